@@ -1,0 +1,56 @@
+// The thin layer between the program and the operating system: standard
+// input and output as raw bytes, the terminal test, the console interrupt
+// and the process exit. Everything above it works on these interfaces only,
+// so tests can run a whole dialogue on in-memory streams.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+
+namespace tbk::platform {
+
+// What one read or write call did.
+struct IoResult {
+  std::size_t bytes = 0;            // bytes moved
+  const char* failure = nullptr;    // the platform's text for a failure, or null
+};
+
+class InputStream {
+ public:
+  virtual ~InputStream() = default;
+  // Reads at most `capacity` bytes, waiting for at least one. No bytes and no
+  // failure means the end of the input. A console interrupt does not end the
+  // wait.
+  virtual IoResult read(char* buffer, std::size_t capacity) = 0;
+  virtual bool is_terminal() const = 0;
+};
+
+class OutputStream {
+ public:
+  virtual ~OutputStream() = default;
+  // Writes all `size` bytes unless the platform refuses. Fewer bytes and no
+  // failure means the device took no more (a full disk).
+  virtual IoResult write(const char* data, std::size_t size) = 0;
+  // Closes the stream; returns the platform's text for a failure, or null.
+  virtual const char* close() = 0;
+  virtual bool is_terminal() const = 0;
+};
+
+// The pending keyboard interrupt: set by the platform when the user presses
+// Ctrl-C, never cleared.
+using InterruptFlag = volatile std::sig_atomic_t;
+
+// The console of one run.
+struct Console {
+  InputStream& in;
+  OutputStream& out;
+  OutputStream& err;
+  const InterruptFlag& interrupt;
+};
+
+// The process's own console: standard input, output and error, with the
+// console interrupt caught into a flag and SIGPIPE ignored (a closed pipe is
+// then an ordinary failed write). Call once, before the first read or write.
+Console& process_console();
+
+}  // namespace tbk::platform

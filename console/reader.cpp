@@ -1,0 +1,239 @@
+#include "console/reader.h"
+
+namespace tbk {
+
+namespace {
+constexpr char kEndOfInputByte = 0x1A;
+}
+
+LineReader::LineReader(platform::InputStream& in) : in_(in), terminal_(in.is_terminal()) {}
+
+bool LineReader::fill() {
+  const platform::IoResult result = in_.read(buffer_, kBufferSize);
+  pos_ = 0;
+  end_ = result.bytes;
+  failure_ = result.failure;
+  return failure_ == nullptr && end_ != 0;
+}
+
+LineReader::Got LineReader::next() {
+  length_ = 0;
+  if (pos_ == end_ && !fill()) return failure_ != nullptr ? Got::kFailure : Got::kEnd;
+  // A 0x1A that begins a line is the end of input, and stays unread.
+  if (!terminal_ && buffer_[pos_] == kEndOfInputByte) return Got::kEnd;
+
+  std::size_t seen = 0;  // bytes of the line so far, kept or not
+  bool last_was_cr = false;
+  bool holds_end_byte = false;  // at a terminal: the line is the end of input
+  for (;;) {
+    if (pos_ == end_ && !fill()) {
+      if (failure_ != nullptr) return Got::kFailure;
+      break;  // a last line without a line feed
+    }
+    const char c = buffer_[pos_];
+    if (c == '\n') {
+      ++pos_;
+      if (last_was_cr && seen <= kLineLimit) --length_;
+      break;
+    }
+    if (c == kEndOfInputByte) {
+      if (!terminal_) break;  // the bytes before it are the line; it stays unread
+      holds_end_byte = true;
+    }
+    ++pos_;
+    if (seen < kLineLimit) line_[length_++] = c;
+    ++seen;
+    last_was_cr = c == '\r';
+  }
+  return holds_end_byte ? Got::kEnd : Got::kLine;
+}
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+bool is_logical(char c) { return c == 'T' || c == 'F' || c == 't' || c == 'f'; }
+
+ReadOutcome stop(const char* code, const char* detail = nullptr) {
+  return {ReadOutcome::Kind::kStop, 0, code, detail};
+}
+ReadOutcome unchanged() { return {ReadOutcome::Kind::kUnchanged, 0, nullptr, nullptr}; }
+ReadOutcome stored(std::int32_t value) { return {ReadOutcome::Kind::kStored, value, nullptr, nullptr}; }
+
+// The scan position in the current line, with the lines still to come.
+class Cursor {
+ public:
+  explicit Cursor(LineReader& lines) : lines_(lines) {}
+
+  // Moves to the start of the next line; false with `why` set when the input
+  // ends or fails instead.
+  bool next_line(ReadOutcome& why) {
+    switch (lines_.next()) {
+      case LineReader::Got::kLine:
+        line_ = lines_.line();
+        pos_ = 0;
+        return true;
+      case LineReader::Got::kEnd:
+        why = stop("IO-09", "end of file");
+        return false;
+      case LineReader::Got::kFailure:
+        why = stop("IO-09", lines_.failure());
+        return false;
+    }
+    return false;
+  }
+
+  void pass_blanks() {
+    while (pos_ < line_.size() && is_blank(line_[pos_])) ++pos_;
+  }
+  // Passes blanks and tabs and, where they reach the end of the line, the
+  // following lines as well; false with `why` set when the input runs out.
+  bool pass_blanks_and_lines(ReadOutcome& why) {
+    for (pass_blanks(); at_end(); pass_blanks()) {
+      if (!next_line(why)) return false;
+    }
+    return true;
+  }
+
+  bool at_end() const { return pos_ == line_.size(); }
+  char peek(std::size_t ahead = 0) const {
+    return pos_ + ahead < line_.size() ? line_[pos_ + ahead] : '\0';
+  }
+  std::size_t pos() const { return pos_; }
+  void move_to(std::size_t pos) { pos_ = pos; }
+  std::string_view line() const { return line_; }
+
+  // The token from the position up to the first of `stops` or the end of
+  // the line; the position moves past it.
+  std::string_view take_token(std::string_view stops) {
+    const std::size_t from = pos_;
+    while (pos_ < line_.size() && stops.find(line_[pos_]) == std::string_view::npos) ++pos_;
+    return line_.substr(from, pos_ - from);
+  }
+
+ private:
+  LineReader& lines_;
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+struct RepeatCount {
+  bool found = false;      // digits followed by '*'
+  bool positive = false;   // the count, in 32 bits, is above 0
+  std::uint16_t count = 0; // its low 16 bits
+};
+
+// An optional sign and any number of digits, directly followed by '*'. The
+// count is worked out with 32-bit wrap-around; the position moves past the
+// '*' only when one is found.
+RepeatCount repeat_count(Cursor& cur) {
+  const std::string_view line = cur.line();
+  std::size_t p = cur.pos();
+  const bool negative = p < line.size() && line[p] == '-';
+  if (p < line.size() && is_sign(line[p])) ++p;
+  std::uint32_t magnitude = 0;
+  while (p < line.size() && is_digit(line[p])) {
+    magnitude = magnitude * 10u + static_cast<std::uint32_t>(line[p] - '0');
+    ++p;
+  }
+  if (p == line.size() || line[p] != '*') return {};
+  const std::uint32_t bits = negative ? 0u - magnitude : magnitude;
+  cur.move_to(p + 1);
+  return {true, static_cast<std::int32_t>(bits) > 0, static_cast<std::uint16_t>(bits & 0xFFFFu)};
+}
+
+// An optional sign and one or more digits, nothing else; IO-07 before IO-37.
+ReadOutcome whole_number(std::string_view token) {
+  std::size_t i = 0;
+  const bool negative = !token.empty() && token[0] == '-';
+  if (!token.empty() && is_sign(token[0])) i = 1;
+  if (i == token.size()) return stop("IO-07");
+  for (std::size_t j = i; j < token.size(); ++j) {
+    if (!is_digit(token[j])) return stop("IO-07");
+  }
+  // Built downward for a minus sign, so -2147483648 is in range.
+  std::int64_t value = 0;
+  for (; i < token.size(); ++i) {
+    const int digit = token[i] - '0';
+    value = negative ? value * 10 - digit : value * 10 + digit;
+    if (value > INT32_MAX || value < INT32_MIN) return stop("IO-37");
+  }
+  return stored(static_cast<std::int32_t>(value));
+}
+
+// A decimal number with an optional fraction and exponent, as a part of a
+// parenthesised pair: [sign] (digits [. digits] | . digits) [E|D [sign] digits].
+bool is_real(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && is_sign(t[i])) ++i;
+  std::size_t digits = 0;
+  while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+    ++i;
+    if (i < t.size() && is_sign(t[i])) ++i;
+    std::size_t exponent_digits = 0;
+    while (i < t.size() && is_digit(t[i])) ++i, ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  return i == t.size();
+}
+
+// A pair of numbers in parentheses, the position just past the '('. It is
+// never stored: a well-formed pair is a value of another kind (IO-11), and
+// the first malformed part is IO-07. After its first number the pair may run
+// on over the following lines.
+ReadOutcome pair(Cursor& cur) {
+  constexpr std::string_view kPartEnds = " \t,)";
+  ReadOutcome why;
+  cur.pass_blanks();
+  if (!is_real(cur.take_token(kPartEnds))) return stop("IO-07");
+  if (!cur.pass_blanks_and_lines(why)) return why;
+  if (cur.peek() != ',') return stop("IO-07");
+  cur.move_to(cur.pos() + 1);
+  if (!cur.pass_blanks_and_lines(why)) return why;
+  if (!is_real(cur.take_token(kPartEnds))) return stop("IO-07");
+  if (!cur.pass_blanks_and_lines(why)) return why;
+  if (cur.peek() != ')') return stop("IO-07");
+  return stop("IO-11");
+}
+
+}  // namespace
+
+ReadOutcome read_whole(LineReader& lines) {
+  Cursor cur(lines);
+  ReadOutcome why;
+  if (!cur.next_line(why)) return why;
+
+  bool counted = false;
+  while (!counted) {
+    if (!cur.pass_blanks_and_lines(why)) return why;
+    const RepeatCount repeat = repeat_count(cur);
+    if (!repeat.found) break;
+    if (!repeat.positive) return stop("IO-07");
+    // A count of 0 in 16 bits counts as none: go on as if it were not there.
+    if (repeat.count == 0) continue;
+    counted = true;
+    // A count at the end of the line repeats a null value.
+    if (cur.at_end()) return unchanged();
+  }
+
+  const char c = cur.peek();
+  if (c == '/' || c == ',') return unchanged();
+  if (c == ' ') return unchanged();  // only right after a repeat count
+  if (c == '.' && is_logical(cur.peek(1))) return stop("IO-11");
+  if (is_digit(c) || is_sign(c) || c == '.') return whole_number(cur.take_token(" \t,/)"));
+  if (is_logical(c) || c == '\'') return stop("IO-11");
+  if (c == '(') {
+    cur.move_to(cur.pos() + 1);
+    return pair(cur);
+  }
+  return stop("IO-07");
+}
+
+}  // namespace tbk

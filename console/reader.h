@@ -1,0 +1,60 @@
+// Whole-number input: lines of standard input, and the read of one whole
+// number from a fresh line with the rules of a list of one value (blank lines
+// passed over, null values, the slash, repeat counts, values of other kinds).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "console/platform.h"
+
+namespace tbk {
+
+// Splits standard input into lines. A line runs to the next line feed, which
+// is consumed; a carriage return right before it is dropped; only the first
+// 256 bytes count and the rest of a longer line is read and dropped. The byte
+// 0x1A marks the end of input: at a terminal a line holding it anywhere is the
+// end; from a file or pipe the bytes before it form a last line and the 0x1A
+// stays unread, so the next line meets it. Memory is fixed whatever the input.
+class LineReader {
+ public:
+  static constexpr std::size_t kLineLimit = 256;
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  explicit LineReader(platform::InputStream& in);
+
+  enum class Got { kLine, kEnd, kFailure };
+  Got next();
+
+  std::string_view line() const { return {line_, length_}; }
+  // The platform's text, after kFailure.
+  const char* failure() const { return failure_; }
+
+ private:
+  bool fill();  // false at the end of the input or on a failure
+
+  platform::InputStream& in_;
+  bool terminal_;
+  const char* failure_ = nullptr;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  std::size_t length_ = 0;
+  char line_[kLineLimit];
+  char buffer_[kBufferSize];
+};
+
+// What one whole-number read came to.
+struct ReadOutcome {
+  enum class Kind { kStored, kUnchanged, kStop };
+  Kind kind = Kind::kUnchanged;
+  std::int32_t value = 0;          // kStored: the value to store
+  const char* code = nullptr;      // kStop: "IO-07", "IO-11", "IO-37" or "IO-09"
+  const char* detail = nullptr;    // kStop with IO-09: "end of file" or the platform's text
+};
+
+// Reads one whole number from a fresh line. Stores nothing itself: the caller
+// stores `value` on kStored and stops the run on kStop.
+ReadOutcome read_whole(LineReader& lines);
+
+}  // namespace tbk

@@ -1,0 +1,72 @@
+#include "console/record.h"
+
+#include <cstring>
+
+namespace tbk {
+
+void number_field(std::int32_t number, char (&field)[kFieldWidth]) {
+  // The magnitude as unsigned, so that -2147483648 needs no special case.
+  const auto bits = static_cast<std::uint32_t>(number);
+  std::uint32_t magnitude = number < 0 ? 0u - bits : bits;
+  std::size_t at = kFieldWidth;
+  do {
+    field[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) field[--at] = '-';
+  std::memset(field, ' ', at);  // at least one blank: the longest text is 11 bytes
+}
+
+namespace {
+
+class Record {
+ public:
+  explicit Record(RecordSink& sink) : sink_(sink) {}
+
+  void text(std::string_view bytes) {
+    while (!bytes.empty()) {
+      if (used_ == kRecordLimit) end();
+      const std::size_t room = kRecordLimit - used_;
+      const std::size_t n = bytes.size() < room ? bytes.size() : room;
+      std::memcpy(bytes_ + used_, bytes.data(), n);
+      used_ += n;
+      bytes.remove_prefix(n);
+    }
+  }
+
+  void number(std::int32_t value) {
+    if (used_ > kRecordLimit - kFieldWidth) end();
+    char field[kFieldWidth];
+    number_field(value, field);
+    std::memcpy(bytes_ + used_, field, kFieldWidth);
+    used_ += kFieldWidth;
+  }
+
+  void end() {
+    bytes_[used_] = '\r';
+    bytes_[used_ + 1] = '\n';
+    sink_.record(std::string_view(bytes_, used_ + 2));
+    used_ = 0;
+  }
+
+ private:
+  RecordSink& sink_;
+  char bytes_[kRecordLimit + 2];
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+void lay_out(std::initializer_list<Item> items, RecordSink& sink) {
+  Record record(sink);
+  for (const Item& item : items) {
+    if (item.is_number()) {
+      record.number(item.number());
+    } else {
+      record.text(item.text());
+    }
+  }
+  record.end();
+}
+
+}  // namespace tbk

@@ -1,0 +1,96 @@
+// The frame of one run: the active routines and their current statements,
+// the check points of the keyboard interrupt, tested reads of undefined
+// values, print_line and the whole-number read, and the two ways a run ends:
+// end_run, and stop_run with its diagnostic and traceback.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "console/output.h"
+#include "console/platform.h"
+#include "console/reader.h"
+#include "console/record.h"
+#include "console/value.h"
+
+namespace tbk {
+
+// Exit statuses of the process.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitStopped = 1;       // a run stop with an IO or UV code
+inline constexpr int kExitInterrupted = 130; // the keyboard-interrupt stop KO-05
+
+// Thrown by stop_run once the diagnostic is written, to leave every routine
+// at once; caught only at the top of the program. Not a std::exception, so no
+// handler meant for other failures can swallow it.
+struct RunStopped {
+  int status;
+};
+
+class Run : private RecordSink {
+ public:
+  explicit Run(platform::Console& console);
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  // Marks the start of a statement of the active routine (its short text is
+  // what a traceback line shows) and checks the pending interrupt.
+  void statement(const char* text) {
+    frames_[depth_ - 1].statement = text;
+    check_interrupt();
+  }
+  // The call of a routine and the return from it, both check points.
+  void enter(const char* routine);
+  void leave();
+
+  // Tested reads: the value, or a UV-05 stop naming the variable ("A") or
+  // the element ("Z(3)").
+  std::int32_t use(const Var& var);
+  std::int32_t use(const Array100& array, std::int32_t n);
+
+  // One output record (or more, past 256 bytes); a check point once written.
+  void print_line(std::initializer_list<Item> items);
+
+  // One whole-number read into `target`; a check point once it has ended.
+  void read(Whole& target);
+
+  // Writes the diagnostic line and the traceback, flushes and closes
+  // standard output and ends the run. Does not return.
+  [[noreturn]] void stop_run(std::string_view code, std::string_view detail = {});
+
+  // The normal end: flushes and closes standard output. The caller has
+  // nothing left to do but return; a failure to flush is a run stop.
+  void end_run();
+
+  // The routine and statement of each active routine, innermost first.
+  struct Frame {
+    const char* routine;
+    const char* statement;
+  };
+
+ private:
+  static constexpr int kMaxDepth = 2;
+
+  void check_interrupt() {
+    if (interrupt_ != 0) stop_run("KO-05");
+  }
+  void record(std::string_view bytes) override;
+  [[noreturn]] void stop_on_write_failure(const char* failure);
+  [[noreturn]] void stop_with(std::string_view code, std::string_view message,
+                              std::string_view detail);
+  // Writes one diagnostic and its traceback to standard output, or to
+  // standard error once standard output has failed.
+  void report(std::string_view code, std::string_view message, std::string_view detail);
+
+  Output out_;
+  platform::OutputStream& err_;
+  LineReader lines_;
+  const platform::InterruptFlag& interrupt_;
+  Frame frames_[kMaxDepth] = {{"MAIN PROGRAM", "(start)"}, {nullptr, nullptr}};
+  int depth_ = 1;
+  bool flushed_ = false;  // the buffer has been written for the end of the run
+  bool closed_ = false;
+};
+
+}  // namespace tbk

@@ -1,0 +1,68 @@
+#include "estimator/driver.h"
+
+#include "console/texts.h"
+#include "estimator/month_estimate.h"
+#include "estimator/report.h"
+#include "takehome/tedori.h"
+
+namespace tbk {
+
+void main_program(Run& run, MainVariables& v) {
+  for (v.K = 1; v.K <= Array100::kSize; ++v.K) {
+    run.statement("D(K) = 0");
+    v.D(v.K).set(0);
+  }
+  run.statement("M = 0");
+  v.M.set(0);
+
+  run.statement("PRINT title");
+  run.print_line({texts::kTitle, texts::kTitleNote});
+  run.statement("PRINT note on digits");
+  run.print_line({texts::kNoteDigits, texts::kNoteExample});
+
+  run.statement("PRINT prompt for A");
+  run.print_line({texts::kPromptWage});
+  run.statement("READ A");
+  run.read(v.A);
+  run.statement("PRINT prompt for B");
+  run.print_line({texts::kPromptHours});
+  run.statement("READ B");
+  run.read(v.B);
+  run.statement("PRINT prompt for C");
+  run.print_line({texts::kPromptFare});
+  run.statement("READ C");
+  run.read(v.C);
+
+  run.statement("PRINT prompt for transfers");
+  run.print_line({texts::kPromptTransfers});
+  run.statement("PRINT note on zero months");
+  run.print_line({texts::kNoteZeroMonth});
+  run.statement("PRINT note on Enter");
+  run.print_line({texts::kNoteEnter});
+
+  for (v.K = 1; v.K <= 12; ++v.K) {
+    run.statement("PRINT prompt for D(K)");
+    run.print_line({v.K, texts::kMonthTransfer});
+    run.statement("READ D(K)");
+    run.read(v.D(v.K));
+  }
+
+  run.statement("CALL TEDORI(A, B, Y, N)");
+  TEDORI(run, v.A, v.B, v.Y, v.N);
+
+  month_estimate(run, v);
+  annual_report(run, v);
+}
+
+int run_program(platform::Console& console) {
+  Run run(console);
+  MainVariables variables;
+  try {
+    main_program(run, variables);
+  } catch (const RunStopped& stopped) {
+    return stopped.status;
+  }
+  return kExitNormal;
+}
+
+}  // namespace tbk

@@ -1,0 +1,16 @@
+// The main program: clears D and M, conducts the input dialogue, has TEDORI
+// build the take-home table, then runs the month estimate and the report.
+#pragma once
+
+#include "console/platform.h"
+#include "console/run.h"
+#include "estimator/variables.h"
+
+namespace tbk {
+
+void main_program(Run& run, MainVariables& v);
+
+// One whole run on `console`; returns the exit status.
+int run_program(platform::Console& console);
+
+}  // namespace tbk

@@ -1,0 +1,46 @@
+#include "estimator/month_estimate.h"
+
+namespace tbk {
+
+std::int32_t days_counted(std::int32_t fare, std::int32_t n) {
+  const bool one_fewer = (fare >= 240 && n >= 14) || (fare >= 180 && n >= 19) ||
+                         (fare >= 320 && n >= 10);
+  return one_fewer ? n - 1 : n;
+}
+
+void month_estimate(Run& run, MainVariables& v) {
+  for (v.K = 1; v.K <= 12; ++v.K) {
+    run.statement("IF (D(K) = 0)");
+    if (run.use(v.D, v.K) == 0) {
+      run.statement("X = 0");
+      v.X.set(0);
+      run.statement("Z(K) = 0");
+      v.Z(v.K).set(0);
+      continue;
+    }
+    // Every band is tested, even after one has held the transfer.
+    for (v.N = 1; v.N <= 30; ++v.N) {
+      run.statement("IF (D(K) >= Y(N) AND D(K) < Y(N+1))");
+      const std::int32_t upper = run.use(v.Y, v.N + 1);
+      const bool below_upper = run.use(v.D, v.K) < upper;
+      const std::int32_t lower = run.use(v.Y, v.N);
+      const bool from_lower = run.use(v.D, v.K) >= lower;
+      if (!(below_upper && from_lower)) continue;
+
+      run.statement("P = days counted for fare C");
+      const std::int32_t P = days_counted(run.use(v.C), v.N);
+
+      run.statement("X = (B * A) * P - (C * 2) * P");
+      const std::int32_t F = mul(mul(run.use(v.C), 2), P);
+      const std::int32_t b = run.use(v.B);
+      const std::int32_t a = run.use(v.A);
+      const std::int32_t G = mul(mul(b, a), P);
+      v.X.set(sub(G, F));
+
+      run.statement("Z(K) = X");
+      v.Z(v.K).set(run.use(v.X));
+    }
+  }
+}
+
+}  // namespace tbk

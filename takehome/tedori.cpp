@@ -1,0 +1,59 @@
+#include "takehome/tedori.h"
+
+#include "console/texts.h"
+#include "takehome/withholding.h"
+
+namespace tbk {
+
+namespace {
+
+void fill_table(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {
+  Var S('S');  // pay for one working day
+  Var M('M');  // gross pay for N working days
+  Var L('L');  // amount withheld for M
+  Var X('X');  // take-home pay for N working days
+
+  for (N = 1; N <= Array100::kSize; ++N) {
+    run.statement("Y(N) = 0");
+    Y(N).set(0);
+  }
+
+  run.statement("S = B * A");
+  const std::int32_t b = run.use(B);  // B first: it is the name reported when both lack a value
+  const std::int32_t a = run.use(A);
+  S.set(mul(b, a));
+
+  for (N = 1; N <= 31; ++N) {
+    run.statement("M = N * S");
+    M.set(mul(N, run.use(S)));
+
+    run.statement("L = withholding for M");
+    const WithholdingRow* row = withholding_row(run.use(M));
+    if (row == nullptr) {
+      run.statement("PRINT cannot compute");
+      run.print_line({texts::kCannotCompute});
+      run.statement("RETURN");
+      return;
+    }
+    L.set(row->withheld);
+
+    run.statement("X = M - L");
+    const std::int32_t m = run.use(M);
+    const std::int32_t l = run.use(L);
+    X.set(sub(m, l));
+
+    run.statement("Y(N) = X");
+    Y(N).set(run.use(X));
+  }
+  run.statement("RETURN");
+}
+
+}  // namespace
+
+void TEDORI(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {  // NOLINT
+  run.enter("TEDORI");
+  fill_table(run, A, B, Y, N);
+  run.leave();
+}
+
+}  // namespace tbk

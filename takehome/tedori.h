@@ -1,0 +1,18 @@
+// TEDORI: the take-home table. For 1 to 31 working days, the gross pay less
+// the amount the withholding table withholds for it.
+#pragma once
+
+#include <cstdint>
+
+#include "console/run.h"
+#include "console/value.h"
+
+namespace tbk {
+
+// Works on the caller's own A, B, Y and N. Clears Y(1..100) and fills
+// Y(1..31); where the gross pay of a day count reaches 320,000 yen it prints
+// its message and returns at once, leaving the rest of Y at 0 and N at that
+// day count. After a full table N is 32.
+void TEDORI(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N);  // NOLINT(readability-identifier-naming)
+
+}  // namespace tbk
