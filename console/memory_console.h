@@ -52,7 +52,8 @@ class MemoryOutput final : public platform::OutputStream {
   explicit MemoryOutput(bool terminal = false) : terminal_(terminal) {}
 
   std::size_t capacity = static_cast<std::size_t>(-1);
-  const char* failure = nullptr;
+  const char* failure = nullptr;        // every write fails with this text
+  const char* close_failure = nullptr;  // closing fails with this text
   std::vector<std::string> writes;  // one element per write call
   bool closed = false;
 
@@ -65,7 +66,7 @@ class MemoryOutput final : public platform::OutputStream {
   }
   const char* close() override {
     closed = true;
-    return nullptr;
+    return close_failure;
   }
   bool is_terminal() const override { return terminal_; }
   const std::string& bytes() const { return bytes_; }

@@ -1,1 +1,168 @@
+#include "console/run.h"
+
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "console/memory_console.h"
+#include "estimator/driver.h"
+#include "tests/transcript.h"
+
+namespace tbk {
+namespace {
+
+using testing::answers;
+using testing::dialogue;
+using testing::MemoryConsole;
+
+const std::string kFullYear = answers("850", "5", "200", "100000");
+
+TEST(RunStop, BufferedOutputGoesOutBeforeTheDiagnostic) {
+  MemoryConsole mc("850\n5\nx\n");
+  EXPECT_EQ(run_program(mc.console), kExitStopped);
+  // Everything before the fare prompt's read, in blocks of 128, then the
+  // rest of the buffer, then the diagnostic written on its own.
+  ASSERT_GE(mc.out.writes.size(), 2u);
+  const std::string& diagnostic = mc.out.writes.back();
+  EXPECT_EQ(diagnostic, "*ERR* IO-07 input is not a whole number\r\n  in MAIN PROGRAM at READ C\r\n");
+  for (std::size_t i = 0; i + 2 < mc.out.writes.size(); ++i) EXPECT_EQ(mc.out.writes[i].size(), 128u);
+  EXPECT_TRUE(mc.out.closed);
+  EXPECT_EQ(mc.err.bytes(), "");
+}
+
+TEST(RunStop, AtATerminalEveryRecordIsOneWrite) {
+  MemoryConsole mc(kFullYear, /*terminal=*/true);
+  EXPECT_EQ(run_program(mc.console), kExitNormal);
+  EXPECT_EQ(mc.out.writes.size(), 20u + 12u + 3u);
+  for (const std::string& w : mc.out.writes) {
+    EXPECT_EQ(w.find("\r\n"), w.size() - 2) << "one whole line per write";
+  }
+}
+
+TEST(RunStop, FailedWritesAreReportedOnStandardError) {
+  const struct {
+    const char* name;
+    std::size_t capacity;
+    const char* failure;
+    bool terminal;
+    std::string diagnostic;
+  } cases[] = {
+      {"broken pipe at the first record", static_cast<std::size_t>(-1), "Broken pipe", true,
+       "*ERR* IO-09 cannot write standard output: Broken pipe\r\n  in MAIN PROGRAM at PRINT title\r\n"},
+      {"disk full at the first full buffer", 100, nullptr, false,
+       "*ERR* IO-09 cannot write standard output: disk full\r\n  in MAIN PROGRAM at PRINT prompt for A\r\n"},
+      {"disk full in the report", 1000, nullptr, false,
+       "*ERR* IO-09 cannot write standard output: disk full\r\n  in MAIN PROGRAM at PRINT month line\r\n"},
+  };
+  for (const auto& c : cases) {
+    MemoryConsole mc(kFullYear, c.terminal);
+    mc.out.capacity = c.capacity;
+    mc.out.failure = c.failure;
+    EXPECT_EQ(run_program(mc.console), kExitStopped) << c.name;
+    EXPECT_EQ(mc.err.bytes(), c.diagnostic) << c.name;
+  }
+}
+
+TEST(RunStop, NormalEndWithAFailedFlushOrCloseIsAStop) {
+  MemoryConsole full(kFullYear);
+  full.out.capacity = 1300;  // the year's output is 1,308 bytes: the last flush falls short
+  EXPECT_EQ(run_program(full.console), kExitStopped);
+  EXPECT_EQ(full.err.bytes(), "*ERR* IO-09 cannot write standard output: disk full\r\n  in MAIN PROGRAM at END\r\n");
+
+  MemoryConsole unclosable(kFullYear);
+  unclosable.out.close_failure = "Input/output error";
+  EXPECT_EQ(run_program(unclosable.console), kExitStopped);
+  EXPECT_EQ(unclosable.err.bytes(),
+            "*ERR* IO-09 cannot close standard output: Input/output error\r\n  in MAIN PROGRAM at END\r\n");
+}
+
+TEST(RunStop, OutputLostAtAStopIsReportedAsWellAsTheStop) {
+  MemoryConsole mc("850\nx\n");
+  mc.out.capacity = 128;  // the first block goes out; the rest, flushed at the stop, does not
+  EXPECT_EQ(run_program(mc.console), kExitStopped);
+  EXPECT_EQ(mc.err.bytes(),
+            "*ERR* IO-09 cannot write standard output: disk full\r\n  in MAIN PROGRAM at READ B\r\n"
+            "*ERR* IO-07 input is not a whole number\r\n  in MAIN PROGRAM at READ B\r\n");
+}
+
+// Sets the pending interrupt when the `nth` read of standard input begins,
+// as Ctrl-C pressed while the program waits for that line.
+void interrupt_at_read(MemoryConsole& mc, std::size_t nth) {
+  mc.in.on_read = [&mc, nth] {
+    if (mc.in.reads == nth) mc.interrupt = 1;
+  };
+}
+
+TEST(KeyboardInterrupt, AWaitingReadCompletesThenTheRunStops) {
+  MemoryConsole mc(kFullYear, /*terminal=*/true);
+  interrupt_at_read(mc, 1);
+  EXPECT_EQ(run_program(mc.console), kExitInterrupted);
+  EXPECT_EQ(mc.out.bytes(), dialogue(0).substr(0, dialogue(0).find(std::string(texts::kPromptHours.sjis))) +
+                                "*ERR* KO-05 keyboard interrupt\r\n  in MAIN PROGRAM at READ A\r\n");
+  EXPECT_EQ(mc.in.consumed(), 4u) << "the read took its line, and no other";
+}
+
+TEST(KeyboardInterrupt, ABadLineAfterTheInterruptGivesItsOwnDiagnostic) {
+  MemoryConsole mc("abc\n", /*terminal=*/true);
+  interrupt_at_read(mc, 1);
+  EXPECT_EQ(run_program(mc.console), kExitStopped);
+  const std::string out = mc.out.bytes();
+  EXPECT_NE(out.find("*ERR* IO-07"), std::string::npos);
+  EXPECT_EQ(out.find("KO-05"), std::string::npos);
+}
+
+TEST(KeyboardInterrupt, PendingInsideTedoriNamesBothRoutines) {
+  // The interrupt arrives with the twelfth answer; that read completes, and
+  // the next check point is the statement that calls TEDORI.
+  MemoryConsole mc(kFullYear, /*terminal=*/true);
+  interrupt_at_read(mc, 15);
+  EXPECT_EQ(run_program(mc.console), kExitInterrupted);
+  EXPECT_EQ(mc.out.bytes(), dialogue() + "*ERR* KO-05 keyboard interrupt\r\n  in MAIN PROGRAM at READ D(K)\r\n");
+}
+
+TEST(KeyboardInterrupt, CheckedBeforeEveryStatementIncludingInsideTedori) {
+  MemoryConsole mc("");
+  tbk::Run run(mc.console);
+  run.statement("CALL TEDORI(A, B, Y, N)");
+  run.enter("TEDORI");
+  run.statement("S = B * A");
+  mc.interrupt = 1;
+  EXPECT_THROW(run.statement("M = N * S"), RunStopped);
+  EXPECT_EQ(mc.out.bytes(),
+            "*ERR* KO-05 keyboard interrupt\r\n  in TEDORI at M = N * S\r\n"
+            "  in MAIN PROGRAM at CALL TEDORI(A, B, Y, N)\r\n");
+}
+
+TEST(KeyboardInterrupt, ARecordBeingWrittenIsFinishedFirst) {
+  MemoryConsole mc("", /*terminal=*/true);
+  tbk::Run run(mc.console);
+  run.statement("PRINT title");
+  mc.interrupt = 1;  // as if it came during the write below
+  try {
+    run.print_line({"whole line"});
+    ADD_FAILURE() << "the interrupt was not acted on";
+  } catch (const RunStopped& stopped) {
+    EXPECT_EQ(stopped.status, kExitInterrupted);
+  }
+  EXPECT_EQ(mc.out.bytes(), "whole line\r\n*ERR* KO-05 keyboard interrupt\r\n  in MAIN PROGRAM at PRINT title\r\n");
+}
+
+TEST(TestedRead, UndefinedValuesAreNamedByLetterOrElement) {
+  MemoryConsole mc("");
+  tbk::Run run(mc.console);
+  Var c('C');
+  Array100 z('Z');
+  z(3).set(7);
+  EXPECT_EQ(run.use(z, 3), 7);
+  run.statement("M = M + Z(K)");
+  EXPECT_THROW(run.use(z, 100), RunStopped);
+  EXPECT_EQ(mc.out.bytes(), "*ERR* UV-05 value used before it was set: Z(100)\r\n  in MAIN PROGRAM at M = M + Z(K)\r\n");
+
+  MemoryConsole mc2("");
+  tbk::Run run2(mc2.console);
+  EXPECT_THROW(run2.use(c), RunStopped);
+  EXPECT_NE(mc2.out.bytes().find("set: C\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tbk
