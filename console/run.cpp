@@ -24,15 +24,7 @@ int status_of(std::string_view code) {
 }
 
 std::string element_name(char array, std::int32_t n) {
-  char field[kFieldWidth];
-  number_field(n, field);
-  std::string_view digits(field, kFieldWidth);
-  digits.remove_prefix(digits.find_first_not_of(' '));
-  std::string name(1, array);
-  name += '(';
-  name += digits;
-  name += ')';
-  return name;
+  return std::string(1, array) + '(' + std::to_string(n) + ')';
 }
 
 }  // namespace

@@ -1,1 +1,362 @@
+// End-to-end tests of the built program: the whole dialogue through pipes
+// and files, failed writes and reads, the 128-byte output buffer, and the
+// dialogue at a pseudo-terminal with Ctrl-C, ^Z and ^D.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/texts.h"
+#include "tests/process.h"
+
+namespace tbk::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kProgram = TORUBANIKU_BINARY;
+
+// The 12-byte field of a whole number, built here rather than by the
+// program's own formatter.
+std::string field(std::int32_t n) {
+  const std::string digits = std::to_string(n);
+  return std::string(12 - digits.size(), ' ') + digits;
+}
+
+std::string line(std::initializer_list<std::string_view> items) {
+  std::string bytes;
+  for (std::string_view item : items) bytes += item;
+  return bytes + "\r\n";
+}
+
+// What the program shows before each of its fifteen reads, A, B, C and
+// D(1) to D(12): the title and note before the wage prompt, the three notes
+// before the first month prompt.
+std::vector<std::string> shown_before_reads() {
+  using namespace texts;
+  std::vector<std::string> shown = {
+      line({kTitle.sjis, kTitleNote.sjis}) + line({kNoteDigits.sjis, kNoteExample.sjis}) +
+          line({kPromptWage.sjis}),
+      line({kPromptHours.sjis}),
+      line({kPromptFare.sjis}),
+  };
+  for (std::int32_t k = 1; k <= 12; ++k) {
+    std::string month = line({field(k), kMonthTransfer.sjis});
+    if (k == 1) {
+      month = line({kPromptTransfers.sjis}) + line({kNoteZeroMonth.sjis}) +
+              line({kNoteEnter.sjis}) + month;
+    }
+    shown.push_back(month);
+  }
+  return shown;
+}
+
+// The dialogue up to and including the prompt of read number `reads`
+// (1 is A, 3 is C, 4 is D(1), 15 is D(12)).
+std::string dialogue_through(std::size_t reads) {
+  const std::vector<std::string> shown = shown_before_reads();
+  std::string bytes;
+  for (std::size_t i = 0; i < reads; ++i) bytes += shown.at(i);
+  return bytes;
+}
+
+// The annual report for twelve equal months: the month's net income, the
+// total, and the remaining amount or none once the line is passed.
+std::string report(std::int32_t month, std::int32_t total, std::optional<std::int32_t> remaining) {
+  using namespace texts;
+  std::string bytes;
+  for (std::int32_t k = 1; k <= 12; ++k) {
+    bytes += line({field(k), kMonthNetIncome.sjis, kTwoBlanks.sjis, field(month), kYen.sjis});
+  }
+  bytes += line({kTotalIs.sjis, field(total), kYenDesu.sjis});
+  bytes += remaining ? line({kRemaining.sjis, kNineBlanks.sjis, field(*remaining), kYenDesu.sjis})
+                     : line({kExceeded.sjis});
+  return bytes + line({kClosingNote.sjis});
+}
+
+// Input lines, each ended by a line feed.
+std::string lines(std::initializer_list<std::string_view> values) {
+  std::string bytes;
+  for (std::string_view value : values) (bytes += value) += '\n';
+  return bytes;
+}
+
+std::string year_of(std::string_view transfer) {
+  std::string bytes = lines({"850", "5", "200"});
+  for (int k = 1; k <= 12; ++k) bytes += lines({transfer});
+  return bytes;
+}
+
+// The worked example: 850 yen an hour, 5 hours a day, a fare of 200 and
+// 100,000 yen every month: 84,700 a month, 1,016,400 in all, 13,600 left.
+const std::string kYearInput = year_of("100000");
+const std::string kYearOutput = dialogue_through(15) + report(84700, 1016400, 13600);
+
+const std::string kEndOfFile = "*ERR* IO-09 cannot read standard input: end of file\r\n";
+
+// Each table row names itself in test output.
+template <typename Case>
+void print_name(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string traceback(std::string_view statement) {
+  return "  in MAIN PROGRAM at " + std::string(statement) + "\r\n";
+}
+
+// ---------------------------------------------------------------------------
+// The dialogue through pipes and files: the same bytes, whichever way the
+// streams are redirected.
+
+struct DialogueCase {
+  const char* name;
+  std::string input;
+  std::string out;
+  int status;
+};
+void PrintTo(const DialogueCase& c, std::ostream* os) { print_name(c, os); }
+
+const DialogueCase kDialogueCases[] = {
+    {"WorkedExample", kYearInput, kYearOutput, 0},
+    {"LinePassed", year_of("128059"),
+     dialogue_through(15) + report(111650, 1339800, std::nullopt), 0},
+    // Five transfers: the sixth month's prompt is the last line before the
+    // diagnostic.
+    {"InputEndsBeforeMonth6",
+     lines({"850", "5", "200", "100000", "100000", "100000", "100000", "100000"}),
+     dialogue_through(9) + kEndOfFile + traceback("READ D(K)"), 1},
+    // From a file or pipe the bytes before 0x1A are the wage; the next read
+    // meets the 0x1A.
+    {"CtrlZEndsRedirectedInputAfterTheValue", "850\x1A" "5\n200\n",
+     dialogue_through(2) + kEndOfFile + traceback("READ B"), 1},
+};
+
+struct Redirection {
+  const char* name;
+  Input in;
+  Output out;
+};
+void PrintTo(const Redirection& c, std::ostream* os) { print_name(c, os); }
+
+const Redirection kRedirections[] = {
+    {"PipeToPipe", Input::kPipe, Output::kPipe},
+    {"PipeToFile", Input::kPipe, Output::kFile},
+    {"FileToPipe", Input::kFile, Output::kPipe},
+    {"FileToFile", Input::kFile, Output::kFile},
+};
+
+class BinaryDialogue
+    : public ::testing::TestWithParam<std::tuple<DialogueCase, Redirection>> {};
+
+TEST_P(BinaryDialogue, WritesTheDialogueByteForByte) {
+  const auto& [c, streams] = GetParam();
+  const Outcome r = run(kProgram, c.input, streams.in, streams.out);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.ending, Ending::exited(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirected, BinaryDialogue,
+    ::testing::Combine(::testing::ValuesIn(kDialogueCases), ::testing::ValuesIn(kRedirections)),
+    [](const auto& row) {
+      return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+    });
+
+// ---------------------------------------------------------------------------
+// Failed writes: the diagnostic goes to standard error, the exit status is 1
+// and no signal ends the process (SIGPIPE included). The first write is the
+// first full buffer, during the wage prompt.
+
+struct BrokenOutputCase {
+  const char* name;
+  Output out;
+  const char* failure;
+};
+void PrintTo(const BrokenOutputCase& c, std::ostream* os) { print_name(c, os); }
+
+class BinaryBrokenOutput : public ::testing::TestWithParam<BrokenOutputCase> {};
+
+TEST_P(BinaryBrokenOutput, ReportsTheFailedWriteOnStandardError) {
+  const Outcome r = run(kProgram, kYearInput, Input::kPipe, GetParam().out);
+  EXPECT_EQ(r.err, std::string("*ERR* IO-09 cannot write standard output: ") +
+                       GetParam().failure + "\r\n" + traceback("PRINT prompt for A"));
+  EXPECT_EQ(r.ending, Ending::exited(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, BinaryBrokenOutput,
+    ::testing::Values(BrokenOutputCase{"DevFull", Output::kFull, "No space left on device"},
+                      BrokenOutputCase{"Closed", Output::kClosed, "Bad file descriptor"},
+                      BrokenOutputCase{"ReaderGone", Output::kReaderGone, "Broken pipe"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Failed reads: the platform's text, on standard output after the prompt.
+
+struct BrokenInputCase {
+  const char* name;
+  Input in;
+  const char* failure;
+};
+void PrintTo(const BrokenInputCase& c, std::ostream* os) { print_name(c, os); }
+
+class BinaryBrokenInput : public ::testing::TestWithParam<BrokenInputCase> {};
+
+TEST_P(BinaryBrokenInput, ReportsTheFailedReadAfterThePrompt) {
+  const Outcome r = run(kProgram, "", GetParam().in, Output::kPipe);
+  EXPECT_EQ(r.out, dialogue_through(1) + "*ERR* IO-09 cannot read standard input: " +
+                       GetParam().failure + "\r\n" + traceback("READ A"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.ending, Ending::exited(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BinaryBrokenInput,
+    ::testing::Values(BrokenInputCase{"Closed", Input::kClosed, "Bad file descriptor"},
+                      BrokenInputCase{"Directory", Input::kDirectory, "Is a directory"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------
+// Output to a pipe goes in whole blocks of 128 bytes while the program runs:
+// a read does not flush it; the rest comes at the end.
+
+TEST(BinaryBuffering, PipeOutputArrivesInBlocksOf128Bytes) {
+  constexpr std::size_t kBlock = 128;
+  Child child(kProgram, Input::kPipe, Output::kPipe);
+
+  // Title, note and wage prompt are 147 bytes: one block, while the program
+  // waits for the wage.
+  ASSERT_GT(dialogue_through(1).size(), kBlock);
+  ASSERT_TRUE(child.wait_for(kYearOutput.substr(0, kBlock))) << child.out().size() << " bytes";
+  child.collect_for(300ms);
+  EXPECT_EQ(child.out(), kYearOutput.substr(0, kBlock));
+
+  // Wage, hours and fare answered: what is shown up to the first month
+  // prompt, in whole blocks only.
+  child.send(lines({"850", "5", "200"}));
+  const std::size_t blocks = dialogue_through(4).size() / kBlock * kBlock;
+  ASSERT_GT(blocks, kBlock);
+  ASSERT_TRUE(child.wait_for(kYearOutput.substr(kBlock, blocks - kBlock)))
+      << child.out().size() << " bytes";
+  child.collect_for(300ms);
+  EXPECT_EQ(child.out(), kYearOutput.substr(0, blocks));
+
+  child.send(kYearInput.substr(lines({"850", "5", "200"}).size()));
+  const Outcome r = child.finish();
+  EXPECT_EQ(r.out, kYearOutput);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.ending, Ending::exited(0));
+}
+
+// ---------------------------------------------------------------------------
+// At a pseudo-terminal. Echo is off, so the screen holds only the program's
+// own bytes.
+
+const std::vector<std::string> kYearAnswers = [] {
+  std::vector<std::string> answers = {"850\n", "5\n", "200\n"};
+  for (int k = 1; k <= 12; ++k) answers.emplace_back("100000\n");
+  return answers;
+}();
+
+TEST(BinaryTerminal, ShowsEachPromptBeforeWaitingForItsAnswer) {
+  Child child(kProgram, AtTerminal{});
+  const std::vector<std::string> shown = shown_before_reads();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    // The answer is typed only once its prompt is on the screen: a prompt
+    // held back until after the read would never come.
+    ASSERT_TRUE(child.wait_for(shown[i])) << "prompt of read " << i + 1 << "; screen:\n"
+                                          << child.out();
+    EXPECT_EQ(child.out(), dialogue_through(i + 1));
+    child.send(kYearAnswers[i]);
+  }
+  const Outcome r = child.finish();
+  EXPECT_EQ(r.out, kYearOutput);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.ending, Ending::exited(0));
+}
+
+// Ctrl-C while the program waits for the wage: nothing happens until a line
+// is entered; the read then completes and its outcome decides the
+// diagnostic. The hours prompt never appears.
+struct InterruptCase {
+  const char* name;
+  std::string typed;
+  std::string diagnostic;
+  int status;
+};
+void PrintTo(const InterruptCase& c, std::ostream* os) { print_name(c, os); }
+
+class BinaryInterrupt : public ::testing::TestWithParam<InterruptCase> {};
+
+TEST_P(BinaryInterrupt, StopsOnlyOnceTheWaitingReadHasEnded) {
+  Child child(kProgram, AtTerminal{});
+  ASSERT_TRUE(child.wait_for(dialogue_through(1)));
+  // The key must come while the read waits, not between the prompt and the
+  // read.
+  ASSERT_TRUE(child.wait_until_sleeping());
+  child.send("\x03");
+  child.collect_for(300ms);
+  EXPECT_EQ(child.out(), dialogue_through(1));
+  EXPECT_TRUE(child.running());
+
+  child.send(GetParam().typed);
+  const Outcome r = child.finish();
+  EXPECT_EQ(r.out, dialogue_through(1) + GetParam().diagnostic + traceback("READ A"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.ending, Ending::exited(GetParam().status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BinaryInterrupt,
+    ::testing::Values(
+        InterruptCase{"ValueEntered", "850\n", "*ERR* KO-05 keyboard interrupt\r\n", 130},
+        // A blank line is passed over: the read goes on waiting.
+        InterruptCase{"BlankLineThenValue", "\n850\n", "*ERR* KO-05 keyboard interrupt\r\n",
+                      130},
+        // The read's own stop wins; the interrupt adds no second diagnostic.
+        InterruptCase{"BadLine", "abc\n", "*ERR* IO-07 input is not a whole number\r\n", 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The end of input typed at the terminal: a line holding ^Z anywhere (the
+// bytes before it are not used), or ^D on an empty line.
+struct TerminalEndCase {
+  const char* name;
+  std::size_t answered;  // reads answered from kYearAnswers first
+  std::string typed;
+  const char* statement;
+};
+void PrintTo(const TerminalEndCase& c, std::ostream* os) { print_name(c, os); }
+
+class BinaryTerminalEnd : public ::testing::TestWithParam<TerminalEndCase> {};
+
+TEST_P(BinaryTerminalEnd, EndsTheInput) {
+  const TerminalEndCase& c = GetParam();
+  Child child(kProgram, AtTerminal{});
+  const std::vector<std::string> shown = shown_before_reads();
+  for (std::size_t i = 0; i < c.answered; ++i) {
+    ASSERT_TRUE(child.wait_for(shown[i])) << child.out();
+    child.send(kYearAnswers[i]);
+  }
+  ASSERT_TRUE(child.wait_for(shown[c.answered])) << child.out();
+  child.send(c.typed);
+  const Outcome r = child.finish();
+  EXPECT_EQ(r.out, dialogue_through(c.answered + 1) + kEndOfFile + traceback(c.statement));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.ending, Ending::exited(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BinaryTerminalEnd,
+    ::testing::Values(TerminalEndCase{"CtrlZAlone", 0, "\x1A\n", "READ A"},
+                      TerminalEndCase{"CtrlZAfterValue", 0, "850\x1A\n", "READ A"},
+                      TerminalEndCase{"CtrlZInsideValue", 0, "85\x1A" "0\n", "READ A"},
+                      TerminalEndCase{"CtrlDAtWagePrompt", 0, "\x04", "READ A"},
+                      TerminalEndCase{"CtrlDAtMonthPrompt", 5, "\x04", "READ D(K)"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace tbk::testing
