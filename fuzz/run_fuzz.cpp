@@ -1,0 +1,430 @@
+// Whole runs of the program over arbitrary standard input.
+//
+// A run without injected faults is held line by line against a transcript
+// worked out independently (the reads through the plain model of
+// read_model.h, then the take-home table, the month estimate and the report
+// recomputed here); a run with a fault is held against that same run without
+// it. Every run must also keep the general rules of the console: exit status
+// 0, 1 or 130, whole CR LF lines of at most 256 bytes, one diagnostic.
+//
+// Input: one mode byte, a parameter byte when bits 4-5 ask for a fault, then
+// the bytes of standard input.
+//   bit 0     standard input is a terminal
+//   bit 1     standard output and standard error are terminals
+//   bits 2-3  the size of each read of standard input (chunk table below)
+//   bits 4-5  0: no fault
+//             1: standard output takes only 7 * parameter bytes (a full disk)
+//             2: every write to standard output fails from the parameter-th
+//                read of standard input on (0: from the start)
+//             3: the keyboard interrupt comes at the parameter-th read of
+//                standard input (0: before the run)
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/memory_console.h"
+#include "console/platform.h"
+#include "console/texts.h"
+#include "estimator/driver.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/read_model.h"
+#include "takehome/withholding.h"
+
+namespace {
+
+namespace texts = tbk::texts;
+
+constexpr std::size_t kChunks[4] = {1, 5, 256, 1 << 16};
+constexpr const char* kInjectedWriteFailure = "write failure injected";
+constexpr std::size_t kLineLimit = 256;
+
+enum class Fault { kNone, kDiskFull, kWriteFailure, kInterrupt };
+
+struct Mode {
+  bool in_terminal = false;
+  bool out_terminal = false;
+  std::size_t chunk = 1 << 16;
+  Fault fault = Fault::kNone;
+  std::size_t parameter = 0;
+};
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::vector<std::string> writes;  // to standard output, call by call
+  bool closed = false;
+};
+
+Outcome run_once(const std::string& input, const Mode& mode, bool with_fault) {
+  tbk::testing::MemoryInput in(input, mode.in_terminal);
+  in.chunk = mode.chunk;
+  tbk::testing::MemoryOutput out(mode.out_terminal);
+  tbk::testing::MemoryOutput err(mode.out_terminal);
+  tbk::platform::InterruptFlag interrupt = 0;
+  const std::size_t k = mode.parameter;
+  if (with_fault) {
+    switch (mode.fault) {
+      case Fault::kNone:
+        break;
+      case Fault::kDiskFull:
+        out.capacity = 7 * k;
+        break;
+      case Fault::kWriteFailure:
+        if (k == 0) out.failure = kInjectedWriteFailure;
+        in.on_read = [&] {
+          if (in.reads == k) out.failure = kInjectedWriteFailure;
+        };
+        break;
+      case Fault::kInterrupt:
+        if (k == 0) interrupt = 1;
+        in.on_read = [&] {
+          if (in.reads == k) interrupt = 1;
+        };
+        break;
+    }
+  }
+  tbk::platform::Console console{in, out, err, interrupt};
+  Outcome o;
+  o.status = tbk::run_program(console);
+  o.out = out.bytes();
+  o.err = err.bytes();
+  o.writes = out.writes;
+  o.closed = out.closed;
+  return o;
+}
+
+// ---- The general rules of the console ----
+
+// The lines of a stream: every LF preceded by CR, every CR followed by LF,
+// the stream ending with CR LF, no line longer than the limit.
+std::vector<std::string> whole_lines(std::string_view bytes, const char* which) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < bytes.size()) {
+    const std::size_t cr = bytes.find('\r', from);
+    const std::size_t lf = bytes.find('\n', from);
+    FUZZ_CHECK(cr != std::string_view::npos, std::string(which) + ": a last line without CR LF");
+    FUZZ_CHECK(lf == cr + 1, std::string(which) + ": a CR without LF or an LF without CR");
+    FUZZ_CHECK(cr - from <= kLineLimit, std::string(which) + ": a line over 256 bytes");
+    lines.emplace_back(bytes.substr(from, cr - from));
+    from = lf + 1;
+  }
+  return lines;
+}
+
+bool is_diagnostic(std::string_view line) { return line.substr(0, 6) == "*ERR* "; }
+
+std::string code_of(std::string_view line) { return std::string(line.substr(6, 5)); }
+
+bool ends_with(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+bool stop_code(std::string_view code) {
+  return code == "IO-07" || code == "IO-11" || code == "IO-37" || code == "IO-09" || code == "UV-05";
+}
+
+// One diagnostic: "*ERR* XX-NN ..." and one or two traceback lines, the main
+// program last. Returns the index past it.
+std::size_t check_diagnostic(const std::vector<std::string>& lines, std::size_t i, const char* which) {
+  const std::string& line = lines[i];
+  FUZZ_CHECK(line.size() >= 12 && line[11] == ' ', line);
+  const std::string code = code_of(line);
+  FUZZ_CHECK(stop_code(code) || code == "KO-05", line);
+  std::size_t j = i + 1;
+  while (j < lines.size() && lines[j].substr(0, 5) == "  in ") ++j;
+  const std::size_t frames = j - i - 1;
+  FUZZ_CHECK(frames == 1 || frames == 2, std::string(which) + ": traceback of " + line);
+  FUZZ_CHECK(lines[j - 1].substr(0, 21) == "  in MAIN PROGRAM at ", lines[j - 1]);
+  if (frames == 2) FUZZ_CHECK(lines[i + 1].substr(0, 15) == "  in TEDORI at ", lines[i + 1]);
+  return j;
+}
+
+struct Diagnostic {
+  std::string line;                 // the "*ERR*" line
+  std::vector<std::string> frames;  // its traceback lines
+  bool on_err = false;
+};
+
+// The rules that every run keeps, faults or not. Returns the diagnostics.
+std::vector<Diagnostic> check_console_rules(const Outcome& o, bool stdout_may_break) {
+  FUZZ_CHECK(o.status == 0 || o.status == 1 || o.status == 130, std::to_string(o.status));
+  FUZZ_CHECK(o.closed, "standard output is not closed at the end of the run");
+  // Standard output that failed may end inside a line; its bytes are held
+  // against the run without the fault instead.
+  const bool out_whole = !stdout_may_break || o.err.empty();
+  std::vector<Diagnostic> diagnostics;
+  auto collect = [&](const std::vector<std::string>& lines, bool on_err, const char* which) {
+    for (std::size_t i = 0; i < lines.size();) {
+      if (!is_diagnostic(lines[i])) {
+        FUZZ_CHECK(!on_err, "standard error holds a line that is no diagnostic: " + lines[i]);
+        FUZZ_CHECK(diagnostics.empty(), "a line after the diagnostic: " + lines[i]);
+        ++i;
+        continue;
+      }
+      const std::size_t end = check_diagnostic(lines, i, which);
+      Diagnostic d{lines[i], {lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                              lines.begin() + static_cast<std::ptrdiff_t>(end)}, on_err};
+      diagnostics.push_back(std::move(d));
+      i = end;
+    }
+  };
+  if (out_whole) {
+    collect(whole_lines(o.out, "standard output"), false, "standard output");
+  }
+  collect(whole_lines(o.err, "standard error"), true, "standard error");
+  if (!out_whole) {
+    FUZZ_CHECK(!diagnostics.empty(), "standard output broke without a diagnostic");
+  }
+
+  const std::string closing = std::string(texts::kClosingNote.sjis) + "\r\n";
+  const bool closed_normally = ends_with(o.out, closing) && diagnostics.empty() &&
+                               o.out.find("*ERR*") == std::string::npos;
+  FUZZ_CHECK((o.status == 0) == closed_normally, "exit status " + std::to_string(o.status));
+  if (o.status == 0) {
+    FUZZ_CHECK(o.err.empty(), o.err);
+    return diagnostics;
+  }
+  // One diagnostic; a failed write of standard output may come before it.
+  FUZZ_CHECK(diagnostics.size() == 1 || diagnostics.size() == 2, "diagnostics: " + std::to_string(diagnostics.size()));
+  if (diagnostics.size() == 2) {
+    const Diagnostic& first = diagnostics[0];
+    FUZZ_CHECK(first.on_err && code_of(first.line) == "IO-09", first.line);
+    FUZZ_CHECK(ends_with(first.line, ": disk full") || ends_with(first.line, std::string(": ") + kInjectedWriteFailure),
+               first.line);
+  }
+  const std::string last = code_of(diagnostics.back().line);
+  if (o.status == 130) {
+    FUZZ_CHECK(last == "KO-05", diagnostics.back().line);
+  } else {
+    FUZZ_CHECK(stop_code(last), diagnostics.back().line);
+  }
+  return diagnostics;
+}
+
+// How the program's records reach standard output: one write each on a
+// terminal, otherwise 128-byte blocks, then what is left at the end and the
+// diagnostic written on its own.
+void check_buffering(const Outcome& o, bool terminal) {
+  std::vector<std::string> writes = o.writes;
+  if (!writes.empty() && is_diagnostic(writes.back())) writes.pop_back();
+  for (const std::string& w : writes) FUZZ_CHECK(!w.empty(), "an empty write");
+  if (terminal) {
+    for (const std::string& w : writes) {
+      FUZZ_CHECK(ends_with(w, "\r\n") && w.find('\n') == w.size() - 1, "a terminal write that is not one record: " + w);
+    }
+    return;
+  }
+  if (!writes.empty() && writes.back().size() < tbk::Output::kBufferSize) writes.pop_back();
+  for (const std::string& w : writes) {
+    FUZZ_CHECK(w.size() == tbk::Output::kBufferSize, "a buffered write of " + std::to_string(w.size()) + " bytes");
+  }
+}
+
+// ---- The transcript worked out from the input ----
+
+std::string field(std::int32_t n) {
+  std::string digits = std::to_string(n);
+  return std::string(12 - digits.size(), ' ') + digits;
+}
+
+std::int32_t wrap(std::int64_t v) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
+}
+
+struct Transcript {
+  std::vector<std::string> lines;   // the program's lines before any diagnostic
+  std::string code;                 // empty for a normal end
+  std::string detail;
+  bool in_tedori = false;           // the stop comes inside TEDORI
+};
+
+Transcript expected_transcript(const std::string& input, bool terminal) {
+  Transcript t;
+  auto stop = [&](std::string code, std::string detail, bool in_tedori = false) {
+    t.code = std::move(code);
+    t.detail = std::move(detail);
+    t.in_tedori = in_tedori;
+    return t;
+  };
+  auto text = [](const texts::Text& x) { return std::string(x.sjis); };
+
+  fuzz::ModelLines lines(input, terminal, nullptr);
+  using Value = std::optional<std::int32_t>;
+  // One read into `target`; false when it stops the run.
+  auto read = [&](Value& target) {
+    const fuzz::ModelOutcome r = fuzz::model_read(lines);
+    if (r.kind == fuzz::ModelOutcome::Kind::kStop) {
+      stop(r.code, r.detail);
+      return false;
+    }
+    if (r.kind == fuzz::ModelOutcome::Kind::kStored) target = r.value;
+    return true;
+  };
+
+  Value A, B, C;
+  Value D[13];
+  for (Value& d : D) d = 0;
+
+  t.lines.push_back(text(texts::kTitle) + text(texts::kTitleNote));
+  t.lines.push_back(text(texts::kNoteDigits) + text(texts::kNoteExample));
+  t.lines.push_back(text(texts::kPromptWage));
+  if (!read(A)) return t;
+  t.lines.push_back(text(texts::kPromptHours));
+  if (!read(B)) return t;
+  t.lines.push_back(text(texts::kPromptFare));
+  if (!read(C)) return t;
+  t.lines.push_back(text(texts::kPromptTransfers));
+  t.lines.push_back(text(texts::kNoteZeroMonth));
+  t.lines.push_back(text(texts::kNoteEnter));
+  for (std::int32_t k = 1; k <= 12; ++k) {
+    t.lines.push_back(field(k) + text(texts::kMonthTransfer));
+    if (!read(D[k])) return t;
+  }
+
+  // The take-home table.
+  if (!B) return stop("UV-05", "B", true);
+  if (!A) return stop("UV-05", "A", true);
+  const std::int32_t S = wrap(std::int64_t{*B} * *A);
+  std::int32_t Y[102] = {};
+  for (std::int32_t n = 1; n <= 31; ++n) {
+    const std::int32_t gross = wrap(std::int64_t{n} * S);
+    const tbk::WithholdingRow* row = nullptr;
+    for (const tbk::WithholdingRow& r : tbk::kWithholdingTable) {
+      if (gross < r.below) {
+        row = &r;
+        break;
+      }
+    }
+    if (row == nullptr) {
+      t.lines.push_back(text(texts::kCannotCompute));
+      break;
+    }
+    Y[n] = wrap(std::int64_t{gross} - row->withheld);
+  }
+
+  // The month estimate.
+  Value Z[13];
+  for (std::int32_t k = 1; k <= 12; ++k) {
+    const std::int32_t d = *D[k];
+    if (d == 0) {
+      Z[k] = 0;
+      continue;
+    }
+    for (std::int32_t n = 1; n <= 30; ++n) {
+      if (!(d >= Y[n] && d < Y[n + 1])) continue;
+      if (!C) return stop("UV-05", "C");
+      const std::int32_t c = *C;
+      const bool one_fewer = (c >= 240 && n >= 14) || (c >= 180 && n >= 19) || (c >= 320 && n >= 10);
+      const std::int32_t days = one_fewer ? n - 1 : n;
+      const std::int32_t fare = wrap(std::int64_t{wrap(std::int64_t{c} * 2)} * days);
+      const std::int32_t pay = wrap(std::int64_t{S} * days);
+      Z[k] = wrap(std::int64_t{pay} - fare);
+    }
+  }
+
+  // The report.
+  std::int32_t M = 0;
+  for (std::int32_t k = 1; k <= 12; ++k) {
+    if (!Z[k]) return stop("UV-05", "Z(" + std::to_string(k) + ")");
+    M = wrap(std::int64_t{M} + *Z[k]);
+    t.lines.push_back(field(k) + text(texts::kMonthNetIncome) + text(texts::kTwoBlanks) + field(*Z[k]) +
+                      text(texts::kYen));
+  }
+  t.lines.push_back(text(texts::kTotalIs) + field(M) + text(texts::kYenDesu));
+  constexpr std::int32_t kAnnualLine = 1030000;
+  if (M < kAnnualLine) {
+    t.lines.push_back(text(texts::kRemaining) + text(texts::kNineBlanks) +
+                      field(wrap(std::int64_t{kAnnualLine} - M)) + text(texts::kYenDesu));
+  } else {
+    t.lines.push_back(text(texts::kExceeded));
+  }
+  t.lines.push_back(text(texts::kClosingNote));
+  return t;
+}
+
+void check_transcript(const Outcome& o, const Transcript& t) {
+  const std::vector<std::string> lines = whole_lines(o.out, "standard output");
+  for (std::size_t i = 0; i < t.lines.size(); ++i) {
+    FUZZ_CHECK(i < lines.size(), "output ends before line " + std::to_string(i + 1) + ": " + t.lines[i]);
+    FUZZ_CHECK(lines[i] == t.lines[i], "line " + std::to_string(i + 1) + " is " + lines[i] + ", expected " + t.lines[i]);
+  }
+  if (t.code.empty()) {
+    FUZZ_CHECK(lines.size() == t.lines.size(), "lines after the closing note");
+    FUZZ_CHECK(o.status == 0, std::to_string(o.status));
+    return;
+  }
+  FUZZ_CHECK(o.status == 1, "exit status " + std::to_string(o.status) + " for " + t.code);
+  FUZZ_CHECK(lines.size() > t.lines.size(), "no diagnostic; expected " + t.code);
+  const std::string& diag = lines[t.lines.size()];
+  FUZZ_CHECK(is_diagnostic(diag) && code_of(diag) == t.code, diag + "; expected " + t.code + " " + t.detail);
+  if (!t.detail.empty()) FUZZ_CHECK(ends_with(diag, ": " + t.detail), diag + "; expected " + t.detail);
+  FUZZ_CHECK(lines.size() == t.lines.size() + (t.in_tedori ? 3 : 2), diag + ": traceback lines");
+}
+
+// A faulted run against the same run without the fault.
+void check_against_clean(const Outcome& faulted, const Outcome& clean, const Mode& mode,
+                         const std::vector<Diagnostic>& diagnostics) {
+  const bool same = faulted.status == clean.status && faulted.out == clean.out && faulted.err == clean.err;
+  if (mode.fault == Fault::kInterrupt) {
+    if (same) return;  // the interrupt came after the last read, or with a read that stopped the run
+    FUZZ_CHECK(faulted.status == 130, "an interrupt changed the run to exit status " + std::to_string(faulted.status));
+    FUZZ_CHECK(diagnostics.size() == 1 && !diagnostics[0].on_err, "KO-05 not on standard output");
+    const std::size_t at = faulted.out.find("*ERR* ");
+    FUZZ_CHECK(at != std::string::npos, faulted.out);
+    FUZZ_CHECK(clean.out.compare(0, at, faulted.out, 0, at) == 0, "output before KO-05 differs from the run without it");
+    FUZZ_CHECK(diagnostics[0].frames.size() == 1, diagnostics[0].line);
+    return;
+  }
+  // Standard output took part of what it was given: what it holds is what
+  // the run without the fault wrote, cut short.
+  FUZZ_CHECK(faulted.out.size() <= clean.out.size() && clean.out.compare(0, faulted.out.size(), faulted.out) == 0,
+             "output with a failing standard output is not a prefix of the output without it");
+  if (faulted.err.empty()) {
+    FUZZ_CHECK(same, "standard output failed without a diagnostic");
+    return;
+  }
+  FUZZ_CHECK(faulted.status == 1 || faulted.status == clean.status, std::to_string(faulted.status));
+  // The run's own diagnostic, where it got that far, is the clean run's.
+  const Diagnostic& last = diagnostics.back();
+  if (!ends_with(last.line, ": disk full") && !ends_with(last.line, std::string(": ") + kInjectedWriteFailure)) {
+    FUZZ_CHECK(clean.out.find(last.line) != std::string::npos, "diagnostic " + last.line + " not in the run without the fault");
+    FUZZ_CHECK(faulted.status == clean.status, last.line);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  Mode mode;
+  const std::uint8_t m = data[0];
+  mode.in_terminal = (m & 1u) != 0;
+  mode.out_terminal = (m & 2u) != 0;
+  mode.chunk = kChunks[(m >> 2) & 3u];
+  mode.fault = static_cast<Fault>((m >> 4) & 3u);
+  std::size_t skip = 1;
+  if (mode.fault != Fault::kNone) {
+    if (size < 2) return 0;
+    mode.parameter = data[1];
+    skip = 2;
+  }
+  const std::string input(reinterpret_cast<const char*>(data) + skip, size - skip);
+
+  const Outcome clean = run_once(input, mode, false);
+  check_console_rules(clean, false);
+  FUZZ_CHECK(clean.status != 130, "an interrupt that nobody gave");
+  check_buffering(clean, mode.out_terminal);
+  check_transcript(clean, expected_transcript(input, mode.in_terminal));
+
+  if (mode.fault == Fault::kNone) return 0;
+  const Outcome faulted = run_once(input, mode, true);
+  const bool output_fault = mode.fault == Fault::kDiskFull || mode.fault == Fault::kWriteFailure;
+  const std::vector<Diagnostic> diagnostics = check_console_rules(faulted, output_fault);
+  check_against_clean(faulted, clean, mode, diagnostics);
+  return 0;
+}
