@@ -1,5 +1,7 @@
 #include "console/reader.h"
 
+#include <cstring>
+
 namespace tbk {
 
 namespace {
@@ -18,32 +20,91 @@ bool LineReader::fill() {
 
 LineReader::Got LineReader::next() {
   length_ = 0;
+  // An empty line, the commonest line that is passed over, takes no scan.
+  if (pos_ != end_ && buffer_[pos_] == '\n') {
+    ++pos_;
+    return Got::kLine;
+  }
+  return take_line();
+}
+
+void LineReader::pass_empty_lines() {
+  std::size_t at = pos_;
+  while (at != end_ && buffer_[at] == '\n') ++at;
+  pos_ = at;
+}
+
+LineReader::Got LineReader::take_line() {
   if (pos_ == end_ && !fill()) return failure_ != nullptr ? Got::kFailure : Got::kEnd;
   // A 0x1A that begins a line is the end of input, and stays unread.
   if (!terminal_ && buffer_[pos_] == kEndOfInputByte) return Got::kEnd;
 
   std::size_t seen = 0;  // bytes of the line so far, kept or not
-  bool last_was_cr = false;
   bool holds_end_byte = false;  // at a terminal: the line is the end of input
   for (;;) {
     if (pos_ == end_ && !fill()) {
       if (failure_ != nullptr) return Got::kFailure;
       break;  // a last line without a line feed
     }
-    const char c = buffer_[pos_];
-    if (c == '\n') {
-      ++pos_;
-      if (last_was_cr && seen <= kLineLimit) --length_;
+    // The bytes of the line in the buffer, up to its line feed if that is in
+    // the buffer; at a 0x1A from a file or pipe the line ends before it.
+    const char* const from = buffer_ + pos_;
+    const std::size_t ahead = end_ - pos_;
+    std::size_t taken = 0;
+    bool ended = false;     // at the line feed or at a 0x1A that ends the line
+    bool line_feed = false;
+    // The bytes that are kept, one by one, into the room left in the line.
+    char* const into = line_ + length_;
+    const std::size_t room = kLineLimit - length_;
+    const std::size_t keep = ahead < room ? ahead : room;
+    for (; taken < keep; ++taken) {
+      const char c = from[taken];
+      // Only control bytes need a second look: both bytes that end a line
+      // are below 0x20.
+      if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(kEndOfInputByte)) {
+        if (c == '\n') {
+          ended = line_feed = true;
+          break;
+        }
+        if (c == kEndOfInputByte) {
+          if (!terminal_) {
+            ended = true;
+            break;
+          }
+          holds_end_byte = true;
+        }
+      }
+      into[taken] = c;
+    }
+    length_ += taken;
+    // The line is full: the rest of it is dropped unseen, so look for its
+    // line feed, and for a 0x1A before that, a buffer at a time.
+    if (!ended && taken < ahead) {
+      const char* const rest = from + taken;
+      const std::size_t left = ahead - taken;
+      const auto* const lf = static_cast<const char*>(std::memchr(rest, '\n', left));
+      const std::size_t upto = lf != nullptr ? static_cast<std::size_t>(lf - rest) : left;
+      const bool end_byte_matters = !terminal_ || !holds_end_byte;
+      const auto* const sub =
+          end_byte_matters ? static_cast<const char*>(std::memchr(rest, kEndOfInputByte, upto)) : nullptr;
+      if (sub != nullptr && !terminal_) {
+        taken += static_cast<std::size_t>(sub - rest);
+        ended = true;
+      } else {
+        if (sub != nullptr) holds_end_byte = true;
+        taken += upto;
+        ended = line_feed = lf != nullptr;
+      }
+    }
+    seen += taken;
+    pos_ += taken;
+    if (line_feed) {
+      ++pos_;  // the line feed is consumed
+      // A carriage return right before it is dropped, when it was kept.
+      if (seen != 0 && seen <= kLineLimit && line_[seen - 1] == '\r') --length_;
       break;
     }
-    if (c == kEndOfInputByte) {
-      if (!terminal_) break;  // the bytes before it are the line; it stays unread
-      holds_end_byte = true;
-    }
-    ++pos_;
-    if (seen < kLineLimit) line_[length_++] = c;
-    ++seen;
-    last_was_cr = c == '\r';
+    if (ended) break;  // a 0x1A from a file or pipe: the bytes before it are the line
   }
   return holds_end_byte ? Got::kEnd : Got::kLine;
 }
@@ -91,6 +152,7 @@ class Cursor {
   // following lines as well; false with `why` set when the input runs out.
   bool pass_blanks_and_lines(ReadOutcome& why) {
     for (pass_blanks(); at_end(); pass_blanks()) {
+      lines_.pass_empty_lines();
       if (!next_line(why)) return false;
     }
     return true;

@@ -26,6 +26,9 @@ class LineReader {
 
   enum class Got { kLine, kEnd, kFailure };
   Got next();
+  // Passes over the empty lines (lone line feeds) that follow in the bytes
+  // already read, as if next() had returned each of them.
+  void pass_empty_lines();
 
   std::string_view line() const { return {line_, length_}; }
   // The platform's text, after kFailure.
@@ -33,6 +36,7 @@ class LineReader {
 
  private:
   bool fill();  // false at the end of the input or on a failure
+  Got take_line();  // next() past its shortcut for an empty line in the buffer
 
   platform::InputStream& in_;
   bool terminal_;
