@@ -1,7 +1,6 @@
 #include "console/run.h"
 
-#include <cstddef>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 
 namespace tbk {
