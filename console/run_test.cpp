@@ -166,3 +166,26 @@ TEST(TestedRead, UndefinedValuesAreNamedByLetterOrElement) {
 
 }  // namespace
 }  // namespace tbk
+
+namespace tbk {
+namespace {
+
+TEST(ReadIntoTarget, StoresLeavesUnchangedOrStopsWithNothingStored) {
+  testing::MemoryConsole mc("850\n,\n/\n12x\n");
+  tbk::Run run(mc.console);
+  Var a('A');
+  Var b('B');
+  Var c('C');
+  run.read(a);
+  EXPECT_TRUE(a.defined());
+  EXPECT_EQ(a.value(), 850);
+  run.read(b);
+  EXPECT_FALSE(b.defined()) << "a null value leaves the target undefined";
+  run.read(a);
+  EXPECT_EQ(a.value(), 850) << "a slash leaves the target as it was";
+  EXPECT_THROW(run.read(c), RunStopped);
+  EXPECT_FALSE(c.defined()) << "a stopped read stores nothing";
+}
+
+}  // namespace
+}  // namespace tbk
