@@ -18,23 +18,14 @@ bool LineReader::fill() {
   return failure_ == nullptr && end_ != 0;
 }
 
-LineReader::Got LineReader::next() {
-  length_ = 0;
-  // An empty line, the commonest line that is passed over, takes no scan.
-  if (pos_ != end_ && buffer_[pos_] == '\n') {
-    ++pos_;
-    return Got::kLine;
-  }
-  return take_line();
-}
-
 void LineReader::pass_empty_lines() {
   std::size_t at = pos_;
   while (at != end_ && buffer_[at] == '\n') ++at;
   pos_ = at;
 }
 
-LineReader::Got LineReader::take_line() {
+LineReader::Got LineReader::next() {
+  length_ = 0;
   if (pos_ == end_ && !fill()) return failure_ != nullptr ? Got::kFailure : Got::kEnd;
   // A 0x1A that begins a line is the end of input, and stays unread.
   if (!terminal_ && buffer_[pos_] == kEndOfInputByte) return Got::kEnd;

@@ -36,7 +36,6 @@ class LineReader {
 
  private:
   bool fill();  // false at the end of the input or on a failure
-  Got take_line();  // next() past its shortcut for an empty line in the buffer
 
   platform::InputStream& in_;
   bool terminal_;

@@ -63,14 +63,14 @@ class Run : private RecordSink {
   // nothing left to do but return; a failure to flush is a run stop.
   void end_run();
 
-  // The routine and statement of each active routine, innermost first.
+ private:
+  static constexpr int kMaxDepth = 2;
+
+  // An active routine and the statement it is executing.
   struct Frame {
     const char* routine;
     const char* statement;
   };
-
- private:
-  static constexpr int kMaxDepth = 2;
 
   void check_interrupt() {
     if (interrupt_ != 0) stop_run("KO-05");
