@@ -18,8 +18,8 @@
 namespace {
 
 using tbk::LineReader;
-using tbk::ReadOutcome;
 using tbk::read_whole;
+using tbk::ReadOutcome;
 using tbk::testing::MemoryInput;
 
 constexpr std::size_t kKiB = 1024;

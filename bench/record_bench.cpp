@@ -15,9 +15,9 @@
 
 namespace {
 
+using tbk::lay_out;
 using tbk::Output;
 using tbk::RecordSink;
-using tbk::lay_out;
 using tbk::testing::MemoryOutput;
 namespace texts = tbk::texts;
 
@@ -74,7 +74,8 @@ void BM_LayOutMonthLine(benchmark::State& state) {
     month_line(k % 12 + 1, 84700 - k, sink);
     ++k;
   }
-  if (sink.bytes() != sink.records() * 40) state.SkipWithError("a month line is not 38 bytes and CR LF");
+  if (sink.bytes() != sink.records() * 40)
+    state.SkipWithError("a month line is not 38 bytes and CR LF");
   state.SetItemsProcessed(static_cast<std::int64_t>(sink.records()));
   state.SetBytesProcessed(static_cast<std::int64_t>(sink.bytes()));
 }

@@ -54,7 +54,7 @@ class MemoryOutput final : public platform::OutputStream {
   std::size_t capacity = static_cast<std::size_t>(-1);
   const char* failure = nullptr;        // every write fails with this text
   const char* close_failure = nullptr;  // closing fails with this text
-  std::vector<std::string> writes;  // one element per write call
+  std::vector<std::string> writes;      // one element per write call
   bool closed = false;
 
   platform::IoResult write(const char* data, std::size_t size) override {

@@ -4,8 +4,7 @@
 
 namespace tbk {
 
-Output::Output(platform::OutputStream& stream)
-    : stream_(stream), terminal_(stream.is_terminal()) {}
+Output::Output(platform::OutputStream& stream) : stream_(stream), terminal_(stream.is_terminal()) {}
 
 const char* Output::write(const char* data, std::size_t size) {
   const platform::IoResult result = stream_.write(data, size);

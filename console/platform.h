@@ -11,8 +11,8 @@ namespace tbk::platform {
 
 // What one read or write call did.
 struct IoResult {
-  std::size_t bytes = 0;            // bytes moved
-  const char* failure = nullptr;    // the platform's text for a failure, or null
+  std::size_t bytes = 0;          // bytes moved
+  const char* failure = nullptr;  // the platform's text for a failure, or null
 };
 
 class InputStream {

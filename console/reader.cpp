@@ -30,7 +30,7 @@ LineReader::Got LineReader::next() {
   // A 0x1A that begins a line is the end of input, and stays unread.
   if (!terminal_ && buffer_[pos_] == kEndOfInputByte) return Got::kEnd;
 
-  std::size_t seen = 0;  // bytes of the line so far, kept or not
+  std::size_t seen = 0;         // bytes of the line so far, kept or not
   bool holds_end_byte = false;  // at a terminal: the line is the end of input
   for (;;) {
     if (pos_ == end_ && !fill()) {
@@ -42,7 +42,7 @@ LineReader::Got LineReader::next() {
     const char* const from = buffer_ + pos_;
     const std::size_t ahead = end_ - pos_;
     std::size_t taken = 0;
-    bool ended = false;     // at the line feed or at a 0x1A that ends the line
+    bool ended = false;  // at the line feed or at a 0x1A that ends the line
     bool line_feed = false;
     // The bytes that are kept, one by one, into the room left in the line.
     char* const into = line_ + length_;
@@ -77,7 +77,8 @@ LineReader::Got LineReader::next() {
       const std::size_t upto = lf != nullptr ? static_cast<std::size_t>(lf - rest) : left;
       const bool end_byte_matters = !terminal_ || !holds_end_byte;
       const auto* const sub =
-          end_byte_matters ? static_cast<const char*>(std::memchr(rest, kEndOfInputByte, upto)) : nullptr;
+          end_byte_matters ? static_cast<const char*>(std::memchr(rest, kEndOfInputByte, upto))
+                           : nullptr;
       if (sub != nullptr && !terminal_) {
         taken += static_cast<std::size_t>(sub - rest);
         ended = true;
@@ -111,7 +112,9 @@ ReadOutcome stop(const char* code, const char* detail = nullptr) {
   return {ReadOutcome::Kind::kStop, 0, code, detail};
 }
 ReadOutcome unchanged() { return {ReadOutcome::Kind::kUnchanged, 0, nullptr, nullptr}; }
-ReadOutcome stored(std::int32_t value) { return {ReadOutcome::Kind::kStored, value, nullptr, nullptr}; }
+ReadOutcome stored(std::int32_t value) {
+  return {ReadOutcome::Kind::kStored, value, nullptr, nullptr};
+}
 
 // The scan position in the current line, with the lines still to come.
 class Cursor {
@@ -172,9 +175,9 @@ class Cursor {
 };
 
 struct RepeatCount {
-  bool found = false;      // digits followed by '*'
-  bool positive = false;   // the count, in 32 bits, is above 0
-  std::uint16_t count = 0; // its low 16 bits
+  bool found = false;       // digits followed by '*'
+  bool positive = false;    // the count, in 32 bits, is above 0
+  std::uint16_t count = 0;  // its low 16 bits
 };
 
 // An optional sign and any number of digits, directly followed by '*'. The

@@ -75,7 +75,10 @@ TEST(WholeNumberRead, OneLineTable) {
       {"minus blank digit", "- 5", "IO-07"},
       {"word", "abc", "IO-07"},
       {"full-width digits", "\x82\x57\x82\x54\x82\x4F", "IO-07"},
-      {"full-width blank first", "\x81\x40" "850", "IO-07"},
+      {"full-width blank first",
+       "\x81\x40"
+       "850",
+       "IO-07"},
       {"carriage return inside", "850\r5", "IO-07"},
       {"control byte", "\x01", "IO-07"},
       {"largest", "2147483647", "2147483647"},
@@ -148,12 +151,14 @@ TEST(WholeNumberRead, OnlyTheFirst256BytesOfALineCount) {
   const std::string blanks256(256, ' ');
   // Cut to its blanks, the line is passed over; the next line is read.
   EXPECT_EQ(reads(blanks256 + "850\n7\n"), (std::vector<std::string>{"7", "IO-09 end of file"}));
-  EXPECT_EQ(reads(std::string(255, ' ') + "850\n7\n"), (std::vector<std::string>{"8", "7", "IO-09 end of file"}));
+  EXPECT_EQ(reads(std::string(255, ' ') + "850\n7\n"),
+            (std::vector<std::string>{"8", "7", "IO-09 end of file"}));
   // The dropped tail, however long, is consumed and never read.
   EXPECT_EQ(reads("5 " + std::string(300000, 'x') + "\n6\n"),
             (std::vector<std::string>{"5", "6", "IO-09 end of file"}));
   // A carriage return before the line feed is dropped even at the limit.
-  EXPECT_EQ(reads(std::string(253, ' ') + "850\r\n"), (std::vector<std::string>{"850", "IO-09 end of file"}));
+  EXPECT_EQ(reads(std::string(253, ' ') + "850\r\n"),
+            (std::vector<std::string>{"850", "IO-09 end of file"}));
   // ... but a carriage return at byte 256 that is not right before it stays.
   EXPECT_EQ(reads(std::string(253, ' ') + "85\r\r\n"), (std::vector<std::string>{"IO-07"}));
 }
@@ -167,9 +172,13 @@ TEST(WholeNumberRead, LastLineWithoutLineFeedIsALine) {
 TEST(WholeNumberRead, EndOfInputByteInAFileOrPipe) {
   // The bytes before 0x1A form a line; the 0x1A stays for the next read.
   EXPECT_EQ(reads("850\x1A\n5\n"), (std::vector<std::string>{"850", "IO-09 end of file"}));
-  EXPECT_EQ(reads("\x1A" "850\n"), (std::vector<std::string>{"IO-09 end of file"}));
+  EXPECT_EQ(reads("\x1A"
+                  "850\n"),
+            (std::vector<std::string>{"IO-09 end of file"}));
   EXPECT_EQ(reads("\n\x1A\n850\n"), (std::vector<std::string>{"IO-09 end of file"}));
-  EXPECT_EQ(reads(std::string(300, ' ') + "\x1A" "\n5\n"), (std::vector<std::string>{"IO-09 end of file"}));
+  EXPECT_EQ(reads(std::string(300, ' ') + "\x1A"
+                                          "\n5\n"),
+            (std::vector<std::string>{"IO-09 end of file"}));
 }
 
 TEST(WholeNumberRead, EndOfInputByteAtATerminal) {
@@ -180,7 +189,8 @@ TEST(WholeNumberRead, EndOfInputByteAtATerminal) {
   EXPECT_EQ(reads("7\n" + std::string(300, ' ') + "\x1A\n", true),
             (std::vector<std::string>{"7", "IO-09 end of file"}));
   // Everything else reads as from a file.
-  EXPECT_EQ(reads("850\r\n,\n", true), (std::vector<std::string>{"850", "unchanged", "IO-09 end of file"}));
+  EXPECT_EQ(reads("850\r\n,\n", true),
+            (std::vector<std::string>{"850", "unchanged", "IO-09 end of file"}));
 }
 
 TEST(WholeNumberRead, LinesMayArriveInAnyPieces) {

@@ -16,8 +16,8 @@ namespace tbk {
 class Item {
  public:
   Item(const texts::Text& text) : text_(text.sjis) {}  // NOLINT: items are written inline
-  Item(std::string_view text) : text_(text) {}          // NOLINT
-  Item(const char* text) : text_(text) {}               // NOLINT
+  Item(std::string_view text) : text_(text) {}         // NOLINT
+  Item(const char* text) : text_(text) {}              // NOLINT
   Item(std::int32_t number) : number_(number), is_number_(true) {}  // NOLINT
 
   bool is_number() const { return is_number_; }

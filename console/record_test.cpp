@@ -29,11 +29,11 @@ TEST(NumberField, RightAlignsInTwelveBytes) {
     std::int32_t value;
     const char* field;
   } cases[] = {
-      {0, "           0"},           {1, "           1"},
-      {12, "          12"},          {-1, "          -1"},
-      {-4520, "       -4520"},       {123456, "      123456"},
-      {1234567, "     1234567"},     {-1030000, "    -1030000"},
-      {2147483647, "  2147483647"},  {-2147483647 - 1, " -2147483648"},
+      {0, "           0"},          {1, "           1"},
+      {12, "          12"},         {-1, "          -1"},
+      {-4520, "       -4520"},      {123456, "      123456"},
+      {1234567, "     1234567"},    {-1030000, "    -1030000"},
+      {2147483647, "  2147483647"}, {-2147483647 - 1, " -2147483648"},
   };
   for (const auto& c : cases) {
     char field[kFieldWidth];
@@ -44,8 +44,10 @@ TEST(NumberField, RightAlignsInTwelveBytes) {
 
 TEST(Record, ItemsRunTogetherAndTheLineEndsInCrLf) {
   const std::string month(texts::kMonthTransfer.sjis);
-  EXPECT_EQ(lay({1, texts::kMonthTransfer}), std::vector<std::string>{blanks(11) + "1" + month + "\r\n"});
-  EXPECT_EQ(lay({12, texts::kMonthTransfer}), std::vector<std::string>{blanks(10) + "12" + month + "\r\n"});
+  EXPECT_EQ(lay({1, texts::kMonthTransfer}),
+            std::vector<std::string>{blanks(11) + "1" + month + "\r\n"});
+  EXPECT_EQ(lay({12, texts::kMonthTransfer}),
+            std::vector<std::string>{blanks(10) + "12" + month + "\r\n"});
   EXPECT_EQ(lay({1, texts::kMonthTransfer})[0].size(), 26u + 2u);
 
   const std::string title = std::string(texts::kTitle.sjis) + std::string(texts::kTitleNote.sjis);
@@ -65,7 +67,8 @@ TEST(Record, MonthTotalAndVerdictLinesLineUpTheirNumbersAtByte36) {
   const std::string total = lay({texts::kTotalIs, 987654, texts::kYenDesu})[0];
   EXPECT_EQ(total, std::string(texts::kTotalIs.sjis) + blanks(6) + "987654" +
                        std::string(texts::kYenDesu.sjis) + "\r\n");
-  const std::string remaining = lay({texts::kRemaining, texts::kNineBlanks, 1030000, texts::kYenDesu})[0];
+  const std::string remaining =
+      lay({texts::kRemaining, texts::kNineBlanks, 1030000, texts::kYenDesu})[0];
   EXPECT_EQ(remaining, std::string(texts::kRemaining.sjis) + blanks(14) + "1030000" +
                            std::string(texts::kYenDesu.sjis) + "\r\n");
   // The last digit of each number is byte 36.

@@ -18,9 +18,7 @@ std::string_view message_of(std::string_view code) {
   return "run stopped";
 }
 
-int status_of(std::string_view code) {
-  return code == "KO-05" ? kExitInterrupted : kExitStopped;
-}
+int status_of(std::string_view code) { return code == "KO-05" ? kExitInterrupted : kExitStopped; }
 
 std::string element_name(char array, std::int32_t n) {
   return std::string(1, array) + '(' + std::to_string(n) + ')';
@@ -134,7 +132,8 @@ void Run::end_run() {
   flushed_ = true;
   if (const char* failure = out_.flush()) stop_on_write_failure(failure);
   closed_ = true;
-  if (const char* failure = out_.close()) stop_with("IO-09", "cannot close standard output", failure);
+  if (const char* failure = out_.close())
+    stop_with("IO-09", "cannot close standard output", failure);
 }
 
 }  // namespace tbk

@@ -18,8 +18,8 @@ namespace tbk {
 
 // Exit statuses of the process.
 inline constexpr int kExitNormal = 0;
-inline constexpr int kExitStopped = 1;       // a run stop with an IO or UV code
-inline constexpr int kExitInterrupted = 130; // the keyboard-interrupt stop KO-05
+inline constexpr int kExitStopped = 1;        // a run stop with an IO or UV code
+inline constexpr int kExitInterrupted = 130;  // the keyboard-interrupt stop KO-05
 
 // Thrown by stop_run once the diagnostic is written, to leave every routine
 // at once; caught only at the top of the program. Not a std::exception, so no

@@ -3,8 +3,8 @@
 namespace tbk {
 
 std::int32_t days_counted(std::int32_t fare, std::int32_t n) {
-  const bool one_fewer = (fare >= 240 && n >= 14) || (fare >= 180 && n >= 19) ||
-                         (fare >= 320 && n >= 10);
+  const bool one_fewer =
+      (fare >= 240 && n >= 14) || (fare >= 180 && n >= 19) || (fare >= 320 && n >= 10);
   return one_fewer ? n - 1 : n;
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 // Z(1) of a one-month estimate with the take-home table of `a` and `b`, or
 // nothing where the transfer lies in no band.
-std::optional<std::int32_t> estimate(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+std::optional<std::int32_t> estimate(std::int32_t a, std::int32_t b, std::int32_t c,
+                                     std::int32_t d) {
   testing::MemoryConsole mc("");
   tbk::Run run(mc.console);
   MainVariables v;
@@ -33,8 +34,8 @@ TEST(MonthEstimate, WorkedExample) {
     std::int32_t transfer;
     std::optional<std::int32_t> z;
   } cases[] = {
-      {0, 0},          {3000, std::nullopt}, {4249, std::nullopt}, {4250, 4250 - 400},
-      {80000, 69300},  {80749, 69300},       {80750, 69300},       {85000, 73150},
+      {0, 0},          {3000, std::nullopt}, {4249, std::nullopt},   {4250, 4250 - 400},
+      {80000, 69300},  {80749, 69300},       {80750, 69300},         {85000, 73150},
       {100000, 84700}, {128059, 111650},     {128060, std::nullopt}, {-5, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(estimate(850, 5, 200, c.transfer), c.z) << c.transfer;
@@ -46,12 +47,13 @@ TEST(MonthEstimate, FareThresholdsAreInclusive) {
   const struct {
     std::int32_t fare, n, counted;
   } cases[] = {
-      {179, 30, 30}, {180, 30, 29}, {179, 19, 19}, {180, 19, 18}, {180, 18, 18},
-      {239, 14, 14}, {240, 14, 13}, {239, 18, 18}, {240, 18, 17}, {239, 19, 18}, {240, 19, 18},
-      {319, 10, 10}, {320, 10, 9},  {319, 13, 13}, {320, 13, 12}, {319, 14, 13}, {320, 14, 13},
-      {320, 9, 9},   {100000, 1, 1}, {-1000, 30, 30},
+      {179, 30, 30}, {180, 30, 29}, {179, 19, 19}, {180, 19, 18},  {180, 18, 18},
+      {239, 14, 14}, {240, 14, 13}, {239, 18, 18}, {240, 18, 17},  {239, 19, 18},
+      {240, 19, 18}, {319, 10, 10}, {320, 10, 9},  {319, 13, 13},  {320, 13, 12},
+      {319, 14, 13}, {320, 14, 13}, {320, 9, 9},   {100000, 1, 1}, {-1000, 30, 30},
   };
-  for (const auto& c : cases) EXPECT_EQ(days_counted(c.fare, c.n), c.counted) << c.fare << " " << c.n;
+  for (const auto& c : cases)
+    EXPECT_EQ(days_counted(c.fare, c.n), c.counted) << c.fare << " " << c.n;
 }
 
 TEST(MonthEstimate, EveryBandFromTwoToThirtyStartsAtItsTakeHomePay) {

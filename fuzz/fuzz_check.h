@@ -30,7 +30,7 @@ namespace fuzz {
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(cond, note)                                   \
-  do {                                                           \
+#define FUZZ_CHECK(cond, note)                                    \
+  do {                                                            \
     if (!(cond)) ::fuzz::fail(__FILE__, __LINE__, #cond, (note)); \
   } while (false)

@@ -30,7 +30,8 @@ class ModelLines {
     if (pos_ == data_.size()) return failure_ != nullptr ? Kind::kFailure : Kind::kEnd;
     if (!terminal_ && data_[pos_] == kEndByte) return Kind::kEnd;  // stays unread
 
-    const std::size_t stop = terminal_ ? data_.find('\n', pos_) : data_.find_first_of("\n\x1A", pos_);
+    const std::size_t stop =
+        terminal_ ? data_.find('\n', pos_) : data_.find_first_of("\n\x1A", pos_);
     std::string_view raw;
     bool line_feed = false;
     if (stop == std::string_view::npos) {
@@ -64,9 +65,9 @@ struct ModelOutcome {
   enum class Kind { kStored, kUnchanged, kStop };
   Kind kind = Kind::kUnchanged;
   std::int32_t value = 0;
-  std::string code;    // kStop
-  std::string detail;  // kStop with IO-09
-  std::string token;   // kStored: the token the value was read from
+  std::string code;       // kStop
+  std::string detail;     // kStop with IO-09
+  std::string token;      // kStored: the token the value was read from
   bool repeated = false;  // a repeat count stood before the value
 };
 
@@ -95,15 +96,32 @@ inline bool real_number(std::string_view t) {
     const bool d = digit(c);
     const bool e = c == 'E' || c == 'e' || c == 'D' || c == 'd';
     switch (s) {
-      case kStart: s = sign(c) ? kSigned : d ? kInt : c == '.' ? kPoint : kBad; break;
-      case kSigned: s = d ? kInt : c == '.' ? kPoint : kBad; break;
-      case kInt: s = d ? kInt : c == '.' ? kFrac : e ? kExp : kBad; break;
-      case kPoint: s = d ? kFrac : kBad; break;  // a point with no digit before it needs one after
-      case kFrac: s = d ? kFrac : e ? kExp : kBad; break;
-      case kExp: s = sign(c) ? kExpSigned : d ? kExpDigits : kBad; break;
-      case kExpSigned: s = d ? kExpDigits : kBad; break;
-      case kExpDigits: s = d ? kExpDigits : kBad; break;
-      case kBad: return false;
+      case kStart:
+        s = sign(c) ? kSigned : d ? kInt : c == '.' ? kPoint : kBad;
+        break;
+      case kSigned:
+        s = d ? kInt : c == '.' ? kPoint : kBad;
+        break;
+      case kInt:
+        s = d ? kInt : c == '.' ? kFrac : e ? kExp : kBad;
+        break;
+      case kPoint:
+        s = d ? kFrac : kBad;
+        break;  // a point with no digit before it needs one after
+      case kFrac:
+        s = d ? kFrac : e ? kExp : kBad;
+        break;
+      case kExp:
+        s = sign(c) ? kExpSigned : d ? kExpDigits : kBad;
+        break;
+      case kExpSigned:
+        s = d ? kExpDigits : kBad;
+        break;
+      case kExpDigits:
+        s = d ? kExpDigits : kBad;
+        break;
+      case kBad:
+        return false;
     }
   }
   return s == kInt || s == kFrac || s == kExpDigits;

@@ -34,23 +34,33 @@ bool known_code(std::string_view code) {
 
 const char* kind_name(tbk::ReadOutcome::Kind kind) {
   switch (kind) {
-    case tbk::ReadOutcome::Kind::kStored: return "stored";
-    case tbk::ReadOutcome::Kind::kUnchanged: return "unchanged";
-    case tbk::ReadOutcome::Kind::kStop: return "stop";
+    case tbk::ReadOutcome::Kind::kStored:
+      return "stored";
+    case tbk::ReadOutcome::Kind::kUnchanged:
+      return "unchanged";
+    case tbk::ReadOutcome::Kind::kStop:
+      return "stop";
   }
   return "?";
 }
 
-std::string describe(const tbk::ReadOutcome& got, const fuzz::ModelOutcome& want, std::size_t read) {
+std::string describe(const tbk::ReadOutcome& got, const fuzz::ModelOutcome& want,
+                     std::size_t read) {
   std::string s = "read " + std::to_string(read) + ": got " + kind_name(got.kind);
   if (got.kind == tbk::ReadOutcome::Kind::kStored) s += " " + std::to_string(got.value);
   if (got.code != nullptr) s += std::string(" ") + got.code;
   if (got.detail != nullptr) s += std::string(" (") + got.detail + ")";
   s += ", model ";
   switch (want.kind) {
-    case fuzz::ModelOutcome::Kind::kStored: s += "stored " + std::to_string(want.value); break;
-    case fuzz::ModelOutcome::Kind::kUnchanged: s += "unchanged"; break;
-    case fuzz::ModelOutcome::Kind::kStop: s += "stop " + want.code + " (" + want.detail + ")"; break;
+    case fuzz::ModelOutcome::Kind::kStored:
+      s += "stored " + std::to_string(want.value);
+      break;
+    case fuzz::ModelOutcome::Kind::kUnchanged:
+      s += "unchanged";
+      break;
+    case fuzz::ModelOutcome::Kind::kStop:
+      s += "stop " + want.code + " (" + want.detail + ")";
+      break;
   }
   return s;
 }

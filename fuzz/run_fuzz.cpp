@@ -125,12 +125,14 @@ bool ends_with(std::string_view s, std::string_view tail) {
 }
 
 bool stop_code(std::string_view code) {
-  return code == "IO-07" || code == "IO-11" || code == "IO-37" || code == "IO-09" || code == "UV-05";
+  return code == "IO-07" || code == "IO-11" || code == "IO-37" || code == "IO-09" ||
+         code == "UV-05";
 }
 
 // One diagnostic: "*ERR* XX-NN ..." and one or two traceback lines, the main
 // program last. Returns the index past it.
-std::size_t check_diagnostic(const std::vector<std::string>& lines, std::size_t i, const char* which) {
+std::size_t check_diagnostic(const std::vector<std::string>& lines, std::size_t i,
+                             const char* which) {
   const std::string& line = lines[i];
   FUZZ_CHECK(line.size() >= 12 && line[11] == ' ', line);
   const std::string code = code_of(line);
@@ -167,8 +169,10 @@ std::vector<Diagnostic> check_console_rules(const Outcome& o, bool stdout_may_br
         continue;
       }
       const std::size_t end = check_diagnostic(lines, i, which);
-      Diagnostic d{lines[i], {lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                              lines.begin() + static_cast<std::ptrdiff_t>(end)}, on_err};
+      Diagnostic d{lines[i],
+                   {lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    lines.begin() + static_cast<std::ptrdiff_t>(end)},
+                   on_err};
       diagnostics.push_back(std::move(d));
       i = end;
     }
@@ -182,19 +186,21 @@ std::vector<Diagnostic> check_console_rules(const Outcome& o, bool stdout_may_br
   }
 
   const std::string closing = std::string(texts::kClosingNote.sjis) + "\r\n";
-  const bool closed_normally = ends_with(o.out, closing) && diagnostics.empty() &&
-                               o.out.find("*ERR*") == std::string::npos;
+  const bool closed_normally =
+      ends_with(o.out, closing) && diagnostics.empty() && o.out.find("*ERR*") == std::string::npos;
   FUZZ_CHECK((o.status == 0) == closed_normally, "exit status " + std::to_string(o.status));
   if (o.status == 0) {
     FUZZ_CHECK(o.err.empty(), o.err);
     return diagnostics;
   }
   // One diagnostic; a failed write of standard output may come before it.
-  FUZZ_CHECK(diagnostics.size() == 1 || diagnostics.size() == 2, "diagnostics: " + std::to_string(diagnostics.size()));
+  FUZZ_CHECK(diagnostics.size() == 1 || diagnostics.size() == 2,
+             "diagnostics: " + std::to_string(diagnostics.size()));
   if (diagnostics.size() == 2) {
     const Diagnostic& first = diagnostics[0];
     FUZZ_CHECK(first.on_err && code_of(first.line) == "IO-09", first.line);
-    FUZZ_CHECK(ends_with(first.line, ": disk full") || ends_with(first.line, std::string(": ") + kInjectedWriteFailure),
+    FUZZ_CHECK(ends_with(first.line, ": disk full") ||
+                   ends_with(first.line, std::string(": ") + kInjectedWriteFailure),
                first.line);
   }
   const std::string last = code_of(diagnostics.back().line);
@@ -215,13 +221,15 @@ void check_buffering(const Outcome& o, bool terminal) {
   for (const std::string& w : writes) FUZZ_CHECK(!w.empty(), "an empty write");
   if (terminal) {
     for (const std::string& w : writes) {
-      FUZZ_CHECK(ends_with(w, "\r\n") && w.find('\n') == w.size() - 1, "a terminal write that is not one record: " + w);
+      FUZZ_CHECK(ends_with(w, "\r\n") && w.find('\n') == w.size() - 1,
+                 "a terminal write that is not one record: " + w);
     }
     return;
   }
   if (!writes.empty() && writes.back().size() < tbk::Output::kBufferSize) writes.pop_back();
   for (const std::string& w : writes) {
-    FUZZ_CHECK(w.size() == tbk::Output::kBufferSize, "a buffered write of " + std::to_string(w.size()) + " bytes");
+    FUZZ_CHECK(w.size() == tbk::Output::kBufferSize,
+               "a buffered write of " + std::to_string(w.size()) + " bytes");
   }
 }
 
@@ -237,10 +245,10 @@ std::int32_t wrap(std::int64_t v) {
 }
 
 struct Transcript {
-  std::vector<std::string> lines;   // the program's lines before any diagnostic
-  std::string code;                 // empty for a normal end
+  std::vector<std::string> lines;  // the program's lines before any diagnostic
+  std::string code;                // empty for a normal end
   std::string detail;
-  bool in_tedori = false;           // the stop comes inside TEDORI
+  bool in_tedori = false;  // the stop comes inside TEDORI
 };
 
 Transcript expected_transcript(const std::string& input, bool terminal) {
@@ -319,7 +327,8 @@ Transcript expected_transcript(const std::string& input, bool terminal) {
       if (!(d >= Y[n] && d < Y[n + 1])) continue;
       if (!C) return stop("UV-05", "C");
       const std::int32_t c = *C;
-      const bool one_fewer = (c >= 240 && n >= 14) || (c >= 180 && n >= 19) || (c >= 320 && n >= 10);
+      const bool one_fewer =
+          (c >= 240 && n >= 14) || (c >= 180 && n >= 19) || (c >= 320 && n >= 10);
       const std::int32_t days = one_fewer ? n - 1 : n;
       const std::int32_t fare = wrap(std::int64_t{wrap(std::int64_t{c} * 2)} * days);
       const std::int32_t pay = wrap(std::int64_t{S} * days);
@@ -332,8 +341,8 @@ Transcript expected_transcript(const std::string& input, bool terminal) {
   for (std::int32_t k = 1; k <= 12; ++k) {
     if (!Z[k]) return stop("UV-05", "Z(" + std::to_string(k) + ")");
     M = wrap(std::int64_t{M} + *Z[k]);
-    t.lines.push_back(field(k) + text(texts::kMonthNetIncome) + text(texts::kTwoBlanks) + field(*Z[k]) +
-                      text(texts::kYen));
+    t.lines.push_back(field(k) + text(texts::kMonthNetIncome) + text(texts::kTwoBlanks) +
+                      field(*Z[k]) + text(texts::kYen));
   }
   t.lines.push_back(text(texts::kTotalIs) + field(M) + text(texts::kYenDesu));
   constexpr std::int32_t kAnnualLine = 1030000;
@@ -350,8 +359,10 @@ Transcript expected_transcript(const std::string& input, bool terminal) {
 void check_transcript(const Outcome& o, const Transcript& t) {
   const std::vector<std::string> lines = whole_lines(o.out, "standard output");
   for (std::size_t i = 0; i < t.lines.size(); ++i) {
-    FUZZ_CHECK(i < lines.size(), "output ends before line " + std::to_string(i + 1) + ": " + t.lines[i]);
-    FUZZ_CHECK(lines[i] == t.lines[i], "line " + std::to_string(i + 1) + " is " + lines[i] + ", expected " + t.lines[i]);
+    FUZZ_CHECK(i < lines.size(),
+               "output ends before line " + std::to_string(i + 1) + ": " + t.lines[i]);
+    FUZZ_CHECK(lines[i] == t.lines[i],
+               "line " + std::to_string(i + 1) + " is " + lines[i] + ", expected " + t.lines[i]);
   }
   if (t.code.empty()) {
     FUZZ_CHECK(lines.size() == t.lines.size(), "lines after the closing note");
@@ -361,28 +372,35 @@ void check_transcript(const Outcome& o, const Transcript& t) {
   FUZZ_CHECK(o.status == 1, "exit status " + std::to_string(o.status) + " for " + t.code);
   FUZZ_CHECK(lines.size() > t.lines.size(), "no diagnostic; expected " + t.code);
   const std::string& diag = lines[t.lines.size()];
-  FUZZ_CHECK(is_diagnostic(diag) && code_of(diag) == t.code, diag + "; expected " + t.code + " " + t.detail);
-  if (!t.detail.empty()) FUZZ_CHECK(ends_with(diag, ": " + t.detail), diag + "; expected " + t.detail);
+  FUZZ_CHECK(is_diagnostic(diag) && code_of(diag) == t.code,
+             diag + "; expected " + t.code + " " + t.detail);
+  if (!t.detail.empty())
+    FUZZ_CHECK(ends_with(diag, ": " + t.detail), diag + "; expected " + t.detail);
   FUZZ_CHECK(lines.size() == t.lines.size() + (t.in_tedori ? 3 : 2), diag + ": traceback lines");
 }
 
 // A faulted run against the same run without the fault.
 void check_against_clean(const Outcome& faulted, const Outcome& clean, const Mode& mode,
                          const std::vector<Diagnostic>& diagnostics) {
-  const bool same = faulted.status == clean.status && faulted.out == clean.out && faulted.err == clean.err;
+  const bool same =
+      faulted.status == clean.status && faulted.out == clean.out && faulted.err == clean.err;
   if (mode.fault == Fault::kInterrupt) {
-    if (same) return;  // the interrupt came after the last read, or with a read that stopped the run
-    FUZZ_CHECK(faulted.status == 130, "an interrupt changed the run to exit status " + std::to_string(faulted.status));
+    if (same)
+      return;  // the interrupt came after the last read, or with a read that stopped the run
+    FUZZ_CHECK(faulted.status == 130,
+               "an interrupt changed the run to exit status " + std::to_string(faulted.status));
     FUZZ_CHECK(diagnostics.size() == 1 && !diagnostics[0].on_err, "KO-05 not on standard output");
     const std::size_t at = faulted.out.find("*ERR* ");
     FUZZ_CHECK(at != std::string::npos, faulted.out);
-    FUZZ_CHECK(clean.out.compare(0, at, faulted.out, 0, at) == 0, "output before KO-05 differs from the run without it");
+    FUZZ_CHECK(clean.out.compare(0, at, faulted.out, 0, at) == 0,
+               "output before KO-05 differs from the run without it");
     FUZZ_CHECK(diagnostics[0].frames.size() == 1, diagnostics[0].line);
     return;
   }
   // Standard output took part of what it was given: what it holds is what
   // the run without the fault wrote, cut short.
-  FUZZ_CHECK(faulted.out.size() <= clean.out.size() && clean.out.compare(0, faulted.out.size(), faulted.out) == 0,
+  FUZZ_CHECK(faulted.out.size() <= clean.out.size() &&
+                 clean.out.compare(0, faulted.out.size(), faulted.out) == 0,
              "output with a failing standard output is not a prefix of the output without it");
   if (faulted.err.empty()) {
     FUZZ_CHECK(same, "standard output failed without a diagnostic");
@@ -391,8 +409,10 @@ void check_against_clean(const Outcome& faulted, const Outcome& clean, const Mod
   FUZZ_CHECK(faulted.status == 1 || faulted.status == clean.status, std::to_string(faulted.status));
   // The run's own diagnostic, where it got that far, is the clean run's.
   const Diagnostic& last = diagnostics.back();
-  if (!ends_with(last.line, ": disk full") && !ends_with(last.line, std::string(": ") + kInjectedWriteFailure)) {
-    FUZZ_CHECK(clean.out.find(last.line) != std::string::npos, "diagnostic " + last.line + " not in the run without the fault");
+  if (!ends_with(last.line, ": disk full") &&
+      !ends_with(last.line, std::string(": ") + kInjectedWriteFailure)) {
+    FUZZ_CHECK(clean.out.find(last.line) != std::string::npos,
+               "diagnostic " + last.line + " not in the run without the fault");
     FUZZ_CHECK(faulted.status == clean.status, last.line);
   }
 }

@@ -13,7 +13,9 @@ namespace {
 
 struct Table {
   std::vector<std::int32_t> values;  // Y(1) to Y(100)
-  std::int32_t Y(std::int32_t day) const { return values.at(static_cast<std::size_t>(day - 1)); }  // NOLINT
+  std::int32_t Y(std::int32_t day) const {
+    return values.at(static_cast<std::size_t>(day - 1));
+  }                    // NOLINT
   std::int32_t n = 0;  // N after the call
   std::string output;
 };
@@ -46,7 +48,7 @@ const std::string kMessage = std::string(texts::kCannotCompute.sjis) + "\r\n";
 TEST(Tedori, WorkedExampleFillsAllThirtyOneDays) {
   const Table t = take_home(850, 5);
   for (std::int32_t n = 1; n <= 20; ++n) EXPECT_EQ(t.Y(n), 4250 * n) << n;
-  const std::int32_t later[] = {88960, 92890, 96820, 100710, 104640, 108570,
+  const std::int32_t later[] = {88960,  92890,  96820,  100710, 104640, 108570,
                                 112500, 116270, 120200, 124130, 128060};
   for (std::int32_t n = 21; n <= 31; ++n) EXPECT_EQ(t.Y(n), later[n - 21]) << n;
   for (std::int32_t n = 32; n <= 100; ++n) EXPECT_EQ(t.Y(n), 0) << n;
@@ -80,7 +82,8 @@ TEST(Tedori, TableEndsWhereTheGrossPayReaches320000) {
     EXPECT_EQ(t.output, c.message_at == 0 ? "" : kMessage) << what;
     for (const auto& [n, value] : c.entries) EXPECT_EQ(t.Y(n), value) << what << " Y(" << n << ")";
     const std::int32_t last = c.message_at == 0 ? 31 : c.message_at - 1;
-    for (std::int32_t n = last + 1; n <= 100; ++n) EXPECT_EQ(t.Y(n), 0) << what << " Y(" << n << ")";
+    for (std::int32_t n = last + 1; n <= 100; ++n)
+      EXPECT_EQ(t.Y(n), 0) << what << " Y(" << n << ")";
   }
 }
 

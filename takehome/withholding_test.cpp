@@ -11,9 +11,11 @@ TEST(WithholdingTable, BoundsRiseInTheirThreeSteps) {
     const std::int32_t step = i < 13 ? 1000 : i < 74 ? 2000 : 3000;
     const std::int32_t first = i < 13 ? 87000 : i < 74 ? 101000 : 224000;
     const std::size_t from = i < 13 ? 0 : i < 74 ? 13 : 74;
-    EXPECT_EQ(kWithholdingTable[i].below, first + step * static_cast<std::int32_t>(i - from)) << "row " << i + 1;
+    EXPECT_EQ(kWithholdingTable[i].below, first + step * static_cast<std::int32_t>(i - from))
+        << "row " << i + 1;
     if (i > 0) {
-      EXPECT_GT(kWithholdingTable[i].withheld, kWithholdingTable[i - 1].withheld) << "row " << i + 1;
+      EXPECT_GT(kWithholdingTable[i].withheld, kWithholdingTable[i - 1].withheld)
+          << "row " << i + 1;
     }
   }
   EXPECT_EQ(kWithholdingTable.back().below, 320000);
@@ -24,9 +26,9 @@ TEST(WithholdingTable, GrossPayEqualToABoundBelongsToTheNextRow) {
     std::int32_t gross;
     std::int32_t withheld;
   } cases[] = {
-      {-2147483647 - 1, 0}, {0, 0}, {86999, 0}, {87000, 130}, {89250, 290},
-      {119000, 2730}, {118999, 2570}, {286999, 12250}, {287000, 12320},
-      {290000, 12590}, {319999, 14250},
+      {-2147483647 - 1, 0}, {0, 0},          {86999, 0},      {87000, 130},
+      {89250, 290},         {119000, 2730},  {118999, 2570},  {286999, 12250},
+      {287000, 12320},      {290000, 12590}, {319999, 14250},
   };
   for (const auto& c : cases) {
     const WithholdingRow* row = withholding_row(c.gross);

@@ -122,8 +122,8 @@ void PrintTo(const DialogueCase& c, std::ostream* os) { print_name(c, os); }
 
 const DialogueCase kDialogueCases[] = {
     {"WorkedExample", kYearInput, kYearOutput, 0},
-    {"LinePassed", year_of("128059"),
-     dialogue_through(15) + report(111650, 1339800, std::nullopt), 0},
+    {"LinePassed", year_of("128059"), dialogue_through(15) + report(111650, 1339800, std::nullopt),
+     0},
     // Five transfers: the sixth month's prompt is the last line before the
     // diagnostic.
     {"InputEndsBeforeMonth6",
@@ -131,7 +131,9 @@ const DialogueCase kDialogueCases[] = {
      dialogue_through(9) + kEndOfFile + traceback("READ D(K)"), 1},
     // From a file or pipe the bytes before 0x1A are the wage; the next read
     // meets the 0x1A.
-    {"CtrlZEndsRedirectedInputAfterTheValue", "850\x1A" "5\n200\n",
+    {"CtrlZEndsRedirectedInputAfterTheValue",
+     "850\x1A"
+     "5\n200\n",
      dialogue_through(2) + kEndOfFile + traceback("READ B"), 1},
 };
 
@@ -149,8 +151,7 @@ const Redirection kRedirections[] = {
     {"FileToFile", Input::kFile, Output::kFile},
 };
 
-class BinaryDialogue
-    : public ::testing::TestWithParam<std::tuple<DialogueCase, Redirection>> {};
+class BinaryDialogue : public ::testing::TestWithParam<std::tuple<DialogueCase, Redirection>> {};
 
 TEST_P(BinaryDialogue, WritesTheDialogueByteForByte) {
   const auto& [c, streams] = GetParam();
@@ -160,12 +161,13 @@ TEST_P(BinaryDialogue, WritesTheDialogueByteForByte) {
   EXPECT_EQ(r.ending, Ending::exited(c.status));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Redirected, BinaryDialogue,
-    ::testing::Combine(::testing::ValuesIn(kDialogueCases), ::testing::ValuesIn(kRedirections)),
-    [](const auto& row) {
-      return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Redirected, BinaryDialogue,
+                         ::testing::Combine(::testing::ValuesIn(kDialogueCases),
+                                            ::testing::ValuesIn(kRedirections)),
+                         [](const auto& row) {
+                           return std::string(std::get<0>(row.param).name) + "_" +
+                                  std::get<1>(row.param).name;
+                         });
 
 // ---------------------------------------------------------------------------
 // Failed writes: the diagnostic goes to standard error, the exit status is 1
@@ -183,8 +185,8 @@ class BinaryBrokenOutput : public ::testing::TestWithParam<BrokenOutputCase> {};
 
 TEST_P(BinaryBrokenOutput, ReportsTheFailedWriteOnStandardError) {
   const Outcome r = run(kProgram, kYearInput, Input::kPipe, GetParam().out);
-  EXPECT_EQ(r.err, std::string("*ERR* IO-09 cannot write standard output: ") +
-                       GetParam().failure + "\r\n" + traceback("PRINT prompt for A"));
+  EXPECT_EQ(r.err, std::string("*ERR* IO-09 cannot write standard output: ") + GetParam().failure +
+                       "\r\n" + traceback("PRINT prompt for A"));
   EXPECT_EQ(r.ending, Ending::exited(1));
 }
 
@@ -315,8 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InterruptCase{"ValueEntered", "850\n", "*ERR* KO-05 keyboard interrupt\r\n", 130},
         // A blank line is passed over: the read goes on waiting.
-        InterruptCase{"BlankLineThenValue", "\n850\n", "*ERR* KO-05 keyboard interrupt\r\n",
-                      130},
+        InterruptCase{"BlankLineThenValue", "\n850\n", "*ERR* KO-05 keyboard interrupt\r\n", 130},
         // The read's own stop wins; the interrupt adds no second diagnostic.
         InterruptCase{"BadLine", "abc\n", "*ERR* IO-07 input is not a whole number\r\n", 1}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -353,7 +354,10 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, BinaryTerminalEnd,
     ::testing::Values(TerminalEndCase{"CtrlZAlone", 0, "\x1A\n", "READ A"},
                       TerminalEndCase{"CtrlZAfterValue", 0, "850\x1A\n", "READ A"},
-                      TerminalEndCase{"CtrlZInsideValue", 0, "85\x1A" "0\n", "READ A"},
+                      TerminalEndCase{"CtrlZInsideValue", 0,
+                                      "85\x1A"
+                                      "0\n",
+                                      "READ A"},
                       TerminalEndCase{"CtrlDAtWagePrompt", 0, "\x04", "READ A"},
                       TerminalEndCase{"CtrlDAtMonthPrompt", 5, "\x04", "READ D(K)"}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -348,8 +348,8 @@ bool Child::wait_until_sleeping(Millis deadline) {
     std::fclose(stat);
     const std::string_view line(text, n);
     const std::size_t close = line.rfind(')');
-    const bool sleeping = close != std::string_view::npos && close + 2 < line.size() &&
-                          line[close + 2] == 'S';
+    const bool sleeping =
+        close != std::string_view::npos && close + 2 < line.size() && line[close + 2] == 'S';
     asleep = sleeping ? asleep + 1 : 0;
     if (asleep == 2) return true;
     collect_for(Millis{10});

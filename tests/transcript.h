@@ -32,7 +32,8 @@ inline std::string dialogue(int last_month = 12) {
 
 inline std::string month_line(std::int32_t k, std::int32_t z) {
   using namespace texts;
-  return line(field(k) + std::string(kMonthNetIncome.sjis) + "  " + field(z) + std::string(kYen.sjis));
+  return line(field(k) + std::string(kMonthNetIncome.sjis) + "  " + field(z) +
+              std::string(kYen.sjis));
 }
 
 // The total line, the verdict and the closing note for a year's total `m`.
@@ -40,7 +41,8 @@ inline std::string summary(std::int32_t m) {
   using namespace texts;
   std::string s = line(std::string(kTotalIs.sjis) + field(m) + std::string(kYenDesu.sjis));
   if (m < 1030000) {
-    s += line(std::string(kRemaining.sjis) + "         " + field(1030000 - m) + std::string(kYenDesu.sjis));
+    s += line(std::string(kRemaining.sjis) + "         " + field(1030000 - m) +
+              std::string(kYenDesu.sjis));
   } else {
     s += line(kExceeded.sjis);
   }

@@ -57,8 +57,8 @@ TEST(Transcript, WholeYearsEndNormally) {
        month_line(1, 1029999) + months(0, 12).substr(month_line(1, 0).size()) + summary(1029999)},
       {"fare without a value is never read without transfers", answers("850", "5", ",", "0"),
        months(0) + summary(0)},
-      {"month answered with a comma is a month without a transfer",
-       answers("850", "5", "200", ","), months(0) + summary(0)},
+      {"month answered with a comma is a month without a transfer", answers("850", "5", "200", ","),
+       months(0) + summary(0)},
   };
   for (const auto& c : cases) {
     const Result r = run_with(c.input);
@@ -74,7 +74,8 @@ TEST(Transcript, TakeHomeMessageComesAfterTheLastReadAndBeforeTheReport) {
   // 1,500 x 8: the table ends at 26 days. 96,000 lies in band 8.
   const Result r = run_with(answers("1500", "8", "0", "96000"));
   EXPECT_EQ(r.status, kExitNormal);
-  EXPECT_EQ(r.out, dialogue() + line(texts::kCannotCompute.sjis) + months(96000) + summary(1152000));
+  EXPECT_EQ(r.out,
+            dialogue() + line(texts::kCannotCompute.sjis) + months(96000) + summary(1152000));
 }
 
 TEST(Transcript, UndefinedValuesStopTheRunNamingThem) {
@@ -82,7 +83,8 @@ TEST(Transcript, UndefinedValuesStopTheRunNamingThem) {
                                         "0",     "0",      "0",    "0", "0", "0"};
   const std::string fourth_month[12] = {"0", "0", "0", "100000", "0", "0",
                                         "0", "0", "0", "0",      "0", "0"};
-  const std::string tedori_stop = "\r\n  in TEDORI at S = B * A\r\n  in MAIN PROGRAM at CALL TEDORI(A, B, Y, N)\r\n";
+  const std::string tedori_stop =
+      "\r\n  in TEDORI at S = B * A\r\n  in MAIN PROGRAM at CALL TEDORI(A, B, Y, N)\r\n";
   const struct {
     const char* name;
     std::string input;
@@ -98,7 +100,8 @@ TEST(Transcript, UndefinedValuesStopTheRunNamingThem) {
       {"neither wage nor hours", answers(",", ",", "200", "100000"),
        dialogue() + "*ERR* UV-05 value used before it was set: B" + tedori_stop},
       {"fare without a value, first read in month 4", answers("850", "5", ",", fourth_month),
-       dialogue() + stop_line("UV-05 value used before it was set: C", "P = days counted for fare C")},
+       dialogue() +
+           stop_line("UV-05 value used before it was set: C", "P = days counted for fare C")},
   };
   for (const auto& c : cases) {
     const Result r = run_with(c.input);
@@ -125,7 +128,8 @@ TEST(Transcript, InputStopsEndTheRunAtTheirRead) {
        dialogue(0).substr(0, dialogue(0).find(std::string(texts::kPromptTransfers.sjis))) +
            stop_line("IO-37 whole number out of range -2147483648 to 2147483647", "READ C")},
       {"a logical value for a month", "850\n5\n200\nT\n",
-       dialogue(1) + stop_line("IO-11 input is a value of another kind, not a whole number", "READ D(K)")},
+       dialogue(1) +
+           stop_line("IO-11 input is a value of another kind, not a whole number", "READ D(K)")},
   };
   for (const auto& c : cases) {
     const Result r = run_with(c.input);
@@ -138,8 +142,8 @@ TEST(Transcript, TwoNumbersOnAMonthLineGiveThatMonthTheFirst) {
   std::string input = "850\n5\n200\n100000 128059\n";
   for (int k = 2; k <= 12; ++k) input += "0\n";
   const Result r = run_with(input);
-  EXPECT_EQ(r.out, dialogue() + month_line(1, 84700) + months(0, 12).substr(month_line(1, 0).size()) +
-                       summary(84700));
+  EXPECT_EQ(r.out, dialogue() + month_line(1, 84700) +
+                       months(0, 12).substr(month_line(1, 0).size()) + summary(84700));
 }
 
 }  // namespace
