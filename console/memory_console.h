@@ -84,7 +84,7 @@ struct MemoryConsole {
   MemoryInput in;
   MemoryOutput out;
   MemoryOutput err;
-  platform::InterruptFlag interrupt = 0;
+  platform::InterruptFlag interrupt{false};
   platform::Console console{in, out, err, interrupt};
 };
 

@@ -4,7 +4,7 @@
 // so tests can run a whole dialogue on in-memory streams.
 #pragma once
 
-#include <csignal>
+#include <atomic>
 #include <cstddef>
 
 namespace tbk::platform {
@@ -37,8 +37,16 @@ class OutputStream {
 };
 
 // The pending keyboard interrupt: set by the platform when the user presses
-// Ctrl-C, never cleared.
-using InterruptFlag = volatile std::sig_atomic_t;
+// Ctrl-C or Ctrl-Break, never cleared. It is set from a signal handler on
+// POSIX and from the console's own thread on Windows, so it must be a
+// lock-free atomic: safe in both places.
+using InterruptFlag = std::atomic<bool>;
+static_assert(InterruptFlag::is_always_lock_free);
+
+// The character set of the bytes the run writes: Shift_JIS (code page 932)
+// unless the user asks for UTF-8. A console that shows characters rather
+// than bytes (the Windows console) converts from it.
+enum class Encoding { kShiftJis, kUtf8 };
 
 // The console of one run.
 struct Console {
@@ -51,6 +59,6 @@ struct Console {
 // The process's own console: standard input, output and error, with the
 // console interrupt caught into a flag and SIGPIPE ignored (a closed pipe is
 // then an ordinary failed write). Call once, before the first read or write.
-Console& process_console();
+Console& process_console(Encoding output);
 
 }  // namespace tbk::platform

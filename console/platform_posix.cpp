@@ -11,9 +11,9 @@
 namespace tbk::platform {
 namespace {
 
-InterruptFlag g_interrupt = 0;
+InterruptFlag g_interrupt{false};
 
-extern "C" void on_interrupt(int /*signal*/) { g_interrupt = 1; }
+extern "C" void on_interrupt(int /*signal*/) { g_interrupt.store(true, std::memory_order_relaxed); }
 
 class FdInput final : public InputStream {
  public:
@@ -76,7 +76,7 @@ void catch_signals() {
 
 }  // namespace
 
-Console& process_console() {
+Console& process_console(Encoding /*output*/) {
   catch_signals();
   static FdInput in(STDIN_FILENO);
   static FdOutput out(STDOUT_FILENO);

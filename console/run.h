@@ -73,7 +73,7 @@ class Run : private RecordSink {
   };
 
   void check_interrupt() {
-    if (interrupt_ != 0) stop_run("KO-05");
+    if (interrupt_.load(std::memory_order_relaxed)) stop_run("KO-05");
   }
   void record(std::string_view bytes) override;
   [[noreturn]] void stop_on_write_failure(const char* failure);

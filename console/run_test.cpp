@@ -95,7 +95,7 @@ TEST(RunStop, OutputLostAtAStopIsReportedAsWellAsTheStop) {
 // as Ctrl-C pressed while the program waits for that line.
 void interrupt_at_read(MemoryConsole& mc, std::size_t nth) {
   mc.in.on_read = [&mc, nth] {
-    if (mc.in.reads == nth) mc.interrupt = 1;
+    if (mc.in.reads == nth) mc.interrupt = true;
   };
 }
 
@@ -134,7 +134,7 @@ TEST(KeyboardInterrupt, CheckedBeforeEveryStatementIncludingInsideTedori) {
   run.statement("CALL TEDORI(A, B, Y, N)");
   run.enter("TEDORI");
   run.statement("S = B * A");
-  mc.interrupt = 1;
+  mc.interrupt = true;
   EXPECT_THROW(run.statement("M = N * S"), RunStopped);
   EXPECT_EQ(mc.out.bytes(), "*ERR* KO-05 keyboard interrupt\r\n  in TEDORI at M = N * S\r\n"
                             "  in MAIN PROGRAM at CALL TEDORI(A, B, Y, N)\r\n");
@@ -144,7 +144,7 @@ TEST(KeyboardInterrupt, ARecordBeingWrittenIsFinishedFirst) {
   MemoryConsole mc("", /*terminal=*/true);
   tbk::Run run(mc.console);
   run.statement("PRINT title");
-  mc.interrupt = 1;  // as if it came during the write below
+  mc.interrupt = true;  // as if it came during the write below
   try {
     run.print_line({"whole line"});
     ADD_FAILURE() << "the interrupt was not acted on";

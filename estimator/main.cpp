@@ -3,4 +3,6 @@
 #include "console/platform.h"
 #include "estimator/driver.h"
 
-int main() { return tbk::run_program(tbk::platform::process_console()); }
+int main() {
+  return tbk::run_program(tbk::platform::process_console(tbk::platform::Encoding::kShiftJis));
+}

@@ -64,7 +64,7 @@ Outcome run_once(const std::string& input, const Mode& mode, bool with_fault) {
   in.chunk = mode.chunk;
   tbk::testing::MemoryOutput out(mode.out_terminal);
   tbk::testing::MemoryOutput err(mode.out_terminal);
-  tbk::platform::InterruptFlag interrupt = 0;
+  tbk::platform::InterruptFlag interrupt{false};
   const std::size_t k = mode.parameter;
   if (with_fault) {
     switch (mode.fault) {
@@ -80,9 +80,9 @@ Outcome run_once(const std::string& input, const Mode& mode, bool with_fault) {
         };
         break;
       case Fault::kInterrupt:
-        if (k == 0) interrupt = 1;
+        if (k == 0) interrupt = true;
         in.on_read = [&] {
-          if (in.reads == k) interrupt = 1;
+          if (in.reads == k) interrupt = true;
         };
         break;
     }
