@@ -20,7 +20,7 @@ namespace {
 using tbk::LineReader;
 using tbk::read_whole;
 using tbk::ReadOutcome;
-using tbk::testing::MemoryInput;
+using tbk::testkit::MemoryInput;
 
 constexpr std::size_t kKiB = 1024;
 constexpr std::size_t kMiB = 1024 * kKiB;

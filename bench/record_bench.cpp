@@ -18,7 +18,7 @@ namespace {
 using tbk::lay_out;
 using tbk::Output;
 using tbk::RecordSink;
-using tbk::testing::MemoryOutput;
+using tbk::testkit::MemoryOutput;
 namespace texts = tbk::texts;
 
 // Keeps only a count of the bytes it is handed.

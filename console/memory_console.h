@@ -9,7 +9,7 @@
 
 #include "console/platform.h"
 
-namespace tbk::testing {
+namespace tbk::testkit {
 
 // Hands out its bytes in reads of at most `chunk` bytes (a terminal hands out
 // one line a read), then the end of the input or a failure.
@@ -88,4 +88,4 @@ struct MemoryConsole {
   platform::Console console{in, out, err, interrupt};
 };
 
-}  // namespace tbk::testing
+}  // namespace tbk::testkit

@@ -9,7 +9,7 @@
 namespace tbk {
 namespace {
 
-using testing::MemoryOutput;
+using testkit::MemoryOutput;
 
 TEST(Output, AtATerminalEachRecordIsWrittenAtOnce) {
   MemoryOutput stream(/*terminal=*/true);

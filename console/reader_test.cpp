@@ -10,7 +10,7 @@
 namespace tbk {
 namespace {
 
-using testing::MemoryInput;
+using testkit::MemoryInput;
 
 // A read's outcome as one word, for tables: "850", "unchanged", "IO-07" or
 // "IO-09 end of file".

@@ -11,9 +11,9 @@
 namespace tbk {
 namespace {
 
-using testing::answers;
-using testing::dialogue;
-using testing::MemoryConsole;
+using testkit::answers;
+using testkit::dialogue;
+using testkit::MemoryConsole;
 
 const std::string kFullYear = answers("850", "5", "200", "100000");
 
@@ -181,7 +181,7 @@ namespace tbk {
 namespace {
 
 TEST(ReadIntoTarget, StoresLeavesUnchangedOrStopsWithNothingStored) {
-  testing::MemoryConsole mc("850\n,\n/\n12x\n");
+  testkit::MemoryConsole mc("850\n,\n/\n12x\n");
   tbk::Run run(mc.console);
   Var a('A');
   Var b('B');

@@ -14,7 +14,7 @@ namespace {
 // nothing where the transfer lies in no band.
 std::optional<std::int32_t> estimate(std::int32_t a, std::int32_t b, std::int32_t c,
                                      std::int32_t d) {
-  testing::MemoryConsole mc("");
+  testkit::MemoryConsole mc("");
   tbk::Run run(mc.console);
   MainVariables v;
   v.A.set(a);

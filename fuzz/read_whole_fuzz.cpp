@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* failure_at_end = (mode & 0x10u) != 0 ? kReadFailure : nullptr;
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  tbk::testing::MemoryInput in(input, terminal);
+  tbk::testkit::MemoryInput in(input, terminal);
   in.chunk = chunk;
   in.failure_at_end = failure_at_end;
   // The reader holds a 64 KiB buffer: keep it off the stack.

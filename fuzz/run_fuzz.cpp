@@ -60,10 +60,10 @@ struct Outcome {
 };
 
 Outcome run_once(const std::string& input, const Mode& mode, bool with_fault) {
-  tbk::testing::MemoryInput in(input, mode.in_terminal);
+  tbk::testkit::MemoryInput in(input, mode.in_terminal);
   in.chunk = mode.chunk;
-  tbk::testing::MemoryOutput out(mode.out_terminal);
-  tbk::testing::MemoryOutput err(mode.out_terminal);
+  tbk::testkit::MemoryOutput out(mode.out_terminal);
+  tbk::testkit::MemoryOutput err(mode.out_terminal);
   tbk::platform::InterruptFlag interrupt{false};
   const std::size_t k = mode.parameter;
   if (with_fault) {

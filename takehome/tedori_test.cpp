@@ -21,7 +21,7 @@ struct Table {
 };
 
 Table take_home(std::int32_t hourly, std::int32_t hours) {
-  testing::MemoryConsole mc("");
+  testkit::MemoryConsole mc("");
   tbk::Run run(mc.console);
   Var A('A');
   Var B('B');
@@ -93,7 +93,7 @@ TEST(Tedori, UndefinedHoursOrWageStopInsideTedoriAfterClearingY) {
     const char* named;
   } cases[] = {{true, false, "B"}, {false, true, "A"}, {false, false, "B"}};
   for (const auto& c : cases) {
-    testing::MemoryConsole mc("");
+    testkit::MemoryConsole mc("");
     tbk::Run run(mc.console);
     Var A('A');
     Var B('B');

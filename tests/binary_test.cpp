@@ -13,7 +13,7 @@
 #include "console/texts.h"
 #include "tests/process.h"
 
-namespace tbk::testing {
+namespace tbk::testkit {
 namespace {
 
 using namespace std::chrono_literals;
@@ -363,4 +363,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
-}  // namespace tbk::testing
+}  // namespace tbk::testkit

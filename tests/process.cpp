@@ -16,7 +16,7 @@
 #include <system_error>
 #include <thread>
 
-namespace tbk::testing {
+namespace tbk::testkit {
 
 namespace {
 
@@ -406,4 +406,4 @@ Outcome run(const char* program, std::string_view input, Input in, Output out) {
   return child.finish();
 }
 
-}  // namespace tbk::testing
+}  // namespace tbk::testkit

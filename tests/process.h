@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace tbk::testing {
+namespace tbk::testkit {
 
 using Millis = std::chrono::milliseconds;
 
@@ -127,4 +127,4 @@ class Child {
 Outcome run(const char* program, std::string_view input, Input in = Input::kPipe,
             Output out = Output::kPipe);
 
-}  // namespace tbk::testing
+}  // namespace tbk::testkit

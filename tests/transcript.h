@@ -9,7 +9,7 @@
 #include "console/record.h"
 #include "console/texts.h"
 
-namespace tbk::testing {
+namespace tbk::testkit {
 
 inline std::string field(std::int32_t n) {
   char f[kFieldWidth];
@@ -65,4 +65,4 @@ inline std::string answers(const std::string& a, const std::string& b, const std
   return answers(a, b, c, d);
 }
 
-}  // namespace tbk::testing
+}  // namespace tbk::testkit

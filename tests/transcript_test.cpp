@@ -9,7 +9,7 @@
 #include "console/texts.h"
 #include "estimator/driver.h"
 
-namespace tbk::testing {
+namespace tbk::testkit {
 namespace {
 
 struct Result {
@@ -147,4 +147,4 @@ TEST(Transcript, TwoNumbersOnAMonthLineGiveThatMonthTheFirst) {
 }
 
 }  // namespace
-}  // namespace tbk::testing
+}  // namespace tbk::testkit
