@@ -108,12 +108,12 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 bool is_logical(char c) { return c == 'T' || c == 'F' || c == 't' || c == 'f'; }
 
-ReadOutcome stop(const char* code, const char* detail = nullptr) {
-  return {ReadOutcome::Kind::kStop, 0, code, detail};
+ReadOutcome stop(Stop kind, const char* detail = nullptr) {
+  return {ReadOutcome::Kind::kStop, 0, kind, detail};
 }
-ReadOutcome unchanged() { return {ReadOutcome::Kind::kUnchanged, 0, nullptr, nullptr}; }
+ReadOutcome unchanged() { return {ReadOutcome::Kind::kUnchanged, 0, Stop::kReadFailed, nullptr}; }
 ReadOutcome stored(std::int32_t value) {
-  return {ReadOutcome::Kind::kStored, value, nullptr, nullptr};
+  return {ReadOutcome::Kind::kStored, value, Stop::kReadFailed, nullptr};
 }
 
 // The scan position in the current line, with the lines still to come.
@@ -130,10 +130,10 @@ class Cursor {
         pos_ = 0;
         return true;
       case LineReader::Got::kEnd:
-        why = stop("IO-09", "end of file");
+        why = stop(Stop::kReadFailed, "end of file");
         return false;
       case LineReader::Got::kFailure:
-        why = stop("IO-09", lines_.failure());
+        why = stop(Stop::kReadFailed, lines_.failure());
         return false;
     }
     return false;
@@ -204,16 +204,16 @@ ReadOutcome whole_number(std::string_view token) {
   std::size_t i = 0;
   const bool negative = !token.empty() && token[0] == '-';
   if (!token.empty() && is_sign(token[0])) i = 1;
-  if (i == token.size()) return stop("IO-07");
+  if (i == token.size()) return stop(Stop::kNotWholeNumber);
   for (std::size_t j = i; j < token.size(); ++j) {
-    if (!is_digit(token[j])) return stop("IO-07");
+    if (!is_digit(token[j])) return stop(Stop::kNotWholeNumber);
   }
   // Built downward for a minus sign, so -2147483648 is in range.
   std::int64_t value = 0;
   for (; i < token.size(); ++i) {
     const int digit = token[i] - '0';
     value = negative ? value * 10 - digit : value * 10 + digit;
-    if (value > INT32_MAX || value < INT32_MIN) return stop("IO-37");
+    if (value > INT32_MAX || value < INT32_MIN) return stop(Stop::kOutOfRange);
   }
   return stored(static_cast<std::int32_t>(value));
 }
@@ -248,15 +248,15 @@ ReadOutcome pair(Cursor& cur) {
   constexpr std::string_view kPartEnds = " \t,)";
   ReadOutcome why;
   cur.pass_blanks();
-  if (!is_real(cur.take_token(kPartEnds))) return stop("IO-07");
+  if (!is_real(cur.take_token(kPartEnds))) return stop(Stop::kNotWholeNumber);
   if (!cur.pass_blanks_and_lines(why)) return why;
-  if (cur.peek() != ',') return stop("IO-07");
+  if (cur.peek() != ',') return stop(Stop::kNotWholeNumber);
   cur.move_to(cur.pos() + 1);
   if (!cur.pass_blanks_and_lines(why)) return why;
-  if (!is_real(cur.take_token(kPartEnds))) return stop("IO-07");
+  if (!is_real(cur.take_token(kPartEnds))) return stop(Stop::kNotWholeNumber);
   if (!cur.pass_blanks_and_lines(why)) return why;
-  if (cur.peek() != ')') return stop("IO-07");
-  return stop("IO-11");
+  if (cur.peek() != ')') return stop(Stop::kNotWholeNumber);
+  return stop(Stop::kOtherKind);
 }
 
 }  // namespace
@@ -271,7 +271,7 @@ ReadOutcome read_whole(LineReader& lines) {
     if (!cur.pass_blanks_and_lines(why)) return why;
     const RepeatCount repeat = repeat_count(cur);
     if (!repeat.found) break;
-    if (!repeat.positive) return stop("IO-07");
+    if (!repeat.positive) return stop(Stop::kNotWholeNumber);
     // A count of 0 in 16 bits counts as none: go on as if it were not there.
     if (repeat.count == 0) continue;
     counted = true;
@@ -282,14 +282,14 @@ ReadOutcome read_whole(LineReader& lines) {
   const char c = cur.peek();
   if (c == '/' || c == ',') return unchanged();
   if (c == ' ') return unchanged();  // only right after a repeat count
-  if (c == '.' && is_logical(cur.peek(1))) return stop("IO-11");
+  if (c == '.' && is_logical(cur.peek(1))) return stop(Stop::kOtherKind);
   if (is_digit(c) || is_sign(c) || c == '.') return whole_number(cur.take_token(" \t,/)"));
-  if (is_logical(c) || c == '\'') return stop("IO-11");
+  if (is_logical(c) || c == '\'') return stop(Stop::kOtherKind);
   if (c == '(') {
     cur.move_to(cur.pos() + 1);
     return pair(cur);
   }
-  return stop("IO-07");
+  return stop(Stop::kNotWholeNumber);
 }
 
 }  // namespace tbk

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/platform.h"
+#include "console/stops.h"
 
 namespace tbk {
 
@@ -51,9 +52,10 @@ class LineReader {
 struct ReadOutcome {
   enum class Kind { kStored, kUnchanged, kStop };
   Kind kind = Kind::kUnchanged;
-  std::int32_t value = 0;        // kStored: the value to store
-  const char* code = nullptr;    // kStop: "IO-07", "IO-11", "IO-37" or "IO-09"
-  const char* detail = nullptr;  // kStop with IO-09: "end of file" or the platform's text
+  std::int32_t value = 0;  // kStored: the value to store
+  // kStop: kNotWholeNumber, kOtherKind, kOutOfRange or kReadFailed.
+  Stop stop = Stop::kReadFailed;
+  const char* detail = nullptr;  // kStop with kReadFailed: "end of file" or the platform's text
 };
 
 // Reads one whole number from a fresh line. Stores nothing itself: the caller
