@@ -26,79 +26,90 @@ void LineReader::pass_empty_lines() {
 
 LineReader::Got LineReader::next() {
   length_ = 0;
+  cut_ = false;
+  holds_end_byte_ = false;
   if (pos_ == end_ && !fill()) return failure_ != nullptr ? Got::kFailure : Got::kEnd;
   // A 0x1A that begins a line is the end of input, and stays unread.
   if (!terminal_ && buffer_[pos_] == kEndOfInputByte) return Got::kEnd;
 
-  std::size_t seen = 0;         // bytes of the line so far, kept or not
-  bool holds_end_byte = false;  // at a terminal: the line is the end of input
-  for (;;) {
-    if (pos_ == end_ && !fill()) {
-      if (failure_ != nullptr) return Got::kFailure;
-      break;  // a last line without a line feed
-    }
-    // The bytes of the line in the buffer, up to its line feed if that is in
-    // the buffer; at a 0x1A from a file or pipe the line ends before it.
-    const char* const from = buffer_ + pos_;
-    const std::size_t ahead = end_ - pos_;
-    std::size_t taken = 0;
-    bool ended = false;  // at the line feed or at a 0x1A that ends the line
-    bool line_feed = false;
-    // The bytes that are kept, one by one, into the room left in the line.
-    char* const into = line_ + length_;
-    const std::size_t room = kLineLimit - length_;
-    const std::size_t keep = ahead < room ? ahead : room;
-    for (; taken < keep; ++taken) {
-      const char c = from[taken];
-      // Only control bytes need a second look: both bytes that end a line
-      // are below 0x20.
-      if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(kEndOfInputByte)) {
-        if (c == '\n') {
-          ended = line_feed = true;
-          break;
-        }
-        if (c == kEndOfInputByte) {
-          if (!terminal_) {
-            ended = true;
-            break;
-          }
-          holds_end_byte = true;
-        }
-      }
-      into[taken] = c;
-    }
-    length_ += taken;
-    // The line is full: the rest of it is dropped unseen, so look for its
-    // line feed, and for a 0x1A before that, a buffer at a time.
-    if (!ended && taken < ahead) {
-      const char* const rest = from + taken;
-      const std::size_t left = ahead - taken;
-      const auto* const lf = static_cast<const char*>(std::memchr(rest, '\n', left));
-      const std::size_t upto = lf != nullptr ? static_cast<std::size_t>(lf - rest) : left;
-      const bool end_byte_matters = !terminal_ || !holds_end_byte;
-      const auto* const sub =
-          end_byte_matters ? static_cast<const char*>(std::memchr(rest, kEndOfInputByte, upto))
-                           : nullptr;
-      if (sub != nullptr && !terminal_) {
-        taken += static_cast<std::size_t>(sub - rest);
-        ended = true;
-      } else {
-        if (sub != nullptr) holds_end_byte = true;
-        taken += upto;
-        ended = line_feed = lf != nullptr;
-      }
-    }
-    seen += taken;
-    pos_ += taken;
-    if (line_feed) {
-      ++pos_;  // the line feed is consumed
-      // A carriage return right before it is dropped, when it was kept.
-      if (seen != 0 && seen <= kLineLimit && line_[seen - 1] == '\r') --length_;
+  Step step = Step::kGoesOn;
+  while (step == Step::kGoesOn) step = next_step();
+  if (step == Step::kFailure) return Got::kFailure;
+  if (step == Step::kLineFeed) end_at_line_feed();
+  // Ended at its line feed, at a 0x1A from a file or pipe (the bytes before it
+  // are the line), or at the end of the input (a last line without a line feed).
+  return holds_end_byte_ ? Got::kEnd : Got::kLine;
+}
+
+// One step over the line: the kept bytes while there is room for them, then
+// the dropped tail, each over the bytes in the buffer, filling it when it is
+// used up.
+LineReader::Step LineReader::next_step() {
+  if (pos_ == end_ && !fill()) return failure_ != nullptr ? Step::kFailure : Step::kInputEnds;
+  return length_ < kLineLimit ? take_kept() : pass_dropped();
+}
+
+// Copies the bytes of the line into the room left in it, up to the line feed
+// or, from a file or pipe, up to a 0x1A. At a terminal a 0x1A is kept like
+// any byte, and marks the line as the end of input.
+LineReader::Step LineReader::take_kept() {
+  const char* const from = buffer_ + pos_;
+  char* const into = line_ + length_;
+  const std::size_t ahead = end_ - pos_;
+  const std::size_t room = kLineLimit - length_;
+  const std::size_t keep = ahead < room ? ahead : room;
+  // Locals, not members: the stores into the line may alias any member.
+  const bool terminal = terminal_;
+  bool end_byte = false;
+  Step step = Step::kGoesOn;
+  std::size_t taken = 0;
+  for (; taken < keep; ++taken) {
+    const char c = from[taken];
+    if (c == '\n') {
+      step = Step::kLineFeed;
       break;
     }
-    if (ended) break;  // a 0x1A from a file or pipe: the bytes before it are the line
+    if (c == kEndOfInputByte && !terminal) {
+      step = Step::kEndByte;
+      break;
+    }
+    end_byte = end_byte || c == kEndOfInputByte;
+    into[taken] = c;
   }
-  return holds_end_byte ? Got::kEnd : Got::kLine;
+  length_ += taken;
+  pos_ += taken;
+  holds_end_byte_ = holds_end_byte_ || end_byte;
+  return step;
+}
+
+// The line is full: passes over the rest of it in the buffer, unseen, up to
+// its line feed or, from a file or pipe, up to a 0x1A before that. At a
+// terminal a 0x1A in the dropped bytes still makes the line the end of input.
+LineReader::Step LineReader::pass_dropped() {
+  const char* const from = buffer_ + pos_;
+  const std::size_t ahead = end_ - pos_;
+  const auto* const lf = static_cast<const char*>(std::memchr(from, '\n', ahead));
+  const std::size_t upto = lf != nullptr ? static_cast<std::size_t>(lf - from) : ahead;
+  // At a terminal, once a 0x1A has been seen, another one changes nothing.
+  const bool end_byte_matters = !terminal_ || !holds_end_byte_;
+  const auto* const sub = end_byte_matters
+                              ? static_cast<const char*>(std::memchr(from, kEndOfInputByte, upto))
+                              : nullptr;
+  if (sub != nullptr && !terminal_) {
+    pos_ += static_cast<std::size_t>(sub - from);
+    return Step::kEndByte;
+  }
+  if (sub != nullptr) holds_end_byte_ = true;
+  cut_ = cut_ || upto != 0;
+  pos_ += upto;
+  return lf != nullptr ? Step::kLineFeed : Step::kGoesOn;
+}
+
+// Consumes the line feed, and drops a carriage return right before it when
+// that carriage return was kept.
+void LineReader::end_at_line_feed() {
+  ++pos_;
+  if (!cut_ && length_ != 0 && line_[length_ - 1] == '\r') --length_;
 }
 
 namespace {

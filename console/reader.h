@@ -38,12 +38,24 @@ class LineReader {
  private:
   bool fill();  // false at the end of the input or on a failure
 
+  // How one step over the bytes of a line ended: the line goes on (the
+  // buffer is used up, or the kept part of the line is full), or it ends at
+  // its line feed, at a 0x1A from a file or pipe, or with the input, or the
+  // platform failed.
+  enum class Step { kGoesOn, kLineFeed, kEndByte, kInputEnds, kFailure };
+  Step next_step();
+  Step take_kept();
+  Step pass_dropped();
+  void end_at_line_feed();
+
   platform::InputStream& in_;
   bool terminal_;
   const char* failure_ = nullptr;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   std::size_t length_ = 0;
+  bool cut_ = false;             // bytes past the first 256 of the line were dropped
+  bool holds_end_byte_ = false;  // at a terminal: the line holds 0x1A, so it is the end of input
   char line_[kLineLimit];
   char buffer_[kBufferSize];
 };
