@@ -21,7 +21,7 @@ namespace tbk {
 class LineReader {
  public:
   static constexpr std::size_t kLineLimit = 256;
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
   explicit LineReader(platform::InputStream& in);
 
