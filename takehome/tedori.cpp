@@ -23,7 +23,7 @@ void fill_table(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {
   const std::int32_t a = run.use(A);
   S.set(mul(b, a));
 
-  for (N = 1; N <= 31; ++N) {
+  for (N = 1; N <= kTableDays; ++N) {
     run.statement("M = N * S");
     M.set(mul(N, run.use(S)));
 
