@@ -59,6 +59,10 @@ class LineReader {
   char buffer_[kBufferSize];
 };
 
+// The first byte from `from` up to `end` that is not a line feed, or `end`
+// when all of them are. Compares a machine word at a time.
+const char* pass_line_feeds(const char* from, const char* end);
+
 // What one whole-number read came to.
 struct ReadOutcome {
   enum class Kind { kStored, kUnchanged, kStop };
