@@ -94,15 +94,18 @@ LineReader::Step LineReader::take_kept() {
   std::size_t taken = 0;
   for (; taken < keep; ++taken) {
     const char c = from[taken];
-    if (c == '\n') {
-      step = Step::kLineFeed;
-      break;
+    // One compare for most bytes: both bytes that end a line are below 0x20.
+    if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(kEndOfInputByte)) {
+      if (c == '\n') {
+        step = Step::kLineFeed;
+        break;
+      }
+      if (c == kEndOfInputByte && !terminal) {
+        step = Step::kEndByte;
+        break;
+      }
+      end_byte = end_byte || c == kEndOfInputByte;
     }
-    if (c == kEndOfInputByte && !terminal) {
-      step = Step::kEndByte;
-      break;
-    }
-    end_byte = end_byte || c == kEndOfInputByte;
     into[taken] = c;
   }
   length_ += taken;
