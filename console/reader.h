@@ -23,7 +23,7 @@ class LineReader {
   // The size of each read. Larger reads were measured no faster from a file
   // or through a pipe (copying the bytes out of the system takes most of the
   // time), and a small buffer is still in the nearest cache when scanned.
-  static constexpr std::size_t kBufferSize = 16 * 1024;
+  static constexpr std::size_t kBufferSize = std::size_t{16} * 1024;
 
   explicit LineReader(platform::InputStream& in);
 
