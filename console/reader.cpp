@@ -1,11 +1,42 @@
 #include "console/reader.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace tbk {
 
 namespace {
 constexpr char kEndOfInputByte = 0x1A;
+
+// A machine word of line feeds, to compare eight bytes at a time.
+using Word = std::uint64_t;
+constexpr Word kLineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+
+// The word at `at`, which need not be aligned.
+Word word_at(const char* at) {
+  Word w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+}  // namespace
+
+const char* pass_line_feeds(const char* from, const char* end) {
+  // Four words at a time while they are all line feeds, then one word at a
+  // time, then the bytes of the last word that is not all line feeds. Only
+  // equality is asked of a word, so the byte order does not matter.
+  constexpr std::size_t kWord = sizeof(Word);
+  while (static_cast<std::size_t>(end - from) >= 4 * kWord) {
+    const Word differ = (word_at(from) ^ kLineFeeds) | (word_at(from + kWord) ^ kLineFeeds) |
+                        (word_at(from + 2 * kWord) ^ kLineFeeds) |
+                        (word_at(from + 3 * kWord) ^ kLineFeeds);
+    if (differ != 0) break;
+    from += 4 * kWord;
+  }
+  while (static_cast<std::size_t>(end - from) >= kWord && word_at(from) == kLineFeeds) {
+    from += kWord;
+  }
+  while (from != end && *from == '\n') ++from;
+  return from;
 }
 
 LineReader::LineReader(platform::InputStream& in) : in_(in), terminal_(in.is_terminal()) {}
@@ -19,9 +50,7 @@ bool LineReader::fill() {
 }
 
 void LineReader::pass_empty_lines() {
-  std::size_t at = pos_;
-  while (at != end_ && buffer_[at] == '\n') ++at;
-  pos_ = at;
+  pos_ = static_cast<std::size_t>(pass_line_feeds(buffer_ + pos_, buffer_ + end_) - buffer_);
 }
 
 LineReader::Got LineReader::next() {
@@ -65,15 +94,18 @@ LineReader::Step LineReader::take_kept() {
   std::size_t taken = 0;
   for (; taken < keep; ++taken) {
     const char c = from[taken];
-    if (c == '\n') {
-      step = Step::kLineFeed;
-      break;
+    // One compare for most bytes: both bytes that end a line are below 0x20.
+    if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(kEndOfInputByte)) {
+      if (c == '\n') {
+        step = Step::kLineFeed;
+        break;
+      }
+      if (c == kEndOfInputByte && !terminal) {
+        step = Step::kEndByte;
+        break;
+      }
+      end_byte = end_byte || c == kEndOfInputByte;
     }
-    if (c == kEndOfInputByte && !terminal) {
-      step = Step::kEndByte;
-      break;
-    }
-    end_byte = end_byte || c == kEndOfInputByte;
     into[taken] = c;
   }
   length_ += taken;

@@ -21,7 +21,10 @@ namespace tbk {
 class LineReader {
  public:
   static constexpr std::size_t kLineLimit = 256;
-  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+  // The size of each read. Larger reads were measured no faster from a file
+  // or through a pipe (copying the bytes out of the system takes most of the
+  // time), and a small buffer is still in the nearest cache when scanned.
+  static constexpr std::size_t kBufferSize = std::size_t{16} * 1024;
 
   explicit LineReader(platform::InputStream& in);
 
@@ -59,6 +62,10 @@ class LineReader {
   char line_[kLineLimit];
   char buffer_[kBufferSize];
 };
+
+// The first byte from `from` up to `end` that is not a line feed, or `end`
+// when all of them are. Compares a machine word at a time.
+const char* pass_line_feeds(const char* from, const char* end);
 
 // What one whole-number read came to.
 struct ReadOutcome {

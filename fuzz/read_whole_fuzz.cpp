@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tbk::testkit::MemoryInput in(input, terminal);
   in.chunk = chunk;
   in.failure_at_end = failure_at_end;
-  // The reader holds a 64 KiB buffer: keep it off the stack.
+  // The reader holds its read buffer: keep it off the stack.
   auto lines = std::make_unique<tbk::LineReader>(in);
   fuzz::ModelLines model(input, terminal, failure_at_end);
 
