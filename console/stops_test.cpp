@@ -29,9 +29,16 @@ TEST(Stops, EveryKindHasAWellFormedCodeAndAMessage) {
 }
 
 TEST(Stops, EveryCodeIsUsedAndSpelledOnce) {
+  // The codes are the enumerators from 0 up; code_text has no text for a
+  // value past the last one.
   std::set<std::string_view> texts;
-  for (int i = 0; i <= static_cast<int>(Code::kKO05); ++i) {
+  int count = 0;
+  while (!code_text(static_cast<Code>(count)).empty()) ++count;
+  ASSERT_GT(count, 0);
+  for (int i = count; i < count + 64; ++i) EXPECT_TRUE(code_text(static_cast<Code>(i)).empty());
+  for (int i = 0; i < count; ++i) {
     const Code code = static_cast<Code>(i);
+    EXPECT_TRUE(well_formed(code_text(code))) << i;
     EXPECT_TRUE(texts.insert(code_text(code)).second) << code_text(code);
     bool used = false;
     for (const StopEntry& entry : kStops) used = used || entry.code == code;
