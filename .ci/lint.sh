@@ -5,9 +5,9 @@
 # that shellcheck finds. Fails at the end if any of the three fails, after
 # showing every finding.
 #
-# clang-tidy reads the debug preset's compile_commands.json (configured here
-# if it is missing), so it checks the product files that the build on this
-# machine compiles; the headers they include are checked through them.
+# clang-tidy reads the debug preset's compile_commands.json, so it checks the
+# product files that the build on this machine compiles; the headers they
+# include are checked through them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,10 +21,10 @@ if ! clang-format --dry-run --Werror "${cxx[@]}"; then
 fi
 
 echo "== clang-tidy on the product code"
+# Configured every time (a second or two), so that the compile commands list
+# every file the build has now.
 db=build/debug/compile_commands.json
-if [ ! -f "$db" ]; then
-  cmake --preset debug >/dev/null
-fi
+cmake --preset debug >/dev/null
 mapfile -t product < <(git ls-files 'console/*.cpp' 'takehome/*.cpp' 'estimator/*.cpp' |
   grep -v '_test\.cpp$')
 compiled=()
