@@ -8,6 +8,7 @@
 #include "console/run.h"
 #include "console/texts.h"
 #include "estimator/driver.h"
+#include "tests/iconv.h"
 
 namespace tbk::testkit {
 namespace {
@@ -18,11 +19,22 @@ struct Result {
   std::string err;
 };
 
-Result run_with(const std::string& input, bool terminal = false) {
+Result run_in(const std::string& input, bool terminal, platform::Encoding encoding) {
   MemoryConsole mc(input, terminal);
-  const int status = run_program(mc.console);
+  const int status = run_program(mc.console, encoding);
   EXPECT_TRUE(mc.out.closed) << "standard output is closed at every end of the run";
   return {status, mc.out.bytes(), mc.err.bytes()};
+}
+
+// The run in Shift_JIS, checked against the same run with --utf-8: that
+// writes the same text in UTF-8, byte for byte, with the same end.
+Result run_with(const std::string& input, bool terminal = false) {
+  const Result sjis = run_in(input, terminal, platform::Encoding::kShiftJis);
+  const Result utf8 = run_in(input, terminal, platform::Encoding::kUtf8);
+  EXPECT_EQ(utf8.out, cp932_to_utf8(sjis.out));
+  EXPECT_EQ(utf8.err, cp932_to_utf8(sjis.err));
+  EXPECT_EQ(utf8.status, sjis.status);
+  return sjis;
 }
 
 std::string months(std::int32_t each, int count = 12) {
