@@ -97,7 +97,8 @@ std::string year_of(std::string_view transfer) {
 const std::string kYearInput = year_of("100000");
 const std::string kYearOutput = dialogue_through(15) + report(84700, 1016400, 13600);
 
-const std::string kEndOfFile = "*ERR* IO-09 cannot read standard input: end of file\r\n";
+const std::string kEndOfFile =
+    "*ERR* IO-09 " + std::string(texts::kStopReadFailed.sjis) + ": end of file\r\n";
 
 // The two encodings of the output: Shift_JIS by default, UTF-8 with
 // --utf-8. The UTF-8 bytes expected are the Shift_JIS ones read as code page
@@ -202,8 +203,8 @@ class BinaryBrokenOutput : public ::testing::TestWithParam<BrokenOutputCase> {};
 
 TEST_P(BinaryBrokenOutput, ReportsTheFailedWriteOnStandardError) {
   const Outcome r = run(kProgram, kYearInput, Input::kPipe, GetParam().out);
-  EXPECT_EQ(r.err, std::string("*ERR* IO-09 cannot write standard output: ") + GetParam().failure +
-                       "\r\n" + traceback("PRINT prompt for A"));
+  EXPECT_EQ(r.err, std::string("*ERR* IO-09 " + std::string(texts::kStopWriteFailed.sjis) + ": ") +
+                       GetParam().failure + "\r\n" + traceback("PRINT prompt for A"));
   EXPECT_EQ(r.ending, Ending::exited(1));
 }
 
@@ -227,8 +228,8 @@ class BinaryBrokenInput : public ::testing::TestWithParam<BrokenInputCase> {};
 
 TEST_P(BinaryBrokenInput, ReportsTheFailedReadAfterThePrompt) {
   const Outcome r = run(kProgram, "", GetParam().in, Output::kPipe);
-  EXPECT_EQ(r.out, dialogue_through(1) + "*ERR* IO-09 cannot read standard input: " +
-                       GetParam().failure + "\r\n" + traceback("READ A"));
+  EXPECT_EQ(r.out, dialogue_through(1) + "*ERR* IO-09 " + std::string(texts::kStopReadFailed.sjis) +
+                       ": " + GetParam().failure + "\r\n" + traceback("READ A"));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.ending, Ending::exited(1));
 }
@@ -345,11 +346,14 @@ TEST_P(BinaryInterrupt, StopsOnlyOnceTheWaitingReadHasEnded) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, BinaryInterrupt,
     ::testing::Values(
-        InterruptCase{"ValueEntered", "850\n", "*ERR* KO-05 keyboard interrupt\r\n", 130},
+        InterruptCase{"ValueEntered", "850\n",
+                      "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) + "\r\n", 130},
         // A blank line is passed over: the read goes on waiting.
-        InterruptCase{"BlankLineThenValue", "\n850\n", "*ERR* KO-05 keyboard interrupt\r\n", 130},
+        InterruptCase{"BlankLineThenValue", "\n850\n",
+                      "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) + "\r\n", 130},
         // The read's own stop wins; the interrupt adds no second diagnostic.
-        InterruptCase{"BadLine", "abc\n", "*ERR* IO-07 input is not a whole number\r\n", 1}),
+        InterruptCase{"BadLine", "abc\n",
+                      "*ERR* IO-07 " + std::string(texts::kStopNotWholeNumber.sjis) + "\r\n", 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The end of input typed at the terminal: a line holding ^Z anywhere (the
