@@ -33,11 +33,14 @@ TEST(RunStop, BufferedOutputGoesOutBeforeTheDiagnostic) {
 }
 
 TEST(RunStop, AtATerminalEveryRecordIsOneWrite) {
-  MemoryConsole mc(kFullYear, /*terminal=*/true);
-  EXPECT_EQ(run_program(mc.console), kExitNormal);
-  EXPECT_EQ(mc.out.writes.size(), 20u + 12u + 3u);
-  for (const std::string& w : mc.out.writes) {
-    EXPECT_EQ(w.find("\r\n"), w.size() - 2) << "one whole line per write";
+  for (const platform::Encoding encoding :
+       {platform::Encoding::kShiftJis, platform::Encoding::kUtf8}) {
+    MemoryConsole mc(kFullYear, /*terminal=*/true);
+    EXPECT_EQ(run_program(mc.console, encoding), kExitNormal);
+    EXPECT_EQ(mc.out.writes.size(), 20u + 12u + 3u);
+    for (const std::string& w : mc.out.writes) {
+      EXPECT_EQ(w.find("\r\n"), w.size() - 2) << "one whole line per write";
+    }
   }
 }
 
