@@ -1,5 +1,7 @@
 #include "console/texts.h"
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +62,20 @@ TEST(Texts, EveryTextHasTheLengthTheLayoutExpects) {
   for (const Text* text : kAll) {
     EXPECT_EQ(text->sjis.size(), text->layout_bytes) << view(text->reading);
   }
+}
+
+// kAll is what the UTF-8 table and the web page's font are built from, so
+// every text declared in texts.h must be in it.
+TEST(Texts, ListHoldsEveryTextDeclared) {
+  std::ifstream header(TORUBANIKU_SOURCE_DIR "/console/texts.h");
+  ASSERT_TRUE(header) << "cannot open texts.h";
+  const std::string source{std::istreambuf_iterator<char>(header), {}};
+  std::size_t declared = 0;
+  for (std::size_t at = source.find("inline constexpr Text "); at != std::string::npos;
+       at = source.find("inline constexpr Text ", at + 1)) {
+    ++declared;
+  }
+  EXPECT_EQ(declared, std::size(kAll));
 }
 
 TEST(Texts, ListHoldsEveryTextOnce) {
