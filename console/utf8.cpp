@@ -15,6 +15,30 @@ struct Entry {
   constexpr bool operator<(const Entry& other) const { return sjis < other.sjis; }
 };
 
+// The next code point of a reading, and moves past it. The readings are
+// UTF-8 within the Basic Multilingual Plane; anything else stops the compile.
+constexpr char32_t next_code_point(const char8_t*& reading) {
+  const auto lead = static_cast<unsigned char>(*reading);
+  char32_t code = 0;
+  int length = 1;
+  if (lead < 0x80) {
+    code = lead;
+  } else if (lead >= 0xC0 && lead < 0xE0) {
+    code = lead & 0x1Fu;
+    length = 2;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    code = lead & 0x0Fu;
+    length = 3;
+  } else {
+    throw "a reading outside the Basic Multilingual Plane or not UTF-8";
+  }
+  for (int i = 1; i < length; ++i) {
+    code = (code << 6) | (static_cast<unsigned char>(reading[i]) & 0x3Fu);
+  }
+  reading += length;
+  return code;
+}
+
 // Calls `each(sjis, code)` for every two-byte character of every text, in
 // the order of the texts. An ASCII byte must stand for itself in the
 // reading; a text whose bytes and reading do not line up stops the compile.
@@ -26,25 +50,7 @@ constexpr void for_each_character(Each each) {
     std::size_t at = 0;
     while (at < bytes.size()) {
       const auto first = static_cast<unsigned char>(bytes[at]);
-      // The next code point of the reading.
-      const auto lead = static_cast<unsigned char>(*reading);
-      char32_t code = 0;
-      int length = 1;
-      if (lead < 0x80) {
-        code = lead;
-      } else if (lead >= 0xC0 && lead < 0xE0) {
-        code = lead & 0x1Fu;
-        length = 2;
-      } else if (lead >= 0xE0 && lead < 0xF0) {
-        code = lead & 0x0Fu;
-        length = 3;
-      } else {
-        throw "a reading outside the Basic Multilingual Plane or not UTF-8";
-      }
-      for (int i = 1; i < length; ++i) {
-        code = (code << 6) | (static_cast<unsigned char>(reading[i]) & 0x3Fu);
-      }
-      reading += length;
+      const char32_t code = next_code_point(reading);
       if (first < 0x80) {
         if (code != first) throw "an ASCII byte whose reading differs";
         ++at;
