@@ -113,9 +113,13 @@ TEST(WholeNumberRead, OneLineTable) {
       {"repeat count then value of range", "2*2147483648", "IO-37"},
       {"logical T", "T", "IO-11"},
       {"logical f", "f", "IO-11"},
+      {"logical t", "t", "IO-11"},
+      {"logical F", "F", "IO-11"},
       {"logical word", "TRUE", "IO-11"},
       {"dotted logical", ".TRUE.", "IO-11"},
       {"dotted small logical", ".f", "IO-11"},
+      {"dotted small t", ".true.", "IO-11"},
+      {"dotted F", ".FALSE.", "IO-11"},
       {"point alone", ".", "IO-07"},
       {"character value", "'850'", "IO-11"},
       {"unclosed character value", "'850", "IO-11"},
@@ -128,6 +132,17 @@ TEST(WholeNumberRead, OneLineTable) {
       {"pair empty", "()", "IO-07"},
       {"pair open at end", "(", "IO-07"},
       {"pair exponent without digits", "(1E,2)", "IO-07"},
+      {"pair exponent e", "(1e2,3)", "IO-11"},
+      {"pair exponent D", "(1D2,3)", "IO-11"},
+      {"pair exponent d", "(1,2d3)", "IO-11"},
+      {"pair exponent plus", "(1E+2,3)", "IO-11"},
+      {"pair exponent minus", "(1,2D-3)", "IO-11"},
+      {"pair exponent sign alone", "(1E+,2)", "IO-07"},
+      {"pair other exponent letter", "(1X2,3)", "IO-07"},
+      {"pair point forms", "(.5,-7.)", "IO-11"},
+      {"pair point alone", "(.,1)", "IO-07"},
+      {"pair ends after first number", "(1", "IO-09 end of file"},
+      {"pair ends after second number", "(1,2", "IO-09 end of file"},
       {"other punctuation", "#850", "IO-07"},
       {"letter", "x", "IO-07"},
   };
@@ -192,6 +207,11 @@ TEST(WholeNumberRead, EndOfInputByteAtATerminal) {
   EXPECT_EQ(reads("850 \x1A\n5\n", true), (std::vector<std::string>{"IO-09 end of file"}));
   EXPECT_EQ(reads("7\n" + std::string(300, ' ') + "\x1A\n", true),
             (std::vector<std::string>{"7", "IO-09 end of file"}));
+  // ... even past byte 256, where the rest of the line is dropped: the 850
+  // before it is not used. From a file the same line gives 850.
+  const std::string late_end_byte = "850" + std::string(253, ' ') + "\x1A\n5\n";
+  EXPECT_EQ(reads(late_end_byte, true), (std::vector<std::string>{"IO-09 end of file"}));
+  EXPECT_EQ(reads(late_end_byte, false), (std::vector<std::string>{"850", "IO-09 end of file"}));
   // Everything else reads as from a file.
   EXPECT_EQ(reads("850\r\n,\n", true),
             (std::vector<std::string>{"850", "unchanged", "IO-09 end of file"}));

@@ -100,6 +100,76 @@ TEST(RunStop, OutputLostAtAStopIsReportedAsWellAsTheStop) {
                                 "\r\n  in MAIN PROGRAM at READ B\r\n");
 }
 
+// True when `text` is exactly one diagnostic with `code` whose line ends
+// with `detail` (none when empty), and one traceback line at `statement` in
+// the main program. The words of the message are left to the tests above.
+::testing::AssertionResult IsDiagnostic(const std::string& text, const std::string& code,
+                                        const std::string& detail, const std::string& statement) {
+  const std::string head = "*ERR* " + code + " ";
+  const std::string tail = "\r\n  in MAIN PROGRAM at " + statement + "\r\n";
+  const std::size_t first_end = text.find("\r\n");
+  const bool ok =
+      text.compare(0, head.size(), head) == 0 && first_end != std::string::npos &&
+      text.substr(first_end) == tail &&
+      (detail.empty() ? text[first_end - 1] != ' ' && text[first_end - 1] != ':'
+                      : text.compare(first_end - detail.size(), detail.size(), detail) == 0);
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "not the " << code << " diagnostic at " << statement << ": " << text;
+}
+
+// Failures met while the run is already stopping: the run's own diagnostic
+// still reaches the user, and a failed close is reported after it.
+TEST(RunStop, FailuresWhileStoppingAreReportedToo) {
+  const std::string before_fare =
+      dialogue(0).substr(0, dialogue(0).find(std::string(texts::kPromptFare.sjis)));
+  enum class Fault { kClose, kWriteFromSecondRead, kTenBytesMore };
+  const struct {
+    const char* name;
+    Fault fault;
+    bool terminal;
+  } cases[] = {
+      {"closing fails after the diagnostic", Fault::kClose, false},
+      {"the diagnostic's own write fails", Fault::kWriteFromSecondRead, true},
+      {"the diagnostic's own write falls short", Fault::kTenBytesMore, false},
+  };
+  for (const auto& c : cases) {
+    MemoryConsole mc("850\nx\n", c.terminal);  // the hours are not a whole number
+    switch (c.fault) {
+      case Fault::kClose:
+        mc.out.close_failure = "Input/output error";
+        break;
+      case Fault::kWriteFromSecondRead:
+        mc.in.on_read = [&mc] {
+          if (mc.in.reads == 2) mc.out.failure = "Broken pipe";
+        };
+        break;
+      case Fault::kTenBytesMore:
+        mc.out.capacity = before_fare.size() + 10;
+        break;
+    }
+    EXPECT_EQ(run_program(mc.console), kExitStopped) << c.name;
+    EXPECT_TRUE(mc.out.closed) << c.name;
+    const std::string& out = mc.out.bytes();
+    const std::string& err = mc.err.bytes();
+    switch (c.fault) {
+      case Fault::kClose:
+        ASSERT_EQ(out.substr(0, before_fare.size()), before_fare) << c.name;
+        EXPECT_TRUE(IsDiagnostic(out.substr(before_fare.size()), "IO-07", "", "READ B"));
+        EXPECT_TRUE(IsDiagnostic(err, "IO-09", "Input/output error", "READ B"));
+        break;
+      case Fault::kWriteFromSecondRead:
+        EXPECT_EQ(out, before_fare) << c.name;
+        EXPECT_TRUE(IsDiagnostic(err, "IO-07", "", "READ B"));
+        break;
+      case Fault::kTenBytesMore:
+        EXPECT_TRUE(IsDiagnostic(err, "IO-07", "", "READ B"));
+        EXPECT_EQ(out, before_fare + err.substr(0, 10)) << c.name;
+        break;
+    }
+  }
+}
+
 // Sets the pending interrupt when the `nth` read of standard input begins,
 // as Ctrl-C pressed while the program waits for that line.
 void interrupt_at_read(MemoryConsole& mc, std::size_t nth) {

@@ -41,6 +41,32 @@ TEST(MonthEstimate, WorkedExample) {
   for (const auto& c : cases) EXPECT_EQ(estimate(850, 5, 200, c.transfer), c.z) << c.transfer;
 }
 
+// One yen either side of a band edge that a single row of the withholding
+// table decides, and a wrapped table in which many bands hold the transfer.
+TEST(MonthEstimate, BandEdgesSetByOneRowAndTheLastOfManyBands) {
+  const struct {
+    const char* name;
+    std::int32_t a, b, c, transfer;
+    std::optional<std::int32_t> z;
+  } cases[] = {
+      // 950 x 5: Y(19) = 90,250 - 370 = 89,880 and Y(20) = 95,000 - 770 (row
+      // 10) = 94,230, so 94,229 is still band 19.
+      {"row 10 below its edge", 950, 5, 0, 94229, 19 * 4750},
+      {"row 10 at its edge", 950, 5, 0, 94230, 20 * 4750},
+      // 1,000 x 8: Y(30) = 240,000 - 9,730 = 230,270 and Y(31) = 248,000 -
+      // 10,240 (row 84) = 237,760; no band reaches past Y(31).
+      {"row 84 below its edge", 1000, 8, 0, 237759, 30 * 8000},
+      {"row 84 at its edge", 1000, 8, 0, 237760, std::nullopt},
+      {"row 84 past its edge", 1000, 8, 0, 237765, std::nullopt},
+      // 65,536 x 32,768 wraps to -2^31: every odd day count has -2^31 and
+      // every even one 0, so -1 lies in all fifteen odd bands. Band 29
+      // decides: 29 x -2^31 - 29 x 2 wraps to 2,147,483,590 (band 1 would
+      // give 2,147,483,646).
+      {"wrapped table: the last band decides", 65536, 32768, 1, -1, 2147483590},
+  };
+  for (const auto& c : cases) EXPECT_EQ(estimate(c.a, c.b, c.c, c.transfer), c.z) << c.name;
+}
+
 TEST(MonthEstimate, FareThresholdsAreInclusive) {
   EXPECT_EQ(estimate(850, 5, 320, 42500), 32490);  // band 10, 9 days counted
   EXPECT_EQ(estimate(850, 5, 319, 42500), 36120);  // band 10, 10 days counted

@@ -1,11 +1,22 @@
 // Whole runs of the program over arbitrary standard input.
 //
 // A run without injected faults is held line by line against a transcript
-// worked out independently (the reads through the plain model of
-// read_model.h, then the take-home table, the month estimate and the report
-// recomputed here); a run with a fault is held against that same run without
-// it. Every run must also keep the general rules of the console: exit status
-// 0, 1 or 130, whole CR LF lines of at most 256 bytes, one diagnostic.
+// worked out independently (the reads through the model of read_model.h,
+// then the take-home table, the month estimate and the report recomputed
+// here); a run with a fault is held against that same run without it. Every
+// run must also keep the general rules of the console: exit status 0, 1 or
+// 130, whole CR LF lines of at most 256 bytes, one diagnostic.
+//
+// What the model here still shares with the program, and why: nothing of its
+// code, tables or texts. The withholding table comes from the hand-typed
+// takehome/withholding_rows.txt; the texts are typed here as their UTF-8
+// readings and turned into Shift_JIS by the C library's converter; the fare
+// rule, the band scan, the number field and the buffer size are written here
+// from the rules, each in a shape of its own. It runs the program through
+// run_program on the test streams of console/memory_console.h, as any test
+// must. Of a diagnostic it checks only the fixed parts ("*ERR* ", the code in
+// its own spelling, the detail at the end of the line and the traceback
+// lines), not the words of the message.
 //
 // Input: one mode byte, a parameter byte when bits 4-5 ask for a fault, then
 // the bytes of standard input.
@@ -18,6 +29,9 @@
 //                read of standard input on (0: from the start)
 //             3: the keyboard interrupt comes at the parameter-th read of
 //                standard input (0: before the run)
+#include <iconv.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -27,19 +41,65 @@
 
 #include "console/memory_console.h"
 #include "console/platform.h"
-#include "console/texts.h"
 #include "estimator/driver.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/read_model.h"
-#include "takehome/withholding.h"
+#include "takehome/withholding_rows.h"
 
 namespace {
-
-namespace texts = tbk::texts;
 
 constexpr std::size_t kChunks[4] = {1, 5, 256, 1 << 16};
 constexpr const char* kInjectedWriteFailure = "write failure injected";
 constexpr std::size_t kLineLimit = 256;
+constexpr std::size_t kOutputBlock = 128;  // bytes of output to a file or pipe per write
+
+// ---- The texts, from their readings ----
+
+// The Shift_JIS bytes of a UTF-8 reading, by the C library's converter; the
+// length the layout relies on is checked too, so a slip in the typing shows.
+std::string shift_jis(std::u8string_view reading, std::size_t layout_bytes) {
+  iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
+  FUZZ_CHECK(cd != reinterpret_cast<iconv_t>(-1), "no Shift_JIS converter");
+  std::string in(reading.begin(), reading.end());
+  std::string out(in.size() * 2 + 4, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  std::size_t src_left = in.size();
+  std::size_t dst_left = out.size();
+  const std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+  iconv_close(cd);
+  FUZZ_CHECK(rc != static_cast<std::size_t>(-1) && src_left == 0, in);
+  out.resize(out.size() - dst_left);
+  FUZZ_CHECK(out.size() == layout_bytes, in + ": " + std::to_string(out.size()) + " bytes");
+  return out;
+}
+
+struct Texts {
+  std::string title = shift_jis(u8"トルバニク", 10);
+  std::string title_note = shift_jis(u8"(32万円以上の銀行振込月があると利用できません)", 46);
+  std::string note_digits = shift_jis(u8"〈注意：記入はすべて半角数字のみを使って下さい", 46);
+  std::string note_example = shift_jis(u8"(例：850)〉", 11);
+  std::string ask_wage = shift_jis(u8"《時給額を記入してください》", 28);
+  std::string ask_hours = shift_jis(u8"《１日あたりの勤務時間を記入して下さい》", 40);
+  std::string ask_fare = shift_jis(u8"《交通費(片道)を記入して下さい》", 32);
+  std::string ask_transfers = shift_jis(u8"《1月からの月別銀行振込み額を順に記入して下さい》", 49);
+  std::string note_zero = shift_jis(u8"〈注1：銀行振込がない月は０を記入して下さい〉", 45);
+  std::string note_enter = shift_jis(u8"〈注2：月ごとにエンターを押して下さい〉", 39);
+  std::string month_transfer = shift_jis(u8"月分銀行振込額", 14);
+  std::string cannot_compute = shift_jis(u8"計算できません", 14);
+  std::string month_net = shift_jis(u8"月分純所得", 10);
+  std::string yen = shift_jis(u8"円", 2);
+  std::string total_is = shift_jis(u8"今月までの純所得の合計は", 24);
+  std::string yen_desu = shift_jis(u8"円です", 6);
+  std::string remaining = shift_jis(u8"103万円まで残り", 15);
+  std::string exceeded = shift_jis(u8"すでに103万円を超えています", 27);
+  std::string closing = shift_jis(u8"〈注：純所得額及び残額結果は推定値です〉", 40);
+};
+
+const Texts& texts() {
+  static const Texts t;
+  return t;
+}
 
 enum class Fault { kNone, kDiskFull, kWriteFailure, kInterrupt };
 
@@ -185,7 +245,7 @@ std::vector<Diagnostic> check_console_rules(const Outcome& o, bool stdout_may_br
     FUZZ_CHECK(!diagnostics.empty(), "standard output broke without a diagnostic");
   }
 
-  const std::string closing = std::string(texts::kClosingNote.sjis) + "\r\n";
+  const std::string closing = texts().closing + "\r\n";
   const bool closed_normally =
       ends_with(o.out, closing) && diagnostics.empty() && o.out.find("*ERR*") == std::string::npos;
   FUZZ_CHECK((o.status == 0) == closed_normally, "exit status " + std::to_string(o.status));
@@ -199,8 +259,7 @@ std::vector<Diagnostic> check_console_rules(const Outcome& o, bool stdout_may_br
   if (diagnostics.size() == 2) {
     const Diagnostic& first = diagnostics[0];
     FUZZ_CHECK(first.on_err && code_of(first.line) == "IO-09", first.line);
-    FUZZ_CHECK(ends_with(first.line, ": disk full") ||
-                   ends_with(first.line, std::string(": ") + kInjectedWriteFailure),
+    FUZZ_CHECK(ends_with(first.line, ": disk full") || ends_with(first.line, kInjectedWriteFailure),
                first.line);
   }
   const std::string last = code_of(diagnostics.back().line);
@@ -226,22 +285,55 @@ void check_buffering(const Outcome& o, bool terminal) {
     }
     return;
   }
-  if (!writes.empty() && writes.back().size() < tbk::Output::kBufferSize) writes.pop_back();
+  if (!writes.empty() && writes.back().size() < kOutputBlock) writes.pop_back();
   for (const std::string& w : writes) {
-    FUZZ_CHECK(w.size() == tbk::Output::kBufferSize,
+    FUZZ_CHECK(w.size() == kOutputBlock,
                "a buffered write of " + std::to_string(w.size()) + " bytes");
   }
 }
 
 // ---- The transcript worked out from the input ----
 
+// A whole number right-aligned in 12 bytes.
 std::string field(std::int32_t n) {
   std::string digits = std::to_string(n);
   return std::string(12 - digits.size(), ' ') + digits;
 }
 
-std::int32_t wrap(std::int64_t v) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
+// Signed 32-bit arithmetic with wrap-around, done on the unsigned bits.
+std::int32_t signed_bits(std::uint32_t u) { return static_cast<std::int32_t>(u); }
+std::int32_t times(std::int32_t a, std::int32_t b) {
+  return signed_bits(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+std::int32_t minus(std::int32_t a, std::int32_t b) {
+  return signed_bits(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+std::int32_t plus(std::int32_t a, std::int32_t b) {
+  return signed_bits(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+// The amount withheld from a monthly gross pay: that of the first row whose
+// bound lies above it, found by bisection over the typed rows; none at or
+// past the last bound.
+std::optional<std::int32_t> withheld_for(std::int32_t gross) {
+  static const std::vector<tbk::testkit::TypedRow> rows = tbk::testkit::typed_withholding_rows();
+  const auto row =
+      std::upper_bound(rows.begin(), rows.end(), gross,
+                       [](std::int32_t g, const tbk::testkit::TypedRow& r) { return g < r.below; });
+  if (row == rows.end()) return std::nullopt;
+  return row->withheld;
+}
+
+// The fare rule by fare: from which band on one day fewer is counted.
+std::int32_t first_band_with_a_day_fewer(std::int32_t fare) {
+  constexpr struct {
+    std::int32_t fare_from;
+    std::int32_t band_from;
+  } kSteps[] = {{320, 10}, {240, 14}, {180, 19}};
+  for (const auto& step : kSteps) {
+    if (fare >= step.fare_from) return step.band_from;
+  }
+  return 31;  // below 180 yen: no band counts a day fewer
 }
 
 struct Transcript {
@@ -252,6 +344,7 @@ struct Transcript {
 };
 
 Transcript expected_transcript(const std::string& input, bool terminal) {
+  const Texts& x = texts();
   Transcript t;
   auto stop = [&](std::string code, std::string detail, bool in_tedori = false) {
     t.code = std::move(code);
@@ -259,7 +352,6 @@ Transcript expected_transcript(const std::string& input, bool terminal) {
     t.in_tedori = in_tedori;
     return t;
   };
-  auto text = [](const texts::Text& x) { return std::string(x.sjis); };
 
   fuzz::ModelLines lines(input, terminal, nullptr);
   using Value = std::optional<std::int32_t>;
@@ -274,85 +366,69 @@ Transcript expected_transcript(const std::string& input, bool terminal) {
     return true;
   };
 
-  Value A, B, C;
-  Value D[13];
-  for (Value& d : D) d = 0;
+  Value wage, hours, fare;
+  Value transfer[13];
+  std::fill(std::begin(transfer), std::end(transfer), 0);
 
-  t.lines.push_back(text(texts::kTitle) + text(texts::kTitleNote));
-  t.lines.push_back(text(texts::kNoteDigits) + text(texts::kNoteExample));
-  t.lines.push_back(text(texts::kPromptWage));
-  if (!read(A)) return t;
-  t.lines.push_back(text(texts::kPromptHours));
-  if (!read(B)) return t;
-  t.lines.push_back(text(texts::kPromptFare));
-  if (!read(C)) return t;
-  t.lines.push_back(text(texts::kPromptTransfers));
-  t.lines.push_back(text(texts::kNoteZeroMonth));
-  t.lines.push_back(text(texts::kNoteEnter));
-  for (std::int32_t k = 1; k <= 12; ++k) {
-    t.lines.push_back(field(k) + text(texts::kMonthTransfer));
-    if (!read(D[k])) return t;
+  t.lines = {x.title + x.title_note, x.note_digits + x.note_example, x.ask_wage};
+  if (!read(wage)) return t;
+  t.lines.push_back(x.ask_hours);
+  if (!read(hours)) return t;
+  t.lines.push_back(x.ask_fare);
+  if (!read(fare)) return t;
+  t.lines.insert(t.lines.end(), {x.ask_transfers, x.note_zero, x.note_enter});
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    t.lines.push_back(field(month) + x.month_transfer);
+    if (!read(transfer[month])) return t;
   }
 
-  // The take-home table.
-  if (!B) return stop("UV-05", "B", true);
-  if (!A) return stop("UV-05", "A", true);
-  const std::int32_t S = wrap(std::int64_t{*B} * *A);
-  std::int32_t Y[102] = {};
-  for (std::int32_t n = 1; n <= 31; ++n) {
-    const std::int32_t gross = wrap(std::int64_t{n} * S);
-    const tbk::WithholdingRow* row = nullptr;
-    for (const tbk::WithholdingRow& r : tbk::kWithholdingTable) {
-      if (gross < r.below) {
-        row = &r;
-        break;
-      }
-    }
-    if (row == nullptr) {
-      t.lines.push_back(text(texts::kCannotCompute));
+  // The take-home pay of 1 to 31 days, as far as the withholding table goes;
+  // 0 beyond.
+  if (!hours) return stop("UV-05", "B", true);
+  if (!wage) return stop("UV-05", "A", true);
+  const std::int32_t day_pay = times(*hours, *wage);
+  std::vector<std::int32_t> take_home(33, 0);  // [1] to [31] used, [32] stays 0
+  for (std::int32_t days = 1; days <= 31; ++days) {
+    const std::int32_t gross = times(days, day_pay);
+    const std::optional<std::int32_t> withheld = withheld_for(gross);
+    if (!withheld) {
+      t.lines.push_back(x.cannot_compute);
       break;
     }
-    Y[n] = wrap(std::int64_t{gross} - row->withheld);
+    take_home[static_cast<std::size_t>(days)] = minus(gross, *withheld);
   }
 
-  // The month estimate.
-  Value Z[13];
-  for (std::int32_t k = 1; k <= 12; ++k) {
-    const std::int32_t d = *D[k];
+  // Each month: every band n with take_home[n] <= transfer < take_home[n+1]
+  // is tried and the last of them decides, so look from band 30 down.
+  Value net[13];
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    const std::int32_t d = *transfer[month];
     if (d == 0) {
-      Z[k] = 0;
+      net[month] = 0;
       continue;
     }
-    for (std::int32_t n = 1; n <= 30; ++n) {
-      if (!(d >= Y[n] && d < Y[n + 1])) continue;
-      if (!C) return stop("UV-05", "C");
-      const std::int32_t c = *C;
-      const bool one_fewer =
-          (c >= 240 && n >= 14) || (c >= 180 && n >= 19) || (c >= 320 && n >= 10);
-      const std::int32_t days = one_fewer ? n - 1 : n;
-      const std::int32_t fare = wrap(std::int64_t{wrap(std::int64_t{c} * 2)} * days);
-      const std::int32_t pay = wrap(std::int64_t{S} * days);
-      Z[k] = wrap(std::int64_t{pay} - fare);
+    for (std::int32_t band = 30; band >= 1; --band) {
+      const auto n = static_cast<std::size_t>(band);
+      if (d < take_home[n] || d >= take_home[n + 1]) continue;
+      if (!fare) return stop("UV-05", "C");
+      const std::int32_t days = band >= first_band_with_a_day_fewer(*fare) ? band - 1 : band;
+      net[month] = minus(times(day_pay, days), times(times(*fare, 2), days));
+      break;
     }
   }
 
-  // The report.
-  std::int32_t M = 0;
-  for (std::int32_t k = 1; k <= 12; ++k) {
-    if (!Z[k]) return stop("UV-05", "Z(" + std::to_string(k) + ")");
-    M = wrap(std::int64_t{M} + *Z[k]);
-    t.lines.push_back(field(k) + text(texts::kMonthNetIncome) + text(texts::kTwoBlanks) +
-                      field(*Z[k]) + text(texts::kYen));
+  std::int32_t total = 0;
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    if (!net[month]) return stop("UV-05", "Z(" + std::to_string(month) + ")");
+    total = plus(total, *net[month]);
+    t.lines.push_back(field(month) + x.month_net + "  " + field(*net[month]) + x.yen);
   }
-  t.lines.push_back(text(texts::kTotalIs) + field(M) + text(texts::kYenDesu));
-  constexpr std::int32_t kAnnualLine = 1030000;
-  if (M < kAnnualLine) {
-    t.lines.push_back(text(texts::kRemaining) + text(texts::kNineBlanks) +
-                      field(wrap(std::int64_t{kAnnualLine} - M)) + text(texts::kYenDesu));
-  } else {
-    t.lines.push_back(text(texts::kExceeded));
-  }
-  t.lines.push_back(text(texts::kClosingNote));
+  t.lines.push_back(x.total_is + field(total) + x.yen_desu);
+  constexpr std::int32_t kLine = 1030000;
+  t.lines.push_back(total < kLine
+                        ? x.remaining + "         " + field(minus(kLine, total)) + x.yen_desu
+                        : x.exceeded);
+  t.lines.push_back(x.closing);
   return t;
 }
 
@@ -374,8 +450,7 @@ void check_transcript(const Outcome& o, const Transcript& t) {
   const std::string& diag = lines[t.lines.size()];
   FUZZ_CHECK(is_diagnostic(diag) && code_of(diag) == t.code,
              diag + "; expected " + t.code + " " + t.detail);
-  if (!t.detail.empty())
-    FUZZ_CHECK(ends_with(diag, ": " + t.detail), diag + "; expected " + t.detail);
+  if (!t.detail.empty()) FUZZ_CHECK(ends_with(diag, t.detail), diag + "; expected " + t.detail);
   FUZZ_CHECK(lines.size() == t.lines.size() + (t.in_tedori ? 3 : 2), diag + ": traceback lines");
 }
 
@@ -409,8 +484,7 @@ void check_against_clean(const Outcome& faulted, const Outcome& clean, const Mod
   FUZZ_CHECK(faulted.status == 1 || faulted.status == clean.status, std::to_string(faulted.status));
   // The run's own diagnostic, where it got that far, is the clean run's.
   const Diagnostic& last = diagnostics.back();
-  if (!ends_with(last.line, ": disk full") &&
-      !ends_with(last.line, std::string(": ") + kInjectedWriteFailure)) {
+  if (!ends_with(last.line, "disk full") && !ends_with(last.line, kInjectedWriteFailure)) {
     FUZZ_CHECK(clean.out.find(last.line) != std::string::npos,
                "diagnostic " + last.line + " not in the run without the fault");
     FUZZ_CHECK(faulted.status == clean.status, last.line);

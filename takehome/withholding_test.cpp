@@ -2,8 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include "takehome/withholding_rows.h"
+
 namespace tbk {
 namespace {
+
+// Every row against the table typed by hand in withholding_rows.txt: a
+// bound or an amount off by one yen in any row fails here, naming the row.
+TEST(WithholdingTable, EveryRowIsTheTypedRow) {
+  const std::vector<testkit::TypedRow> typed = testkit::typed_withholding_rows();
+  ASSERT_EQ(typed.size(), kWithholdingTable.size());
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const testkit::TypedRow& t = typed[i];
+    ASSERT_EQ(t.row, static_cast<int>(i) + 1) << "withholding_rows.txt is out of order";
+    EXPECT_EQ(kWithholdingTable[i].below, t.below) << "row " << t.row;
+    EXPECT_EQ(kWithholdingTable[i].withheld, t.withheld) << "row " << t.row;
+  }
+}
+
+// The lookup at both edges of every typed row: one yen below its bound is
+// still that row; its bound itself is the next row, or no row after the last.
+TEST(WithholdingTable, LookupAtEveryRowsEdgesFollowsTheTypedTable) {
+  const std::vector<testkit::TypedRow> typed = testkit::typed_withholding_rows();
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const testkit::TypedRow& t = typed[i];
+    const WithholdingRow* below = withholding_row(t.below - 1);
+    ASSERT_NE(below, nullptr) << "row " << t.row;
+    EXPECT_EQ(below->withheld, t.withheld) << t.below - 1 << " yen, row " << t.row;
+    const WithholdingRow* at = withholding_row(t.below);
+    if (i + 1 < typed.size()) {
+      ASSERT_NE(at, nullptr) << "row " << t.row;
+      EXPECT_EQ(at->withheld, typed[i + 1].withheld) << t.below << " yen, row " << t.row + 1;
+    } else {
+      EXPECT_EQ(at, nullptr) << t.below << " yen is past the table";
+    }
+  }
+}
+
+TEST(WithholdingTable, TypedRowsRejectAMistypedLine) {
+  EXPECT_EQ(testkit::typed_withholding_rows("# note\n\n 1  87,000  0\r\n").size(), 1u);
+  for (const char* bad : {"1 87,000\n", "1 87,000 0 5\n", "1 87.000 0\n", "x 87,000 0\n"}) {
+    EXPECT_THROW(testkit::typed_withholding_rows(bad), std::runtime_error) << bad;
+  }
+}
 
 TEST(WithholdingTable, BoundsRiseInTheirThreeSteps) {
   ASSERT_EQ(kWithholdingTable.size(), 107u);

@@ -392,6 +392,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       "85\x1A"
                                       "0\n",
                                       "READ A"},
+                      // Past byte 256, in the part of the line that is dropped.
+                      TerminalEndCase{"CtrlZPastByte256", 0,
+                                      "850" + std::string(253, ' ') + "\x1A\n", "READ A"},
                       TerminalEndCase{"CtrlDAtWagePrompt", 0, "\x04", "READ A"},
                       TerminalEndCase{"CtrlDAtMonthPrompt", 5, "\x04", "READ D(K)"}),
     [](const auto& row) { return std::string(row.param.name); });
