@@ -22,7 +22,7 @@
 #   TBK_BENCH_SAMPLES paired samples of the wall time (default 600)
 #   TBK_BENCH_HF_ROUNDS, TBK_BENCH_HF_RUNS  rounds and runs of each command
 #                     per round of the hyperfine cross-check (default 11, 30)
-#   TBK_BENCH_BIG     runs of each side over 1 GiB (default 5)
+#   TBK_BENCH_BIG     runs of each side over 1 GiB, each way (default 11)
 #   TBK_BENCH_PROGRAM the program to measure (default build/bench/torubaniku),
 #                     for a before-and-after comparison
 set -euo pipefail
@@ -53,7 +53,7 @@ work=${TBK_BENCH_WORK:-/tmp/torubaniku-bench}
 samples=${TBK_BENCH_SAMPLES:-600}
 hf_rounds=${TBK_BENCH_HF_ROUNDS:-11}
 hf_runs=${TBK_BENCH_HF_RUNS:-30}
-big_runs=${TBK_BENCH_BIG:-5}
+big_runs=${TBK_BENCH_BIG:-11}
 prog=${TBK_BENCH_PROGRAM:-$root/build/bench/torubaniku}
 base=$work/do_nothing
 

@@ -145,4 +145,21 @@ void BM_LineReaderNext(benchmark::State& state) {
 }
 BENCHMARK(BM_LineReaderNext)->Arg(0)->Arg(3)->Arg(80)->Arg(4096);
 
+// The scan over line feeds alone: `size` line feeds, then another byte.
+void BM_PassLineFeeds(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const std::string bytes = std::string(size, '\n') + 'x';
+  const char* const from = bytes.data();
+  for (auto _ : state) {
+    const char* const at = tbk::pass_line_feeds(from, from + bytes.size());
+    benchmark::DoNotOptimize(at);
+    if (at != from + size) {
+      state.SkipWithError("the scan stopped at the wrong byte");
+      return;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+BENCHMARK(BM_PassLineFeeds)->Arg(64)->Arg(16 * kKiB);
+
 }  // namespace

@@ -50,98 +50,101 @@ bool LineReader::fill() {
 }
 
 void LineReader::pass_empty_lines() {
+  // Most lines are not followed by an empty line: one compare for them.
+  if (pos_ == end_ || buffer_[pos_] != '\n') return;
   pos_ = static_cast<std::size_t>(pass_line_feeds(buffer_ + pos_, buffer_ + end_) - buffer_);
 }
 
 LineReader::Got LineReader::next() {
   length_ = 0;
-  cut_ = false;
-  holds_end_byte_ = false;
   if (pos_ == end_ && !fill()) return failure_ != nullptr ? Got::kFailure : Got::kEnd;
   // A 0x1A that begins a line is the end of input, and stays unread.
   if (!terminal_ && buffer_[pos_] == kEndOfInputByte) return Got::kEnd;
 
+  LineSoFar line;
   Step step = Step::kGoesOn;
-  while (step == Step::kGoesOn) step = next_step();
+  while (step == Step::kGoesOn) step = next_step(line);
   if (step == Step::kFailure) return Got::kFailure;
-  if (step == Step::kLineFeed) end_at_line_feed();
   // Ended at its line feed, at a 0x1A from a file or pipe (the bytes before it
   // are the line), or at the end of the input (a last line without a line feed).
-  return holds_end_byte_ ? Got::kEnd : Got::kLine;
+  length_ = line.length;
+  return line.holds_end_byte ? Got::kEnd : Got::kLine;
 }
 
 // One step over the line: the kept bytes while there is room for them, then
 // the dropped tail, each over the bytes in the buffer, filling it when it is
 // used up.
-LineReader::Step LineReader::next_step() {
+inline LineReader::Step LineReader::next_step(LineSoFar& line) {
   if (pos_ == end_ && !fill()) return failure_ != nullptr ? Step::kFailure : Step::kInputEnds;
-  return length_ < kLineLimit ? take_kept() : pass_dropped();
+  return line.length < kLineLimit ? take_kept(line) : pass_dropped(line);
 }
 
 // Copies the bytes of the line into the room left in it, up to the line feed
 // or, from a file or pipe, up to a 0x1A. At a terminal a 0x1A is kept like
 // any byte, and marks the line as the end of input.
-LineReader::Step LineReader::take_kept() {
+inline LineReader::Step LineReader::take_kept(LineSoFar& line) {
   const char* const from = buffer_ + pos_;
-  char* const into = line_ + length_;
+  char* const into = line_ + line.length;
   const std::size_t ahead = end_ - pos_;
-  const std::size_t room = kLineLimit - length_;
+  const std::size_t room = kLineLimit - line.length;
   const std::size_t keep = ahead < room ? ahead : room;
-  // Locals, not members: the stores into the line may alias any member.
-  const bool terminal = terminal_;
-  bool end_byte = false;
-  Step step = Step::kGoesOn;
-  std::size_t taken = 0;
-  for (; taken < keep; ++taken) {
+  const bool terminal = terminal_;  // a local: the stores into the line may alias it
+  for (std::size_t taken = 0; taken < keep; ++taken) {
     const char c = from[taken];
     // One compare for most bytes: both bytes that end a line are below 0x20.
     if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(kEndOfInputByte)) {
       if (c == '\n') {
-        step = Step::kLineFeed;
-        break;
+        line.length += taken;
+        return end_at_line_feed(line, pos_ + taken);
       }
       if (c == kEndOfInputByte && !terminal) {
-        step = Step::kEndByte;
-        break;
+        line.length += taken;
+        return end_at_end_byte(pos_ + taken);
       }
-      end_byte = end_byte || c == kEndOfInputByte;
+      line.holds_end_byte = line.holds_end_byte || c == kEndOfInputByte;
     }
     into[taken] = c;
   }
-  length_ += taken;
-  pos_ += taken;
-  holds_end_byte_ = holds_end_byte_ || end_byte;
-  return step;
+  line.length += keep;
+  pos_ += keep;
+  return Step::kGoesOn;
 }
 
 // The line is full: passes over the rest of it in the buffer, unseen, up to
 // its line feed or, from a file or pipe, up to a 0x1A before that. At a
 // terminal a 0x1A in the dropped bytes still makes the line the end of input.
-LineReader::Step LineReader::pass_dropped() {
+inline LineReader::Step LineReader::pass_dropped(LineSoFar& line) {
   const char* const from = buffer_ + pos_;
   const std::size_t ahead = end_ - pos_;
   const auto* const lf = static_cast<const char*>(std::memchr(from, '\n', ahead));
   const std::size_t upto = lf != nullptr ? static_cast<std::size_t>(lf - from) : ahead;
   // At a terminal, once a 0x1A has been seen, another one changes nothing.
-  const bool end_byte_matters = !terminal_ || !holds_end_byte_;
+  const bool end_byte_matters = !terminal_ || !line.holds_end_byte;
   const auto* const sub = end_byte_matters
                               ? static_cast<const char*>(std::memchr(from, kEndOfInputByte, upto))
                               : nullptr;
-  if (sub != nullptr && !terminal_) {
-    pos_ += static_cast<std::size_t>(sub - from);
-    return Step::kEndByte;
-  }
-  if (sub != nullptr) holds_end_byte_ = true;
-  cut_ = cut_ || upto != 0;
-  pos_ += upto;
-  return lf != nullptr ? Step::kLineFeed : Step::kGoesOn;
+  if (sub != nullptr && !terminal_)
+    return end_at_end_byte(pos_ + static_cast<std::size_t>(sub - from));
+  if (sub != nullptr) line.holds_end_byte = true;
+  line.cut = line.cut || upto != 0;
+  if (lf != nullptr) return end_at_line_feed(line, pos_ + upto);
+  pos_ = end_;
+  return Step::kGoesOn;
 }
 
-// Consumes the line feed, and drops a carriage return right before it when
-// that carriage return was kept.
-void LineReader::end_at_line_feed() {
-  ++pos_;
-  if (!cut_ && length_ != 0 && line_[length_ - 1] == '\r') --length_;
+// Ends the line at the line feed at `at`, which is consumed. A carriage
+// return right before it is dropped when it was kept.
+inline LineReader::Step LineReader::end_at_line_feed(LineSoFar& line, std::size_t at) {
+  pos_ = at + 1;
+  if (!line.cut && line.length != 0 && line_[line.length - 1] == '\r') --line.length;
+  return Step::kEnded;
+}
+
+// Ends the line, from a file or pipe, before the 0x1A at `at`, which stays
+// unread for the next line to meet.
+inline LineReader::Step LineReader::end_at_end_byte(std::size_t at) {
+  pos_ = at;
+  return Step::kEnded;
 }
 
 namespace {

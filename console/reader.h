@@ -42,14 +42,24 @@ class LineReader {
   bool fill();  // false at the end of the input or on a failure
 
   // How one step over the bytes of a line ended: the line goes on (the
-  // buffer is used up, or the kept part of the line is full), or it ends at
-  // its line feed, at a 0x1A from a file or pipe, or with the input, or the
-  // platform failed.
-  enum class Step { kGoesOn, kLineFeed, kEndByte, kInputEnds, kFailure };
-  Step next_step();
-  Step take_kept();
-  Step pass_dropped();
-  void end_at_line_feed();
+  // buffer is used up, or the kept part of the line is full), or it has
+  // ended (at its line feed, or at a 0x1A from a file or pipe), or the input
+  // ended, or the platform failed.
+  enum class Step { kGoesOn, kEnded, kInputEnds, kFailure };
+  // The line being read: a local of next(), and the steps are inline, so
+  // that the compiler may keep it in registers (the stores into line_ may
+  // alias any member). Short lines were measured 10 to 20 per cent slower
+  // with the steps out of line.
+  struct LineSoFar {
+    std::size_t length = 0;       // bytes kept
+    bool cut = false;             // bytes past the first 256 were dropped
+    bool holds_end_byte = false;  // at a terminal: the line holds 0x1A, so it is the end of input
+  };
+  Step next_step(LineSoFar& line);
+  Step take_kept(LineSoFar& line);
+  Step pass_dropped(LineSoFar& line);
+  Step end_at_line_feed(LineSoFar& line, std::size_t at);
+  Step end_at_end_byte(std::size_t at);
 
   platform::InputStream& in_;
   bool terminal_;
@@ -57,8 +67,6 @@ class LineReader {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   std::size_t length_ = 0;
-  bool cut_ = false;             // bytes past the first 256 of the line were dropped
-  bool holds_end_byte_ = false;  // at a terminal: the line holds 0x1A, so it is the end of input
   char line_[kLineLimit];
   char buffer_[kBufferSize];
 };
