@@ -20,8 +20,10 @@ std::string describe(const ReadOutcome& o) {
       return std::to_string(o.value);
     case ReadOutcome::Kind::kUnchanged:
       return "unchanged";
-    case ReadOutcome::Kind::kStop:
-      return o.detail != nullptr ? std::string(o.code) + " " + o.detail : std::string(o.code);
+    case ReadOutcome::Kind::kStop: {
+      const std::string code(code_text(stop_entry(o.stop).code));
+      return o.detail != nullptr ? code + " " + o.detail : code;
+    }
   }
   return "?";
 }

@@ -6,20 +6,17 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "console/output.h"
 #include "console/platform.h"
 #include "console/reader.h"
 #include "console/record.h"
+#include "console/stops.h"
 #include "console/value.h"
 
 namespace tbk {
-
-// Exit statuses of the process.
-inline constexpr int kExitNormal = 0;
-inline constexpr int kExitStopped = 1;        // a run stop with an IO or UV code
-inline constexpr int kExitInterrupted = 130;  // the keyboard-interrupt stop KO-05
 
 // Thrown by stop_run once the diagnostic is written, to leave every routine
 // at once; caught only at the top of the program. Not a std::exception, so no
@@ -30,7 +27,11 @@ struct RunStopped {
 
 class Run : private RecordSink {
  public:
-  explicit Run(platform::Console& console);
+  // `encoding` is that of every byte the run writes: records and diagnostic
+  // lines are laid out in Shift_JIS and converted just before they are
+  // written. The platform's failure texts are already in it.
+  explicit Run(platform::Console& console,
+               platform::Encoding encoding = platform::Encoding::kShiftJis);
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -44,8 +45,8 @@ class Run : private RecordSink {
   void enter(const char* routine);
   void leave();
 
-  // Tested reads: the value, or a UV-05 stop naming the variable ("A") or
-  // the element ("Z(3)").
+  // Tested reads: the value, or a stop naming the variable ("A") or the
+  // element ("Z(3)") that was never set.
   std::int32_t use(const Var& var);
   std::int32_t use(const Array100& array, std::int32_t n);
 
@@ -55,9 +56,10 @@ class Run : private RecordSink {
   // One whole-number read into `target`; a check point once it has ended.
   void read(Whole& target);
 
-  // Writes the diagnostic line and the traceback, flushes and closes
-  // standard output and ends the run. Does not return.
-  [[noreturn]] void stop_run(std::string_view code, std::string_view detail = {});
+  // Writes the diagnostic line of `kind` with `detail` and the traceback,
+  // flushes and closes standard output and ends the run with the status of
+  // `kind`. Does not return.
+  [[noreturn]] void stop_run(Stop kind, std::string_view detail = {});
 
   // The normal end: flushes and closes standard output. The caller has
   // nothing left to do but return; a failure to flush is a run stop.
@@ -73,18 +75,19 @@ class Run : private RecordSink {
   };
 
   void check_interrupt() {
-    if (interrupt_.load(std::memory_order_relaxed)) stop_run("KO-05");
+    if (interrupt_.load(std::memory_order_relaxed)) stop_run(Stop::kInterrupt);
   }
-  void record(std::string_view bytes) override;
-  [[noreturn]] void stop_on_write_failure(const char* failure);
-  [[noreturn]] void stop_with(std::string_view code, std::string_view message,
-                              std::string_view detail);
+  void record(std::string_view bytes, bool starts_mid_character) override;
+  // Appends one of the program's texts in the output encoding.
+  void append_text(std::string& out, std::string_view sjis) const;
   // Writes one diagnostic and its traceback to standard output, or to
   // standard error once standard output has failed.
-  void report(std::string_view code, std::string_view message, std::string_view detail);
+  void report(Stop kind, std::string_view detail);
 
   Output out_;
   platform::OutputStream& err_;
+  platform::Encoding encoding_;
+  std::string converted_;  // the record being written, in UTF-8
   LineReader lines_;
   const platform::InterruptFlag& interrupt_;
   Frame frames_[kMaxDepth] = {{"MAIN PROGRAM", "(start)"}, {nullptr, nullptr}};
