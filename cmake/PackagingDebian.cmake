@@ -1,22 +1,22 @@
 # Packages for Linux: a Debian package (.deb) and a .tar.gz of the same
-# install tree. Build them from the `package` preset, whose program links the
-# C library dynamically as Debian requires, with `cpack` in its build folder.
+# install tree: `cmake --workflow --preset package`. That preset's program
+# links the C library dynamically, as Debian requires of a packaged program.
 set(CPACK_GENERATOR "DEB;TGZ")
 set(CPACK_PACKAGE_NAME "torubaniku")
 set(CPACK_PACKAGE_VENDOR "torubaniku authors")
+# The address is a placeholder (the .invalid domain never resolves) until the
+# project has one.
 set(CPACK_PACKAGE_CONTACT "torubaniku authors <authors@torubaniku.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "estimate of a part-time worker's yearly income against 1,030,000 yen")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git")
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # The long description, below the summary line: CPack indents each line by
 # one blank, as the control file wants; an empty line becomes " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
