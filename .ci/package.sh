@@ -46,6 +46,17 @@ echo "== package preset: build and package"
 rm -rf build/package
 cmake --workflow --preset package
 
+echo "== manual pages name every option of --help"
+options=$(build/package/torubaniku --help | grep -oE -- '(^|[ [])-{1,2}[a-z][a-z0-9-]*' | tr -d ' [' | sort -u)
+[ -n "$options" ] || fail "no option found in --help"
+for option in $options; do
+  roff=${option//-/\\-}
+  for page in man/torubaniku.1 man/ja/torubaniku.1; do
+    grep -qF -- "$roff" "$page" || fail "$page does not name $option"
+  done
+done
+echo "options in both manual pages: $(tr "\n" " " <<<"$options")"
+
 echo "== cmake --install"
 cmake --install build/package --prefix "$work/prefix" >/dev/null
 for f in bin/torubaniku share/man/man1/torubaniku.1 share/man/ja/man1/torubaniku.1 \
