@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CI: the install tree and the packages. Builds the `package` preset, checks
-# what `cmake --install` puts where, builds the .deb and the .tar.gz, runs
+# that both manual pages name every option that --help names and what
+# `cmake --install` puts where, builds the .deb and the .tar.gz, runs
 # lintian on the .deb (no error, no warning without an override) and
 # `mandoc -Tlint` on both manual pages, then installs the .deb, runs
 # `torubaniku --version` and a whole dialogue from PATH, and removes it.
