@@ -26,9 +26,8 @@ EM_ASYNC_JS(int, tbk_web_read, (char* buffer, int capacity), {
 
 // Hands `size` bytes at `data` to the page, to standard output (`stream` 1)
 // or standard error (2). The page takes every byte: a write never fails.
-EM_JS(void, tbk_web_write, (int stream, const char* data, int size), {
-  Module.tbk.write(stream, HEAPU8.slice(data, data + size));
-});
+EM_JS(void, tbk_web_write, (int stream, const char* data, int size),
+      { Module.tbk.write(stream, HEAPU8.slice(data, data + size)); });
 
 // Tells the page that standard output is closed: the run's output is whole.
 EM_JS(void, tbk_web_close, (int stream), { Module.tbk.close(stream); });
@@ -41,9 +40,7 @@ InterruptFlag g_interrupt{false};
 // One call moves at most this many bytes, so a count always fits an int.
 constexpr std::size_t kMaxTransfer = 1 << 30;
 
-int clamp(std::size_t size) {
-  return static_cast<int>(size < kMaxTransfer ? size : kMaxTransfer);
-}
+int clamp(std::size_t size) { return static_cast<int>(size < kMaxTransfer ? size : kMaxTransfer); }
 
 class PageInput final : public InputStream {
  public:
