@@ -196,9 +196,9 @@ class Terminal {
   const save = document.getElementById("save");
   const status = document.getElementById("status");
 
-  // What the browser test reads: when the first prompt was on screen, and
-  // the exit status of the last run.
-  window.torubaniku = { firstPromptMs: null, exitStatus: null, running: false };
+  // What the browser test reads: when the first prompt was on screen, how
+  // many reads have waited for a line, and the exit status of the last run.
+  window.torubaniku = { firstPromptMs: null, reads: 0, exitStatus: null, running: false };
 
   const meaning = { 0: "正常に終了しました", 1: "入力か計算の途中で止まりました", 130: "Ctrl-C で止まりました" };
 
@@ -216,10 +216,12 @@ class Terminal {
     screen.textContent = "";
     status.textContent = "";
     window.torubaniku.exitStatus = null;
+    window.torubaniku.reads = 0;
     setRunning(true);
     const run = new Terminal({
       screen,
       onWaiting: () => {
+        window.torubaniku.reads += 1;
         if (window.torubaniku.firstPromptMs === null) {
           requestAnimationFrame(() => {
             window.torubaniku.firstPromptMs = performance.now();
