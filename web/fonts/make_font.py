@@ -13,6 +13,10 @@ fields line up as on a console. Run it again whenever a text is added:
 It writes web/fonts/characters.txt and web/fonts/torubaniku-mono.woff, the
 same bytes on every run from the same texts and the same font package, and
 fails if a character is missing from the font or has the wrong width.
+
+With --check it makes nothing and needs no source font: it checks that the
+committed list is the one the texts give and that the committed font holds
+every character in it at the right width.
 """
 import io
 import pathlib
@@ -101,8 +105,23 @@ def check(data, chars):
             sys.exit(f"U+{ord(ch):04X} {ch} is {width} wide, not {cells} x {half}")
 
 
+def check_committed(chars):
+    if not FONT.exists() or not LIST.exists():
+        sys.exit(f"{FONT.name} or {LIST.name} missing: run {sys.argv[0]}")
+    listed = [chr(int(line.split()[0][2:], 16)) for line in LIST.read_text(encoding="utf-8").splitlines()
+              if line and not line.startswith("#")]
+    if listed != chars:
+        missing = sorted(set(chars) - set(listed))
+        sys.exit(f"{LIST.name} is not the list the texts give (missing {missing!r}): run {sys.argv[0]}")
+    check(FONT.read_bytes(), chars)
+    print(f"{LIST.name} and {FONT.name}: {len(chars)} characters, all at their widths")
+
+
 def main():
     chars = characters()
+    if sys.argv[1:] == ["--check"]:
+        check_committed(chars)
+        return
     data = make_subset(chars)
     check(data, chars)
     write_list(chars)
