@@ -6,6 +6,7 @@
 // are left out (the browser test covers the terminal rule).
 //
 // usage: node node_check.js SITE_DIR LINUX_BINARY INPUT_DIR...
+// (every file named *.in under each INPUT_DIR)
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -57,7 +58,8 @@ function runLinux(input) {
 function inputFiles(dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
     const full = path.join(dir, entry.name);
-    return entry.isDirectory() ? inputFiles(full) : [full];
+    if (entry.isDirectory()) return inputFiles(full);
+    return entry.name.endsWith(".in") ? [full] : [];
   });
 }
 
