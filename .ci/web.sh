@@ -9,11 +9,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 echo "== web page"
-packages=(emscripten chromium nodejs npm python3-fonttools clang-tidy)
+packages=(emscripten chromium python3-fonttools clang-tidy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# node and npm may come from elsewhere than Debian (one package holding
+# both); Debian's own are enough (node 18: playwright-core is pinned to a
+# release that supports it).
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
