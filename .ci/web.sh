@@ -38,7 +38,7 @@ cmake --build --preset web
 cmake --preset release >/dev/null
 cmake --build --preset release
 site=build/web/web/site
-echo "site: $(du -cb "$site"/* "$site"/fonts/* | tail -1 | cut -f1) bytes"
+echo "site: $(find "$site" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }') bytes"
 
 echo "== web: lint the page's platform layer"
 bash web/lint.sh

@@ -200,7 +200,7 @@ class Terminal {
   // many reads have waited for a line, and the exit status of the last run.
   window.torubaniku = { firstPromptMs: null, reads: 0, exitStatus: null, running: false };
 
-  const meaning = { 0: "正常に終了しました", 1: "入力か計算の途中で止まりました", 130: "Ctrl-C で止まりました" };
+  const meaning = { 0: "正常に終了しました", 1: "途中で止まりました。*ERR* の行をご覧ください", 130: "Ctrl-C で止まりました" };
 
   let terminal = null;
 
@@ -240,7 +240,10 @@ class Terminal {
       (error) => {
         if (!run.alive) return;
         setRunning(false);
-        status.textContent = `ページの不具合で止まりました：${error}`;
+        // Browsers load no program file into a page opened from the disk.
+        status.textContent = location.protocol === "file:"
+          ? "ファイルを直接開いたページでは動きません。Web サーバーから開いてください。"
+          : `ページの不具合で止まりました：${error}`;
       });
     answer.focus();
   }
