@@ -186,7 +186,7 @@ const noSidewaysScroll = (page) => page.evaluate(() => ({
       expectEqual(await page.getAttribute("#answer", "inputmode"), "numeric", "inputmode");
       const body = await page.textContent("body");
       expect(body.includes("103万円") && body.includes("2025年の税制改正より前"), "no word of the 1,030,000 yen line");
-      for (const label of ["送信", "Ctrl-C", "最初からやり直す", "出力を保存"]) {
+      for (const label of ["送信", "中断 (Ctrl-C)", "やり直す", "出力を保存"]) {
         expect((await page.$$(`button:has-text("${label}")`)).length === 1, `no button ${label}`);
       }
       await page.close();
