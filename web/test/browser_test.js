@@ -165,7 +165,18 @@ const noSidewaysScroll = (page) => page.evaluate(() => ({
   const desk = await browser.newContext({ acceptDownloads: true });
   const timings = {};
 
+  const size = fs.readdirSync(siteDir, { recursive: true })
+    .map((f) => path.join(siteDir, f)).filter((f) => fs.statSync(f).isFile())
+    .reduce((n, f) => n + fs.statSync(f).size, 0);
+  timings.siteBytes = size;
+
   try {
+    // Everything the page loads, uncompressed: a phone on a slow line fetches
+    // it all before the first prompt.
+    await check("the whole page is at most 150 KB", async () => {
+      expect(size <= 150 * 1000, `the site holds ${size} bytes`);
+    });
+
     await check("first prompt on screen (timed, not asserted)", async () => {
       const times = [];
       for (let i = 0; i < 7; ++i) {
@@ -322,10 +333,6 @@ const noSidewaysScroll = (page) => page.evaluate(() => ({
     server.close();
   }
 
-  const size = fs.readdirSync(siteDir, { recursive: true })
-    .map((f) => path.join(siteDir, f)).filter((f) => fs.statSync(f).isFile())
-    .reduce((n, f) => n + fs.statSync(f).size, 0);
-  timings.siteBytes = size;
   fs.writeFileSync(path.join(outDir, "timings.json"), JSON.stringify(timings, null, 2) + "\n");
   const failed = results.filter((r) => !r.ok).length;
   console.log(`browser test: ${results.length - failed} passed, ${failed} failed; site ${size} bytes; ` +
