@@ -5,9 +5,11 @@
 // output both report one: records go out at once, and a line holding 0x1A
 // ends the input.
 //
-// The script side is the module's `tbk` object (web/terminal.js): tbk.read
-// resolves with the next bytes typed, tbk.write and tbk.writeError receive
-// the bytes of standard output and standard error.
+// The script side is the module's `tbk` object (web/terminal.js on the
+// page, web/test/node_check.js under node): tbk.read(capacity) resolves with
+// at most `capacity` bytes of input, tbk.write(stream, bytes) receives the
+// bytes of standard output (1) or standard error (2), tbk.close(stream) ends
+// a stream.
 #include <emscripten.h>
 
 #include <cstddef>
@@ -17,7 +19,8 @@
 // Waits, without blocking the page, for the bytes of the next line the user
 // sends (the run's stack is saved and restored around the wait), copies at
 // most `capacity` of them to `buffer` and keeps the rest for the next call.
-// Returns the count of bytes copied; the page never ends its input.
+// Returns the count of bytes copied; none is the end of the input, which the
+// page never gives (it has no end-of-input key).
 EM_ASYNC_JS(int, tbk_web_read, (char* buffer, int capacity), {
   const bytes = await Module.tbk.read(capacity);
   HEAPU8.set(bytes, buffer);
@@ -29,7 +32,7 @@ EM_ASYNC_JS(int, tbk_web_read, (char* buffer, int capacity), {
 EM_JS(void, tbk_web_write, (int stream, const char* data, int size),
       { Module.tbk.write(stream, HEAPU8.slice(data, data + size)); });
 
-// Tells the page that standard output is closed: the run's output is whole.
+// Tells the page that a stream is closed.
 EM_JS(void, tbk_web_close, (int stream), { Module.tbk.close(stream); });
 
 namespace tbk::platform {
