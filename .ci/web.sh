@@ -26,9 +26,6 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Emscripten's JavaScript optimiser finds its modules (acorn) here.
-export NODE_PATH=/usr/share/nodejs
-
 echo "== web: the page's font holds every character the program can write"
 /usr/bin/python3 web/fonts/make_font.py --check
 
