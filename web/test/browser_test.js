@@ -285,9 +285,11 @@ const noSidewaysScroll = (page) => page.evaluate(() => ({
       });
     }
 
-    await check("start again: a new run from the title, the old one gone", async () => {
+    await check("start again: a new run from the title, the old one and its Ctrl-C gone", async () => {
       const page = await open(desk, url);
       await answer(page, "850");
+      // A pending interrupt of the old run must not reach the new one.
+      await page.click("#interrupt");
       await page.click("#restart");
       await waitForRead(page, 1);
       const lines = await programLines(page);
