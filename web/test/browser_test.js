@@ -143,7 +143,8 @@ const numberFieldEnds = (page) => page.$$eval("#screen .line:not(.answer)", (els
     const range = document.createRange();
     range.setStart(el.firstChild, yen - 1);
     range.setEnd(el.firstChild, yen);
-    out.push({ text, right: range.getBoundingClientRect().right });
+    const rows = el.getBoundingClientRect().height / parseFloat(getComputedStyle(el).lineHeight);
+    out.push({ text, right: range.getBoundingClientRect().right, rows: Math.round(rows) });
   }
   return out;
 });
@@ -301,24 +302,31 @@ const noSidewaysScroll = (page) => page.evaluate(() => ({
       await page.close();
     });
 
-    const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                                             isMobile: true, hasTouch: true });
-    await check("phone size 390x844: no sideways scroll, number fields end at one x", async () => {
-      const page = await open(phone, url);
-      for (const a of SAMPLE) await answer(page, a);
-      expectEqual(await finished(page), 0, "exit status");
-      await page.evaluate(() => document.fonts.ready);
-      const sizes = await noSidewaysScroll(page);
-      expect(sizes.scroll <= sizes.client && sizes.screen <= sizes.screenClient, `sideways: ${JSON.stringify(sizes)}`);
-      const ends = await numberFieldEnds(page);
-      expectEqual(ends.length, 14, "report lines measured");
-      const xs = ends.map((e) => e.right);
-      expect(Math.max(...xs) - Math.min(...xs) < 0.5, `fields end at ${JSON.stringify(ends)}`);
-      expect(await page.evaluate(() => document.fonts.check('15px "Torubaniku Mono"')), "font not loaded");
-      await page.screenshot({ path: path.join(outDir, "phone.png") });
-      await page.screenshot({ path: path.join(outDir, "phone-full.png"), fullPage: true });
-      await page.close();
-    });
+    const phoneOf = (width, height) => browser.newContext({ viewport: { width, height }, deviceScaleFactor: 3,
+                                                           isMobile: true, hasTouch: true });
+    const phone = await phoneOf(390, 844);
+    // The phone of the screenshot, and a narrower one.
+    for (const [width, height, context] of [[390, 844, phone], [320, 568, await phoneOf(320, 568)]]) {
+      await check(`phone size ${width}x${height}: no sideways scroll, number fields end at one x`, async () => {
+        const page = await open(context, url);
+        for (const a of SAMPLE) await answer(page, a);
+        expectEqual(await finished(page), 0, "exit status");
+        await page.evaluate(() => document.fonts.ready);
+        const sizes = await noSidewaysScroll(page);
+        expect(sizes.scroll <= sizes.client && sizes.screen <= sizes.screenClient, `sideways: ${JSON.stringify(sizes)}`);
+        const ends = await numberFieldEnds(page);
+        expectEqual(ends.length, 14, "report lines measured");
+        expect(ends.every((e) => e.rows === 1), `report lines wrapped: ${JSON.stringify(ends)}`);
+        const xs = ends.map((e) => e.right);
+        expect(Math.max(...xs) - Math.min(...xs) < 0.5, `fields end at ${JSON.stringify(ends)}`);
+        expect(await page.evaluate(() => document.fonts.check('15px "Torubaniku Mono"')), "font not loaded");
+        if (width === 390) {
+          await page.screenshot({ path: path.join(outDir, "phone.png") });
+          await page.screenshot({ path: path.join(outDir, "phone-full.png"), fullPage: true });
+        }
+        await page.close();
+      });
+    }
 
     await check("phone size: a stop's long diagnostic wraps, no sideways scroll", async () => {
       const page = await open(phone, url);
