@@ -99,7 +99,10 @@ def check(data, chars):
     for ch in chars:
         if ord(ch) not in cmap:
             sys.exit(f"U+{ord(ch):04X} {ch} is not in {FAMILY}")
-        cells = len(ch.encode("cp932"))
+        try:
+            cells = len(ch.encode("cp932"))
+        except UnicodeEncodeError:
+            sys.exit(f"U+{ord(ch):04X} {ch} has no Shift_JIS bytes: the program cannot write it")
         width = widths[cmap[ord(ch)]][0]
         if width != cells * half:
             sys.exit(f"U+{ord(ch):04X} {ch} is {width} wide, not {cells} x {half}")
