@@ -213,8 +213,11 @@ const noSidewaysScroll = (page) => page.evaluate(() => ({
       // Each answer right after its prompt.
       const lines = await screenLines(page);
       const echoed = lines.map((l, i) => (l.answer ? [lines[i - 1].text, l.text] : null)).filter(Boolean);
-      expectEqual(echoed[0], ["《時給額を記入してください》", "850"], "the wage after its prompt");
-      expectEqual(echoed[3], ["           1月分銀行振込額", "100000"], "January after its prompt");
+      // The wage prompt is the third line, January's the ninth, after the
+      // fare and three notes.
+      const want = linesOf(expected.bytes);
+      expectEqual(echoed[0], [want[2], "850"], "the wage after its prompt");
+      expectEqual(echoed[3], [want[8], "100000"], "January after its prompt");
       expectEqual(echoed.length, SAMPLE.length, "answers echoed");
       expect((await page.textContent("#status")).includes("0"), "status not shown");
       expect(page.errors.length === 0, `page errors: ${page.errors}`);
@@ -253,7 +256,8 @@ const noSidewaysScroll = (page) => page.evaluate(() => ({
         const lines = await programLines(page);
         expectEqual(lines, linesOf(expected.bytes), "lines");
         const err = lines.findIndex((l) => l.startsWith(`*ERR* ${s.code} `));
-        expect(err >= 0 && lines[err + 1] === "  in MAIN PROGRAM at READ A", "no diagnostic with traceback");
+        expect(err >= 0 && err + 2 === lines.length && lines[err + 1].startsWith("  in "),
+               "no diagnostic with one traceback line at the end");
         await page.close();
       });
     }
@@ -265,11 +269,14 @@ const noSidewaysScroll = (page) => page.evaluate(() => ({
       await answer(page, "850");
       expectEqual(await finished(page), 130, "exit status");
       const lines = await programLines(page);
-      expectEqual(lines.slice(-3), ["《時給額を記入してください》", "*ERR* KO-05 keyboard interrupt",
-                                    "  in MAIN PROGRAM at READ A"], "last lines");
-      // The same as the Linux build, whose answer was read before the stop.
-      const expected = linesOf(linux("850\n").bytes);
-      expectEqual(lines.slice(0, -2), expected.slice(0, lines.length - 2), "lines before the stop");
+      // Up to the wage prompt as the Linux build, then the stop at the read
+      // of the wage: its traceback line is the one of a bad wage.
+      const start = linesOf(linux("850\n").bytes).slice(0, 3);
+      const badWage = linesOf(linux("8.5\n").bytes);
+      expectEqual(lines.length, 5, "line count");
+      expectEqual(lines.slice(0, 3), start, "lines before the stop");
+      expect(lines[3].startsWith("*ERR* KO-05 "), `not the KO-05 diagnostic: ${lines[3]}`);
+      expectEqual(lines[4], badWage[badWage.length - 1], "traceback");
       await page.close();
     });
 
@@ -279,9 +286,10 @@ const noSidewaysScroll = (page) => page.evaluate(() => ({
         const page = await open(desk, url);
         await answer(page, typed);
         expectEqual(await finished(page), 1, "exit status");
+        // As the Linux build at the end of its input, before the wage.
         const lines = await programLines(page);
-        expectEqual(lines.slice(-3), ["《時給額を記入してください》", "*ERR* IO-09 cannot read standard input: end of file",
-                                      "  in MAIN PROGRAM at READ A"], "last lines");
+        expectEqual(lines, linesOf(linux("").bytes), "lines");
+        expect(lines[lines.length - 2].startsWith("*ERR* IO-09 "), "not the IO-09 diagnostic");
         await page.close();
       });
     }
