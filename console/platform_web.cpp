@@ -40,6 +40,10 @@ namespace {
 
 InterruptFlag g_interrupt{false};
 
+// The page's numbers for the two output streams.
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
 // One call moves at most this many bytes, so a count always fits an int.
 constexpr std::size_t kMaxTransfer = 1 << 30;
 
@@ -79,8 +83,8 @@ class PageOutput final : public OutputStream {
 
 Console& process_console(Encoding /*output*/) {
   static PageInput in;
-  static PageOutput out(1);
-  static PageOutput err(2);
+  static PageOutput out(kStandardOutput);
+  static PageOutput err(kStandardError);
   static Console console{in, out, err, g_interrupt};
   return console;
 }
