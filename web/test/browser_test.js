@@ -280,6 +280,27 @@ const noSidewaysScroll = (page) => page.evaluate(() => ({
       await page.close();
     });
 
+    await check("Ctrl-C, then a bad answer: only the answer's own stop, as at the console", async () => {
+      const page = await open(desk, url);
+      await page.click("#interrupt");
+      await answer(page, "8.5");
+      expectEqual(await finished(page), 1, "exit status");
+      expectEqual(await programLines(page), linesOf(linux("8.5\n").bytes), "lines");
+      await page.close();
+    });
+
+    await check("a line longer than one read (70,000 blanks, then 850) is cut and passed over", async () => {
+      const long = " ".repeat(70000) + "850";
+      const page = await open(desk, url);
+      await answer(page, long);
+      await answer(page, "850");
+      // Now waiting for the hours: the Linux build's lines up to that prompt.
+      await page.waitForFunction((n) => document.querySelectorAll("#screen .line:not(.answer)").length >= n, 4);
+      const expected = linesOf(linux(long + "\n850\n").bytes);
+      expectEqual(await programLines(page), expected.slice(0, 4), "lines");
+      await page.close();
+    });
+
     for (const [name, typed] of [["U+001A alone", "\u001a"], ["850 then U+001A", "850\u001a"],
                                  ["U+001A then 850", "\u001a850"]]) {
       await check(`an answer holding 0x1A ends the input (${name}): IO-09 end of file, status 1`, async () => {
