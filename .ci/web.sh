@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# CI for the web page: installs what a fresh machine lacks (Emscripten,
+# chromium, node, npm, fontTools and clang-tidy from Debian; the pinned
+# playwright-core from npm), checks the committed font against the texts,
+# builds the page and the Linux release program, lints the page's platform
+# layer, runs the web build under node on the plain input files against the
+# Linux build, then the browser test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+echo "== web page"
+packages=(emscripten chromium python3-fonttools clang-tidy)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+# node and npm may come from elsewhere than Debian (one package holding
+# both); Debian's own are enough (node 18: playwright-core is pinned to a
+# release that supports it).
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+echo "== web: the page's font holds every character the program can write"
+/usr/bin/python3 web/fonts/make_font.py --check
+
+echo "== web: build the page and the Linux release program"
+cmake --preset web >/dev/null
+cmake --build --preset web
+cmake --preset release >/dev/null
+cmake --build --preset release
+site=build/web/web/site
+echo "site: $(find "$site" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }') bytes"
+
+echo "== web: lint the page's platform layer"
+bash web/lint.sh
+
+echo "== web: the web build under node against the Linux build"
+node web/test/node_check.js "$site" build/release/torubaniku tests/inputs
+
+echo "== web: browser test (chromium, headless)"
+(cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+node web/test/browser_test.js "$site" build/release/torubaniku build/web/web/browser-test
