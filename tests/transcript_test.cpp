@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
 #include "console/memory_console.h"
 #include "console/run.h"
 #include "console/texts.h"
@@ -18,7 +22,25 @@ struct Result {
   std::string err;
 };
 
+// With TORUBANIKU_WRITE_INPUTS naming a folder, every input run here is also
+// written there as a file of exactly its bytes, named after the test and the
+// case's number within it (Transcript_Name_1.in), so the same inputs can be
+// given to the built program of any platform and the outputs compared.
+void write_input(const std::string& input) {
+  const char* folder = std::getenv("TORUBANIKU_WRITE_INPUTS");
+  if (folder == nullptr) return;
+  static std::map<std::string, int> cases_in_test;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test->test_suite_name()) + "_" + test->name();
+  const std::string path =
+      std::string(folder) + "/" + name + "_" + std::to_string(++cases_in_test[name]) + ".in";
+  std::ofstream file(path, std::ios::binary);
+  file.write(input.data(), static_cast<std::streamsize>(input.size()));
+  ASSERT_TRUE(file.good()) << "cannot write " << path;
+}
+
 Result run_with(const std::string& input, bool terminal = false) {
+  write_input(input);
   MemoryConsole mc(input, terminal);
   const int status = run_program(mc.console);
   EXPECT_TRUE(mc.out.closed) << "standard output is closed at every end of the run";
