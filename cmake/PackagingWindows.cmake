@@ -1,0 +1,11 @@
+# The Windows package: torubaniku-VERSION-win64.zip with the program and its
+# README(s) at the top, nothing to install.
+install(TARGETS torubaniku RUNTIME DESTINATION .)
+file(GLOB TORUBANIKU_READMES ${CMAKE_CURRENT_SOURCE_DIR}/README*.md)
+install(FILES ${TORUBANIKU_READMES} DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME torubaniku)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME torubaniku-${PROJECT_VERSION}-win64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
