@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The Windows build in CI: cross-compiles with mingw-w64, runs the unit and
+# in-process transcript tests under wine, builds the static release .exe and
+# its zip, and proves that the .exe behaves as the Linux program does: every
+# plain input file (tests/inputs) through pipes to both, the same standard
+# output bytes, the same diagnostic lines (only the platform's own failure
+# texts may differ) and the same exit status; likewise for a standard output
+# whose reader has gone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$SECONDS
+
+packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+echo "== Windows: unit and in-process transcript tests under wine"
+cmake --workflow --preset windows-debug
+
+echo "== Windows: release build and package"
+cmake --workflow --preset windows-release
+exe=build/windows-release/torubaniku.exe
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ')
+echo "torubaniku.exe imports: $imports"
+for dll in $imports; do
+  case "${dll,,}" in
+    kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | ntdll.dll) ;;
+    *) echo "torubaniku.exe needs $dll, which is no Windows system DLL" >&2 && exit 1 ;;
+  esac
+done
+
+echo "== Windows and Linux programs on the same inputs"
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+linux=build/release/torubaniku
+
+export WINEPREFIX=$PWD/build/windows-debug/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=wine
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The diagnostic lines of a stream with the platform's failure text after
+# "IO-09 ...: " put aside; the texts of the program's own ("end of file",
+# "disk full") stay.
+diagnostics() {
+  grep -a '^\*ERR\*\|^  in ' "$1" |
+    sed -E '/: (end of file|disk full)\r?$/!s/^(\*ERR\* IO-09 [^:]*: ).*/\1(platform text)/' || true
+}
+
+# Runs both programs with standard input from $1 and standard output to $2
+# (a file, or "gone" for a pipe whose reader has gone); compares; names the
+# case $3.
+compare() {
+  local input=$1 to=$2 name=$3 side status
+  for side in linux windows; do
+    local cmd=("$linux")
+    [ "$side" = windows ] && cmd=("$wine" "$exe")
+    if [ "$to" = gone ]; then
+      # A pipe that nobody reads any more: opened for reading and writing,
+      # then the reading end closed before the program starts.
+      rm -f "$work/fifo" && mkfifo "$work/fifo"
+      # shellcheck disable=SC2094
+      exec 3<>"$work/fifo" 4>"$work/fifo" 3<&-
+      status=0
+      "${cmd[@]}" <"$input" >&4 2>"$work/$side.err" || status=$?
+      exec 4>&-
+      echo "$status" >"$work/$side.status"
+      : >"$work/$side.out"
+    else
+      # Standard input through a pipe too, as from another program.
+      # shellcheck disable=SC2002
+      cat "$input" | {
+        status=0
+        "${cmd[@]}" 2>"$work/$side.err" || status=$?
+        echo "$status" >"$work/$side.status"
+      } | cat >"$work/$side.out"
+    fi
+    diagnostics "$work/$side.out" >"$work/$side.diag"
+    diagnostics "$work/$side.err" >>"$work/$side.diag"
+  done
+  local why=()
+  cmp -s "$work/linux.out" "$work/windows.out" || why+=("standard output")
+  cmp -s "$work/linux.diag" "$work/windows.diag" || why+=("diagnostic lines")
+  cmp -s "$work/linux.status" "$work/windows.status" ||
+    why+=("exit status $(cat "$work/linux.status") and $(cat "$work/windows.status")")
+  if [ "${#why[@]}" -gt 0 ]; then
+    echo "DIFFERENT: $name: ${why[*]}"
+    diff <(cat "$work/linux.diag") <(cat "$work/windows.diag") || true
+    return 1
+  fi
+}
+
+same=0
+different=0
+for input in tests/inputs/*.in; do
+  if compare "$input" file "$(basename "$input")"; then
+    same=$((same + 1))
+  else
+    different=$((different + 1))
+  fi
+done
+if compare tests/inputs/run_dialogue.in gone "standard output whose reader has gone"; then
+  same=$((same + 1))
+else
+  different=$((different + 1))
+fi
+echo "Windows .exe against the Linux program: $same cases the same, $different different" \
+  "($(find tests/inputs -name '*.in' | wc -l) plain input files through pipes, and one standard output whose reader has gone)"
+echo "Windows step: $((SECONDS - start)) s"
+[ "$different" -eq 0 ]
