@@ -5,12 +5,13 @@
 # plain input file (tests/inputs) through pipes to both, the same standard
 # output bytes, the same diagnostic lines (only the platform's own failure
 # texts may differ) and the same exit status; likewise for a standard output
-# whose reader has gone.
+# whose reader has gone. Last, the dialogue and Ctrl-C at wine's console in
+# a tmux pane (tests/wine_console.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest tmux)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -116,5 +117,8 @@ else
 fi
 echo "Windows .exe against the Linux program: $same cases the same, $different different" \
   "($(find tests/inputs -name '*.in' | wc -l) plain input files through pipes, and one standard output whose reader has gone)"
-echo "Windows step: $((SECONDS - start)) s"
 [ "$different" -eq 0 ]
+
+echo "== Windows: the dialogue and Ctrl-C at wine's console"
+bash tests/wine_console.sh "$exe" "$linux" "$WINEPREFIX"
+echo "Windows step: $((SECONDS - start)) s"
