@@ -24,7 +24,7 @@ bool is_console(HANDLE handle) {
 InputStream& standard_input(Encoding encoding) {
   const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
   if (is_console(handle)) {
-    static win32::ConsoleInput console(win32::read_console(handle), encoding, handle);
+    static win32::ConsoleInput console(win32::read_console(handle), encoding);
     return console;
   }
   static win32::HandleInput file(handle, encoding);

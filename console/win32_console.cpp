@@ -169,8 +169,8 @@ WriteConsoleFn write_console(HANDLE console) {
 
 // ---- Console input ----
 
-ConsoleInput::ConsoleInput(ReadConsoleFn read, Encoding encoding, HANDLE handle)
-    : read_(std::move(read)), encoding_(encoding), handle_(handle) {}
+ConsoleInput::ConsoleInput(ReadConsoleFn read, Encoding encoding)
+    : read_(std::move(read)), encoding_(encoding) {}
 
 IoResult ConsoleInput::read(char* buffer, std::size_t capacity) {
   while (at_ == pending_.size()) {

@@ -65,14 +65,13 @@ class ConsoleInput final : public InputStream {
  public:
   static constexpr DWORD kUnits = 1024;  // UTF-16 units asked of one console read
 
-  ConsoleInput(ReadConsoleFn read, Encoding encoding, HANDLE handle = nullptr);
+  ConsoleInput(ReadConsoleFn read, Encoding encoding);
   IoResult read(char* buffer, std::size_t capacity) override;
   bool is_terminal() const override { return true; }
 
  private:
   ReadConsoleFn read_;
   Encoding encoding_;
-  HANDLE handle_;
   std::string pending_;  // converted bytes not yet handed out
   std::size_t at_ = 0;
   wchar_t high_surrogate_ = 0;  // the first half of a pair cut by the read's end
