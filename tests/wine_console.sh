@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program at a console, as a person sees it: wine's console in a
 # tmux pane, answers typed key by key.
-#   - At console code pages 437 and 65001 the whole dialogue shows the same
+#   - At console code pages 437, 932 and 65001 the whole dialogue shows the same
 #     characters as the Linux program's Shift_JIS output read as Shift_JIS,
 #     line for line, and every month line has the same width.
 #   - Ctrl-C while the program waits for the wage: the read keeps waiting;
@@ -63,7 +63,7 @@ printf '%s\n' "${answers[@]}" | "$linux" >"$work/linux.out" || true
 iconv -f CP932 -t UTF-8 "$work/linux.out" | tr -d '\r' >"$work/expected"
 
 failed=0
-for cp in 437 65001; do
+for cp in 437 932 65001; do
   session=cp$cp
   cp "$exe" "$work/torubaniku.exe"
   start "$session" "\"$wine\" cmd /c \"chcp $cp & torubaniku.exe\""
@@ -129,4 +129,4 @@ if [ "$failed" -ne 0 ]; then
   echo "wine console: FAILED"
   exit 1
 fi
-echo "wine console: dialogue right at code pages 437 and 65001, Ctrl-C gives KO-05 and status 130"
+echo "wine console: dialogue right at code pages 437, 932 and 65001, Ctrl-C gives KO-05 and status 130"
