@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest tmux)
+packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest tmux clang-tidy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -25,6 +25,19 @@ fi
 
 echo "== Windows: unit and in-process transcript tests under wine"
 cmake --workflow --preset windows-debug
+
+echo "== Windows: clang-tidy on the Windows layer, with the cross build's compile database"
+if [ -f .clang-tidy ]; then
+  # clang finds no C++ headers for a gcc named ...-g++-posix by itself: it is
+  # given the target and the mingw-w64 libstdc++ headers.
+  cxx=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)/include/c++
+  clang-tidy -p build/windows-debug --quiet --extra-arg=--target=x86_64-w64-mingw32 \
+    "--extra-arg=-isystem$cxx" "--extra-arg=-isystem$cxx/x86_64-w64-mingw32" \
+    console/platform_win32.cpp console/win32_console.cpp 2> >(grep -v ' warnings generated\.$' >&2)
+  echo "clang-tidy: the Windows layer is clean"
+else
+  echo "no .clang-tidy: nothing to check"
+fi
 
 echo "== Windows: release build and package"
 cmake --workflow --preset windows-release

@@ -32,9 +32,9 @@ InputStream& standard_input(Encoding encoding) {
 }
 
 // Standard output and standard error, each once.
-template <DWORD kWhich>
+template <DWORD StdHandle>
 OutputStream& standard_output(Encoding encoding) {
-  const HANDLE handle = GetStdHandle(kWhich);
+  const HANDLE handle = GetStdHandle(StdHandle);
   if (is_console(handle)) {
     static win32::ConsoleOutput console(win32::write_console(handle), encoding, handle);
     return console;
