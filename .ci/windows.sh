@@ -42,6 +42,12 @@ fi
 echo "== Windows: release build and package"
 cmake --workflow --preset windows-release
 exe=build/windows-release/torubaniku.exe
+zip=build/windows-release/torubaniku-1.0.0-win64.zip
+contents=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
+echo "$zip holds: $contents"
+for f in torubaniku.exe README.md; do
+  grep -qw "$f" <<<"$contents" || { echo "$zip lacks $f" >&2 && exit 1; }
+done
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ')
 echo "torubaniku.exe imports: $imports"
 for dll in $imports; do
