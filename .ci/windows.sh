@@ -26,11 +26,12 @@ fi
 echo "== Windows: unit and in-process transcript tests under wine"
 cmake --workflow --preset windows-debug
 
+cxx=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)/include/c++
+
 echo "== Windows: clang-tidy on the Windows layer, with the cross build's compile database"
 if [ -f .clang-tidy ]; then
   # clang finds no C++ headers for a gcc named ...-g++-posix by itself: it is
   # given the target and the mingw-w64 libstdc++ headers.
-  cxx=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)/include/c++
   clang-tidy -p build/windows-debug --quiet --extra-arg=--target=x86_64-w64-mingw32 \
     "--extra-arg=-isystem$cxx" "--extra-arg=-isystem$cxx/x86_64-w64-mingw32" \
     console/platform_win32.cpp console/win32_console.cpp 2> >(grep -v ' warnings generated\.$' >&2)
@@ -38,6 +39,24 @@ if [ -f .clang-tidy ]; then
 else
   echo "no .clang-tidy: nothing to check"
 fi
+
+echo "== Windows: the Windows layer under clang++ too, with the cross build's own flags"
+for f in console/platform_win32.cpp console/win32_console.cpp console/win32_console_test.cpp; do
+  command=$(grep -o "\"command\": \"[^\"]*/$f\"" build/windows-debug/compile_commands.json |
+    head -1 | sed -e 's/^"command": "//' -e 's/"$//')
+  read -ra words <<<"$command"
+  flags=()
+  for ((i = 1; i < ${#words[@]}; i++)); do
+    case "${words[$i]}" in
+      -o) i=$((i + 1)) ;;
+      -c) ;;
+      *) flags+=("${words[$i]}") ;;
+    esac
+  done
+  clang++ --target=x86_64-w64-mingw32 -isystem "$cxx" -isystem "$cxx/x86_64-w64-mingw32" \
+    -fsyntax-only "${flags[@]}"
+done
+echo "clang++: no warnings in the Windows layer"
 
 echo "== Windows: release build and package"
 cmake --workflow --preset windows-release
