@@ -96,9 +96,10 @@ diagnostics() {
     sed -E '/: (end of file|disk full)\r?$/!s/^(\*ERR\* IO-09 [^:]*: ).*/\1(platform text)/' || true
 }
 
-# Runs both programs with standard input from $1 and standard output to $2
-# (a file, or "gone" for a pipe whose reader has gone); compares; names the
-# case $3.
+# Runs both programs on input file $1, connected as $2 says: "pipes"
+# (standard input and output through pipes), "files" (the input file itself
+# and an output file), or "gone" (standard output a pipe whose reader has
+# gone); compares; names the case $3.
 compare() {
   local input=$1 to=$2 name=$3 side status
   for side in linux windows; do
@@ -115,6 +116,10 @@ compare() {
       exec 4>&-
       echo "$status" >"$work/$side.status"
       : >"$work/$side.out"
+    elif [ "$to" = files ]; then
+      status=0
+      "${cmd[@]}" <"$input" >"$work/$side.out" 2>"$work/$side.err" || status=$?
+      echo "$status" >"$work/$side.status"
     else
       # Standard input through a pipe too, as from another program.
       # shellcheck disable=SC2002
@@ -134,27 +139,31 @@ compare() {
     why+=("exit status $(cat "$work/linux.status") and $(cat "$work/windows.status")")
   if [ "${#why[@]}" -gt 0 ]; then
     echo "DIFFERENT: $name: ${why[*]}"
-    diff <(cat "$work/linux.diag") <(cat "$work/windows.diag") || true
+    cmp "$work/linux.out" "$work/windows.out" || true
+    echo "standard output: $(wc -c <"$work/linux.out") and $(wc -c <"$work/windows.out") bytes;" \
+      "standard error: $(wc -c <"$work/linux.err") and $(wc -c <"$work/windows.err") bytes"
+    diff "$work/linux.diag" "$work/windows.diag" || true
     return 1
   fi
 }
 
 same=0
 different=0
-for input in tests/inputs/*.in; do
-  if compare "$input" file "$(basename "$input")"; then
-    same=$((same + 1))
-  else
-    different=$((different + 1))
-  fi
+tally() {
+  if compare "$@"; then same=$((same + 1)); else different=$((different + 1)); fi
+}
+inputs=(tests/inputs/*.in)
+for input in "${inputs[@]}"; do
+  tally "$input" pipes "$(basename "$input") through pipes"
 done
-if compare tests/inputs/run_dialogue.in gone "standard output whose reader has gone"; then
-  same=$((same + 1))
-else
-  different=$((different + 1))
-fi
-echo "Windows .exe against the Linux program: $same cases the same, $different different" \
-  "($(find tests/inputs -name '*.in' | wc -l) plain input files through pipes, and one standard output whose reader has gone)"
+piped=$same
+for input in "${inputs[@]}"; do
+  tally "$input" files "$(basename "$input") from and to files"
+done
+tally tests/inputs/run_dialogue.in gone "standard output whose reader has gone"
+echo "Windows .exe against the Linux program: ${#inputs[@]} plain input files;" \
+  "through pipes $piped the same; in all, with files and a pipe whose reader has gone," \
+  "$same cases the same, $different different"
 [ "$different" -eq 0 ]
 
 echo "== Windows: the dialogue and Ctrl-C at wine's console"
