@@ -85,8 +85,21 @@ export WINEPREFIX=$PWD/build/windows-debug/wineprefix WINEDEBUG=-all WINEDLLOVER
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=wine
 
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wineserver" ] || wineserver=wineserver
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# One wine session for all the runs below. Its background processes
+# (services, devices) inherit the standard handles of the program that
+# starts the session, and would keep a run's output files open and write
+# into them: started here, they have nothing but /dev/null. The session left
+# by the tests is ended first.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+"$wineserver" -p </dev/null >/dev/null 2>&1
+"$wine" cmd /c exit </dev/null >/dev/null 2>&1
 
 # The diagnostic lines of a stream with the platform's failure text after
 # "IO-09 ...: " put aside; the texts of the program's own ("end of file",
