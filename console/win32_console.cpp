@@ -9,6 +9,13 @@ namespace {
 
 constexpr UINT kShiftJisCodePage = 932;
 constexpr wchar_t kReplacement = 0xFFFD;
+// UTF-16 units for one WriteConsoleW call: any record and its traceback fit.
+constexpr std::size_t kWriteUnits = 4096;
+// The most bytes asked of one ReadFile or WriteFile call (a DWORD count).
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+
+bool is_high_surrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool is_low_surrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Code page 932's two-byte characters: a lead byte, then a second byte.
 bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -99,8 +106,8 @@ std::string to_code_page(std::wstring_view text, UINT code_page) {
     one_unit_each.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
       const wchar_t c = text[i];
-      if (c >= 0xD800 && c <= 0xDFFF) {
-        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      if (is_high_surrogate(c) || is_low_surrogate(c)) {
+        if (is_high_surrogate(c) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
           ++i;
         }
         one_unit_each += L'?';
@@ -188,7 +195,7 @@ IoResult ConsoleInput::read(char* buffer, std::size_t capacity) {
     if (r.units == 0) return {0, nullptr};  // the console has no more input
     std::size_t units = kept + std::min<std::size_t>(r.units, kUnits);
     high_surrogate_ = 0;
-    if (wide[units - 1] >= 0xD800 && wide[units - 1] <= 0xDBFF) {
+    if (is_high_surrogate(wide[units - 1])) {
       high_surrogate_ = wide[--units];  // its second half comes with the next read
       if (units == 0) continue;
     }
@@ -211,7 +218,7 @@ IoResult ConsoleOutput::write(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < text.size()) {
     DWORD written = 0;
-    const DWORD units = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 4096));
+    const DWORD units = static_cast<DWORD>(std::min(text.size() - done, kWriteUnits));
     if (!write_(text.data() + done, units, &written)) {
       failure_ = failure_text(GetLastError(), encoding_);
       return {0, failure_.c_str()};
@@ -232,7 +239,7 @@ const char* ConsoleOutput::close() {
 
 IoResult HandleInput::read(char* buffer, std::size_t capacity) {
   DWORD n = 0;
-  const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 30));
+  const DWORD ask = static_cast<DWORD>(std::min(capacity, kMaxTransfer));
   if (ReadFile(handle_, buffer, ask, &n, nullptr) != 0) return {n, nullptr};
   const DWORD error = GetLastError();
   if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, nullptr};
@@ -244,7 +251,7 @@ IoResult HandleOutput::write(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     DWORD n = 0;
-    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+    const DWORD ask = static_cast<DWORD>(std::min(size - done, kMaxTransfer));
     if (WriteFile(handle_, data + done, ask, &n, nullptr) == 0) {
       failure_ = failure_text(GetLastError(), encoding_);
       return {done, failure_.c_str()};
