@@ -7,7 +7,8 @@
 #     with hyperfine as a cross-check);
 #   - peak RSS of both (/usr/bin/time);
 #   - throughput over 1 GiB of empty lines before the answers, against
-#     `wc -l` on the same bytes;
+#     `wc -l` on the same bytes, each reading the file itself (`< file`) and
+#     each reading it through a pipe (`cat file |`);
 #   - peak RSS over one line of 1 GiB and over ten million empty lines.
 # Prints a table of budget, figure and PASS/FAIL. Exits 0 even on a FAIL
 # unless --strict is given (then 1); 2 when it cannot run.
@@ -46,6 +47,8 @@ for arg in "$@"; do
 done
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=/dev/null # bench/common.sh, checked on its own
+source "$root/bench/common.sh"
 work=${TBK_BENCH_WORK:-/tmp/torubaniku-bench}
 samples=${TBK_BENCH_SAMPLES:-600}
 hf_rounds=${TBK_BENCH_HF_ROUNDS:-11}
@@ -77,7 +80,6 @@ if ((${#missing[@]})); then
     die "missing: ${missing[*]} (apt-get install -y ${missing[*]})"
   fi
 fi
-command -v cc >/dev/null || die "no C compiler (cc)"
 
 # --- build -------------------------------------------------------------------
 mkdir -p "$work"
@@ -88,22 +90,16 @@ if ((build)); then
     die "build failed; see $work/configure.log and $work/build.log"
 fi
 [[ -x $prog ]] || die "no program at $prog"
-cc -O2 -o "$base" "$root/bench/do_nothing.c" || die "cannot build do_nothing.c"
+tbk_build_do_nothing "$root/bench/do_nothing.c" "$base" || die "no baseline"
 
 # --- inputs ------------------------------------------------------------------
 dialogue=$work/dialogue.txt
-{
-  printf '850\n5\n200\n'
-  for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do printf '100000\n'; done
-} >"$dialogue"
+tbk_write_dialogue "$dialogue"
 reference=$work/reference.out
 status=0
 "$prog" <"$dialogue" >"$reference" || status=$?
 ((status == 0)) || die "the dialogue ended with status $status"
-# The total of twelve months of 84,700 yen and the 13,600 yen left.
-if ! grep -aq 1016400 "$reference" || ! grep -aq 13600 "$reference"; then
-  die "the dialogue did not print the expected report (see $reference)"
-fi
+tbk_check_report "$reference" || die "no report"
 
 blank_lines=$work/empty-lines-1GiB.txt
 long_line=$work/one-line-1GiB.txt
@@ -143,7 +139,7 @@ else
 fi
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+ratio() { tbk_ratio "$@"; }
 
 # --- budgets -----------------------------------------------------------------
 rows=()
@@ -163,18 +159,9 @@ verdict() {
 within() { awk -v x="$1" -v op="$2" -v y="$3" 'BEGIN { print (op == "<=" ? x <= y : x >= y) ? 1 : 0 }'; }
 
 # --- instructions --------------------------------------------------------------
-# The summary total ("Collected") of callgrind for one dialogue through a pipe.
-instructions() {
-  local name=$1
-  shift
-  cat "$dialogue" | valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.$name.out" \
-    "$@" 2>"$work/callgrind.$name.log" | cat >/dev/null
-  awk '/Collected :/ { print $NF }' "$work/callgrind.$name.log"
-}
 say "counting instructions (callgrind)"
-ir_prog=$(instructions program "$prog")
-ir_base=$(instructions do_nothing "$base")
-[[ -n $ir_prog && -n $ir_base ]] || die "no callgrind total; see $work/callgrind.*.log"
+ir_prog=$(tbk_instructions "$work" program "$dialogue" "$prog") || die "no count"
+ir_base=$(tbk_instructions "$work" do_nothing "$dialogue" "$base") || die "no count"
 ir_ratio=$(ratio "$ir_prog" "$ir_base")
 echo "instructions: program $ir_prog, do_nothing $ir_base, ratio $ir_ratio"
 verdict "instructions of the dialogue / do_nothing" "<= 1.25" "$ir_ratio ($ir_prog / $ir_base)" \
@@ -278,34 +265,52 @@ seconds() {
   local t1=$EPOCHREALTIME
   awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f\n", b - a }'
 }
+# The program over $1, through a pipe (`cat file |`) or reading the file
+# itself (`< file`); its output must be the dialogue's. The ones for a file
+# and wc -l's are called by name from throughput() (so SC2317 below).
 run_program() {
   cat "$1" | "$prog" >"$work/big.out"
   cmp -s "$work/big.out" "$reference" || die "the program's output over $1 differs from the dialogue's"
 }
+# shellcheck disable=SC2317
+run_program_file() {
+  "$prog" <"$1" >"$work/big.out"
+  cmp -s "$work/big.out" "$reference" || die "the program's output from $1 differs from the dialogue's"
+}
+# shellcheck disable=SC2317
 run_wc() { cat "$1" | wc -l >/dev/null; }
+# shellcheck disable=SC2317
+run_wc_file() { wc -l <"$1" >/dev/null; }
+mb_s() { awk -v n="$1" -v t="$2" 'BEGIN { printf "%.0f", n / t / 1e6 }'; }
+
+# $1 how ("from a file" or "through a pipe"), $2 and $3 the functions that
+# run the program and wc -l on a file. Runs them in turn, wc -l first; the
+# ratio is of the medians, bytes per second of the program over wc -l's.
+throughput() {
+  local how=$1 program=$2 counter=$3 i
+  local prog_times=() wc_times=()
+  say "reading 1 GiB of empty lines $how ($big_runs runs each, alternating with wc -l)"
+  "$counter" "$blank_lines"
+  for ((i = 0; i < big_runs; i++)); do
+    wc_times+=("$(seconds "$counter" "$blank_lines")")
+    prog_times+=("$(seconds "$program" "$blank_lines")")
+  done
+  local t_prog t_wc tp_ratio
+  t_prog=$(printf '%s\n' "${prog_times[@]}" | median)
+  t_wc=$(printf '%s\n' "${wc_times[@]}" | median)
+  tp_ratio=$(ratio "$t_wc" "$t_prog")
+  printf '1 GiB of empty lines %s: program %s MB/s (%s s), wc -l %s MB/s (%s s), ratio %s\n' \
+    "$how" "$(mb_s "$size" "$t_prog")" "$t_prog" "$(mb_s "$size" "$t_wc")" "$t_wc" "$tp_ratio"
+  verdict "1 GiB of empty lines $how: program / wc -l" ">= 0.50" \
+    "$tp_ratio ($(mb_s "$size" "$t_prog") / $(mb_s "$size" "$t_wc") MB/s)" \
+    "$(within "$tp_ratio" ">=" 0.5)"
+}
 
 if ((have_big)); then
   size=$(stat -c %s "$blank_lines")
-  say "reading 1 GiB of empty lines ($big_runs runs each, alternating with wc -l)"
   cat "$blank_lines" >/dev/null # into the page cache
-  run_wc "$blank_lines"
-  prog_times=()
-  wc_times=()
-  for ((i = 0; i < big_runs; i++)); do
-    wc_times+=("$(seconds run_wc "$blank_lines")")
-    prog_times+=("$(seconds run_program "$blank_lines")")
-  done
-  t_prog=$(printf '%s\n' "${prog_times[@]}" | median)
-  t_wc=$(printf '%s\n' "${wc_times[@]}" | median)
-  bps_prog=$(awk -v n="$size" -v t="$t_prog" 'BEGIN { printf "%.0f", n / t }')
-  bps_wc=$(awk -v n="$size" -v t="$t_wc" 'BEGIN { printf "%.0f", n / t }')
-  tp_ratio=$(ratio "$bps_prog" "$bps_wc")
-  printf '1 GiB of empty lines: program %.1f MB/s (%s s), wc -l %.1f MB/s (%s s), ratio %s\n' \
-    "$(awk -v b="$bps_prog" 'BEGIN { print b / 1e6 }')" "$t_prog" \
-    "$(awk -v b="$bps_wc" 'BEGIN { print b / 1e6 }')" "$t_wc" "$tp_ratio"
-  verdict "1 GiB of empty lines: program / wc -l bytes/s" ">= 0.50" \
-    "$tp_ratio ($(awk -v b="$bps_prog" 'BEGIN { printf "%.0f", b / 1e6 }') / $(awk -v b="$bps_wc" 'BEGIN { printf "%.0f", b / 1e6 }') MB/s)" \
-    "$(within "$tp_ratio" ">=" 0.5)"
+  throughput "from a file" run_program_file run_wc_file
+  throughput "through a pipe" run_program run_wc
 
   say "peak RSS over one line of 1 GiB and over ten million empty lines"
   for input in "$long_line" "$ten_million"; do
@@ -322,11 +327,11 @@ fi
 
 # --- summary -------------------------------------------------------------------
 echo
-printf '%-48s %-12s %-32s %s\n' "budget" "limit" "measured" "verdict"
-printf '%-48s %-12s %-32s %s\n' "------" "-----" "--------" "-------"
+printf '%-56s %-12s %-32s %s\n' "budget" "limit" "measured" "verdict"
+printf '%-56s %-12s %-32s %s\n' "------" "-----" "--------" "-------"
 for row in "${rows[@]}"; do
   IFS='|' read -r what limit figure v <<<"$row"
-  printf '%-48s %-12s %-32s %s\n' "$what" "$limit" "$figure" "$v"
+  printf '%-56s %-12s %-32s %s\n' "$what" "$limit" "$figure" "$v"
 done
 echo "machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo), Linux $(uname -r)"
 

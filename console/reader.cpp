@@ -1,11 +1,42 @@
 #include "console/reader.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace tbk {
 
 namespace {
 constexpr char kEndOfInputByte = 0x1A;
+
+// A machine word of line feeds, to compare eight bytes at a time.
+using Word = std::uint64_t;
+constexpr Word kLineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+
+// The word at `at`, which need not be aligned.
+Word word_at(const char* at) {
+  Word w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+}  // namespace
+
+const char* pass_line_feeds(const char* from, const char* end) {
+  // Four words at a time while they are all line feeds, then one word at a
+  // time, then the bytes of the last word that is not all line feeds. Only
+  // equality is asked of a word, so the byte order does not matter.
+  constexpr std::size_t kWord = sizeof(Word);
+  while (static_cast<std::size_t>(end - from) >= 4 * kWord) {
+    const Word differ = (word_at(from) ^ kLineFeeds) | (word_at(from + kWord) ^ kLineFeeds) |
+                        (word_at(from + 2 * kWord) ^ kLineFeeds) |
+                        (word_at(from + 3 * kWord) ^ kLineFeeds);
+    if (differ != 0) break;
+    from += 4 * kWord;
+  }
+  while (static_cast<std::size_t>(end - from) >= kWord && word_at(from) == kLineFeeds) {
+    from += kWord;
+  }
+  while (from != end && *from == '\n') ++from;
+  return from;
 }
 
 LineReader::LineReader(platform::InputStream& in) : in_(in), terminal_(in.is_terminal()) {}
@@ -19,86 +50,98 @@ bool LineReader::fill() {
 }
 
 void LineReader::pass_empty_lines() {
-  std::size_t at = pos_;
-  while (at != end_ && buffer_[at] == '\n') ++at;
-  pos_ = at;
+  pos_ = static_cast<std::size_t>(pass_line_feeds(buffer_ + pos_, buffer_ + end_) - buffer_);
 }
 
 LineReader::Got LineReader::next() {
   length_ = 0;
+  cut_ = false;
+  holds_end_byte_ = false;
   if (pos_ == end_ && !fill()) return failure_ != nullptr ? Got::kFailure : Got::kEnd;
   // A 0x1A that begins a line is the end of input, and stays unread.
   if (!terminal_ && buffer_[pos_] == kEndOfInputByte) return Got::kEnd;
 
-  std::size_t seen = 0;         // bytes of the line so far, kept or not
-  bool holds_end_byte = false;  // at a terminal: the line is the end of input
-  for (;;) {
-    if (pos_ == end_ && !fill()) {
-      if (failure_ != nullptr) return Got::kFailure;
-      break;  // a last line without a line feed
-    }
-    // The bytes of the line in the buffer, up to its line feed if that is in
-    // the buffer; at a 0x1A from a file or pipe the line ends before it.
-    const char* const from = buffer_ + pos_;
-    const std::size_t ahead = end_ - pos_;
-    std::size_t taken = 0;
-    bool ended = false;  // at the line feed or at a 0x1A that ends the line
-    bool line_feed = false;
-    // The bytes that are kept, one by one, into the room left in the line.
-    char* const into = line_ + length_;
-    const std::size_t room = kLineLimit - length_;
-    const std::size_t keep = ahead < room ? ahead : room;
-    for (; taken < keep; ++taken) {
-      const char c = from[taken];
-      // Only control bytes need a second look: both bytes that end a line
-      // are below 0x20.
-      if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(kEndOfInputByte)) {
-        if (c == '\n') {
-          ended = line_feed = true;
-          break;
-        }
-        if (c == kEndOfInputByte) {
-          if (!terminal_) {
-            ended = true;
-            break;
-          }
-          holds_end_byte = true;
-        }
+  Step step = Step::kGoesOn;
+  while (step == Step::kGoesOn) step = next_step();
+  if (step == Step::kFailure) return Got::kFailure;
+  if (step == Step::kLineFeed) end_at_line_feed();
+  // Ended at its line feed, at a 0x1A from a file or pipe (the bytes before it
+  // are the line), or at the end of the input (a last line without a line feed).
+  return holds_end_byte_ ? Got::kEnd : Got::kLine;
+}
+
+// One step over the line: the kept bytes while there is room for them, then
+// the dropped tail, each over the bytes in the buffer, filling it when it is
+// used up.
+LineReader::Step LineReader::next_step() {
+  if (pos_ == end_ && !fill()) return failure_ != nullptr ? Step::kFailure : Step::kInputEnds;
+  return length_ < kLineLimit ? take_kept() : pass_dropped();
+}
+
+// Copies the bytes of the line into the room left in it, up to the line feed
+// or, from a file or pipe, up to a 0x1A. At a terminal a 0x1A is kept like
+// any byte, and marks the line as the end of input.
+LineReader::Step LineReader::take_kept() {
+  const char* const from = buffer_ + pos_;
+  char* const into = line_ + length_;
+  const std::size_t ahead = end_ - pos_;
+  const std::size_t room = kLineLimit - length_;
+  const std::size_t keep = ahead < room ? ahead : room;
+  // Locals, not members: the stores into the line may alias any member.
+  const bool terminal = terminal_;
+  bool end_byte = false;
+  Step step = Step::kGoesOn;
+  std::size_t taken = 0;
+  for (; taken < keep; ++taken) {
+    const char c = from[taken];
+    // One compare for most bytes: both bytes that end a line are below 0x20.
+    if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(kEndOfInputByte)) {
+      if (c == '\n') {
+        step = Step::kLineFeed;
+        break;
       }
-      into[taken] = c;
-    }
-    length_ += taken;
-    // The line is full: the rest of it is dropped unseen, so look for its
-    // line feed, and for a 0x1A before that, a buffer at a time.
-    if (!ended && taken < ahead) {
-      const char* const rest = from + taken;
-      const std::size_t left = ahead - taken;
-      const auto* const lf = static_cast<const char*>(std::memchr(rest, '\n', left));
-      const std::size_t upto = lf != nullptr ? static_cast<std::size_t>(lf - rest) : left;
-      const bool end_byte_matters = !terminal_ || !holds_end_byte;
-      const auto* const sub =
-          end_byte_matters ? static_cast<const char*>(std::memchr(rest, kEndOfInputByte, upto))
-                           : nullptr;
-      if (sub != nullptr && !terminal_) {
-        taken += static_cast<std::size_t>(sub - rest);
-        ended = true;
-      } else {
-        if (sub != nullptr) holds_end_byte = true;
-        taken += upto;
-        ended = line_feed = lf != nullptr;
+      if (c == kEndOfInputByte && !terminal) {
+        step = Step::kEndByte;
+        break;
       }
+      end_byte = end_byte || c == kEndOfInputByte;
     }
-    seen += taken;
-    pos_ += taken;
-    if (line_feed) {
-      ++pos_;  // the line feed is consumed
-      // A carriage return right before it is dropped, when it was kept.
-      if (seen != 0 && seen <= kLineLimit && line_[seen - 1] == '\r') --length_;
-      break;
-    }
-    if (ended) break;  // a 0x1A from a file or pipe: the bytes before it are the line
+    into[taken] = c;
   }
-  return holds_end_byte ? Got::kEnd : Got::kLine;
+  length_ += taken;
+  pos_ += taken;
+  holds_end_byte_ = holds_end_byte_ || end_byte;
+  return step;
+}
+
+// The line is full: passes over the rest of it in the buffer, unseen, up to
+// its line feed or, from a file or pipe, up to a 0x1A before that. At a
+// terminal a 0x1A in the dropped bytes still makes the line the end of input.
+LineReader::Step LineReader::pass_dropped() {
+  const char* const from = buffer_ + pos_;
+  const std::size_t ahead = end_ - pos_;
+  const auto* const lf = static_cast<const char*>(std::memchr(from, '\n', ahead));
+  const std::size_t upto = lf != nullptr ? static_cast<std::size_t>(lf - from) : ahead;
+  // At a terminal, once a 0x1A has been seen, another one changes nothing.
+  const bool end_byte_matters = !terminal_ || !holds_end_byte_;
+  const auto* const sub = end_byte_matters
+                              ? static_cast<const char*>(std::memchr(from, kEndOfInputByte, upto))
+                              : nullptr;
+  if (sub != nullptr && !terminal_) {
+    pos_ += static_cast<std::size_t>(sub - from);
+    return Step::kEndByte;
+  }
+  if (sub != nullptr) holds_end_byte_ = true;
+  cut_ = cut_ || upto != 0;
+  pos_ += upto;
+  return lf != nullptr ? Step::kLineFeed : Step::kGoesOn;
+}
+
+// Consumes the line feed, and drops a carriage return right before it when
+// that carriage return was kept.
+void LineReader::end_at_line_feed() {
+  ++pos_;
+  if (!cut_ && length_ != 0 && line_[length_ - 1] == '\r') --length_;
 }
 
 namespace {
@@ -108,12 +151,12 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 bool is_logical(char c) { return c == 'T' || c == 'F' || c == 't' || c == 'f'; }
 
-ReadOutcome stop(const char* code, const char* detail = nullptr) {
-  return {ReadOutcome::Kind::kStop, 0, code, detail};
+ReadOutcome stop(Stop kind, const char* detail = nullptr) {
+  return {ReadOutcome::Kind::kStop, 0, kind, detail};
 }
-ReadOutcome unchanged() { return {ReadOutcome::Kind::kUnchanged, 0, nullptr, nullptr}; }
+ReadOutcome unchanged() { return {ReadOutcome::Kind::kUnchanged, 0, Stop::kReadFailed, nullptr}; }
 ReadOutcome stored(std::int32_t value) {
-  return {ReadOutcome::Kind::kStored, value, nullptr, nullptr};
+  return {ReadOutcome::Kind::kStored, value, Stop::kReadFailed, nullptr};
 }
 
 // The scan position in the current line, with the lines still to come.
@@ -130,10 +173,10 @@ class Cursor {
         pos_ = 0;
         return true;
       case LineReader::Got::kEnd:
-        why = stop("IO-09", "end of file");
+        why = stop(Stop::kReadFailed, "end of file");
         return false;
       case LineReader::Got::kFailure:
-        why = stop("IO-09", lines_.failure());
+        why = stop(Stop::kReadFailed, lines_.failure());
         return false;
     }
     return false;
@@ -204,16 +247,16 @@ ReadOutcome whole_number(std::string_view token) {
   std::size_t i = 0;
   const bool negative = !token.empty() && token[0] == '-';
   if (!token.empty() && is_sign(token[0])) i = 1;
-  if (i == token.size()) return stop("IO-07");
+  if (i == token.size()) return stop(Stop::kNotWholeNumber);
   for (std::size_t j = i; j < token.size(); ++j) {
-    if (!is_digit(token[j])) return stop("IO-07");
+    if (!is_digit(token[j])) return stop(Stop::kNotWholeNumber);
   }
   // Built downward for a minus sign, so -2147483648 is in range.
   std::int64_t value = 0;
   for (; i < token.size(); ++i) {
     const int digit = token[i] - '0';
     value = negative ? value * 10 - digit : value * 10 + digit;
-    if (value > INT32_MAX || value < INT32_MIN) return stop("IO-37");
+    if (value > INT32_MAX || value < INT32_MIN) return stop(Stop::kOutOfRange);
   }
   return stored(static_cast<std::int32_t>(value));
 }
@@ -248,15 +291,15 @@ ReadOutcome pair(Cursor& cur) {
   constexpr std::string_view kPartEnds = " \t,)";
   ReadOutcome why;
   cur.pass_blanks();
-  if (!is_real(cur.take_token(kPartEnds))) return stop("IO-07");
+  if (!is_real(cur.take_token(kPartEnds))) return stop(Stop::kNotWholeNumber);
   if (!cur.pass_blanks_and_lines(why)) return why;
-  if (cur.peek() != ',') return stop("IO-07");
+  if (cur.peek() != ',') return stop(Stop::kNotWholeNumber);
   cur.move_to(cur.pos() + 1);
   if (!cur.pass_blanks_and_lines(why)) return why;
-  if (!is_real(cur.take_token(kPartEnds))) return stop("IO-07");
+  if (!is_real(cur.take_token(kPartEnds))) return stop(Stop::kNotWholeNumber);
   if (!cur.pass_blanks_and_lines(why)) return why;
-  if (cur.peek() != ')') return stop("IO-07");
-  return stop("IO-11");
+  if (cur.peek() != ')') return stop(Stop::kNotWholeNumber);
+  return stop(Stop::kOtherKind);
 }
 
 }  // namespace
@@ -271,7 +314,7 @@ ReadOutcome read_whole(LineReader& lines) {
     if (!cur.pass_blanks_and_lines(why)) return why;
     const RepeatCount repeat = repeat_count(cur);
     if (!repeat.found) break;
-    if (!repeat.positive) return stop("IO-07");
+    if (!repeat.positive) return stop(Stop::kNotWholeNumber);
     // A count of 0 in 16 bits counts as none: go on as if it were not there.
     if (repeat.count == 0) continue;
     counted = true;
@@ -282,14 +325,14 @@ ReadOutcome read_whole(LineReader& lines) {
   const char c = cur.peek();
   if (c == '/' || c == ',') return unchanged();
   if (c == ' ') return unchanged();  // only right after a repeat count
-  if (c == '.' && is_logical(cur.peek(1))) return stop("IO-11");
+  if (c == '.' && is_logical(cur.peek(1))) return stop(Stop::kOtherKind);
   if (is_digit(c) || is_sign(c) || c == '.') return whole_number(cur.take_token(" \t,/)"));
-  if (is_logical(c) || c == '\'') return stop("IO-11");
+  if (is_logical(c) || c == '\'') return stop(Stop::kOtherKind);
   if (c == '(') {
     cur.move_to(cur.pos() + 1);
     return pair(cur);
   }
-  return stop("IO-07");
+  return stop(Stop::kNotWholeNumber);
 }
 
 }  // namespace tbk

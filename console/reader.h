@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/platform.h"
+#include "console/stops.h"
 
 namespace tbk {
 
@@ -20,7 +21,10 @@ namespace tbk {
 class LineReader {
  public:
   static constexpr std::size_t kLineLimit = 256;
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  // The size of each read. Larger reads were measured no faster from a file
+  // or through a pipe (copying the bytes out of the system takes most of the
+  // time), and a small buffer is still in the nearest cache when scanned.
+  static constexpr std::size_t kBufferSize = std::size_t{16} * 1024;
 
   explicit LineReader(platform::InputStream& in);
 
@@ -37,23 +41,40 @@ class LineReader {
  private:
   bool fill();  // false at the end of the input or on a failure
 
+  // How one step over the bytes of a line ended: the line goes on (the
+  // buffer is used up, or the kept part of the line is full), or it ends at
+  // its line feed, at a 0x1A from a file or pipe, or with the input, or the
+  // platform failed.
+  enum class Step { kGoesOn, kLineFeed, kEndByte, kInputEnds, kFailure };
+  Step next_step();
+  Step take_kept();
+  Step pass_dropped();
+  void end_at_line_feed();
+
   platform::InputStream& in_;
   bool terminal_;
   const char* failure_ = nullptr;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   std::size_t length_ = 0;
+  bool cut_ = false;             // bytes past the first 256 of the line were dropped
+  bool holds_end_byte_ = false;  // at a terminal: the line holds 0x1A, so it is the end of input
   char line_[kLineLimit];
   char buffer_[kBufferSize];
 };
+
+// The first byte from `from` up to `end` that is not a line feed, or `end`
+// when all of them are. Compares a machine word at a time.
+const char* pass_line_feeds(const char* from, const char* end);
 
 // What one whole-number read came to.
 struct ReadOutcome {
   enum class Kind { kStored, kUnchanged, kStop };
   Kind kind = Kind::kUnchanged;
-  std::int32_t value = 0;        // kStored: the value to store
-  const char* code = nullptr;    // kStop: "IO-07", "IO-11", "IO-37" or "IO-09"
-  const char* detail = nullptr;  // kStop with IO-09: "end of file" or the platform's text
+  std::int32_t value = 0;  // kStored: the value to store
+  // kStop: kNotWholeNumber, kOtherKind, kOutOfRange or kReadFailed.
+  Stop stop = Stop::kReadFailed;
+  const char* detail = nullptr;  // kStop with kReadFailed: "end of file" or the platform's text
 };
 
 // Reads one whole number from a fresh line. Stores nothing itself: the caller

@@ -1,5 +1,7 @@
 #include "console/reader.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,10 @@ std::string describe(const ReadOutcome& o) {
       return std::to_string(o.value);
     case ReadOutcome::Kind::kUnchanged:
       return "unchanged";
-    case ReadOutcome::Kind::kStop:
-      return o.detail != nullptr ? std::string(o.code) + " " + o.detail : std::string(o.code);
+    case ReadOutcome::Kind::kStop: {
+      const std::string code(code_text(stop_entry(o.stop).code));
+      return o.detail != nullptr ? code + " " + o.detail : code;
+    }
   }
   return "?";
 }
@@ -222,6 +226,92 @@ TEST(WholeNumberRead, PlatformFailureCarriesItsText) {
   partial.failure_at_end = "Input/output error";
   LineReader partial_lines(partial);
   EXPECT_EQ(describe(read_whole(partial_lines)), "IO-09 Input/output error");
+}
+
+// The scan over line feeds at every start alignment and every length up to
+// past four words (it compares four words, then one word, then bytes), with
+// the first other byte at every place. The bytes it must stop at include
+// those one bit away from a line feed and 0x8A (a line feed with the top bit
+// set). Each region is a heap block of its own, so a read past its end shows
+// under AddressSanitizer; a second run puts line feeds right after the end,
+// so a scan that runs past the end returns the wrong place.
+TEST(PassLineFeeds, FindsTheFirstOtherByteAtEveryAlignmentAndLength) {
+  const char others[] = {'\0', '\x0B', '\x08', '\x0E', '\x2A', '\x8A', '\r', ' ', '\x1A', '\xFF'};
+  constexpr std::size_t kAlignments = 16;
+  constexpr std::size_t kLongest = 4 * 8 + 8 + 8 + 3;
+  std::vector<std::string> wrong;
+  for (const bool line_feeds_after : {false, true}) {
+    const std::size_t after = line_feeds_after ? 40 : 0;
+    for (std::size_t align = 0; align < kAlignments; ++align) {
+      for (std::size_t length = 0; length <= kLongest; ++length) {
+        // `length` means none: the region is all line feeds.
+        for (std::size_t first = 0; first <= length; ++first) {
+          for (const char other : others) {
+            if (first == length && other != others[0]) continue;
+            const auto block = std::make_unique<char[]>(align + length + after);
+            char* const from = block.get() + align;
+            std::memset(block.get(), 'x', align);
+            std::memset(from, '\n', length + after);
+            if (first < length) from[first] = other;
+            // Bytes after the first other one do not matter: make them differ.
+            for (std::size_t i = first + 1; i < length; ++i) from[i] = i % 2 != 0 ? '\n' : other;
+            const std::size_t got =
+                static_cast<std::size_t>(pass_line_feeds(from, from + length) - from);
+            if (got != first) {
+              wrong.push_back("align " + std::to_string(align) + " length " +
+                              std::to_string(length) + " first " + std::to_string(first) +
+                              " byte " + std::to_string(static_cast<unsigned char>(other)) +
+                              (line_feeds_after ? " (line feeds after)" : "") + ": got " +
+                              std::to_string(got));
+            }
+          }
+        }
+      }
+    }
+  }
+  if (wrong.size() > 10) wrong.resize(10);
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
+// Runs of empty lines of every length around the scan's word sizes, split
+// into reads of sizes that cut them at every kind of place, before a value,
+// a 0x1A, a line of a carriage return, or the end of the input.
+TEST(WholeNumberRead, RunsOfEmptyLinesEndWhereTheyShould) {
+  struct Tail {
+    const char* bytes;
+    std::vector<std::string> file;      // from a file or pipe
+    std::vector<std::string> terminal;  // at a terminal
+  };
+  const std::vector<std::string> end = {"IO-09 end of file"};
+  const Tail tails[] = {
+      {"8\n", {"8", "IO-09 end of file"}, {"8", "IO-09 end of file"}},
+      {" 8\n", {"8", "IO-09 end of file"}, {"8", "IO-09 end of file"}},
+      {"\r\n8\n", {"8", "IO-09 end of file"}, {"8", "IO-09 end of file"}},
+      {"\x1A"
+       "8\n",
+       end, end},
+      {"x\n", {"IO-07"}, {"IO-07"}},
+      {"", end, end},
+  };
+  for (const Tail& tail : tails) {
+    for (std::size_t empty = 0; empty <= 70; ++empty) {
+      // A value first, so the run starts at every place in a word.
+      for (const char* before : {"7\n", "07\n", "007\n"}) {
+        const std::string input = before + std::string(empty, '\n') + tail.bytes;
+        for (const std::size_t chunk : {1u, 5u, 8u, 9u, 31u, 32u, 33u, 1u << 16}) {
+          for (const bool terminal : {false, true}) {
+            std::vector<std::string> want = {"7"};
+            const std::vector<std::string>& rest = terminal ? tail.terminal : tail.file;
+            want.insert(want.end(), rest.begin(), rest.end());
+            EXPECT_EQ(reads(input, terminal, chunk), want)
+                << "tail " << testing::PrintToString(std::string(tail.bytes)) << ", " << empty
+                << " empty lines after " << testing::PrintToString(std::string(before))
+                << ", reads of " << chunk << (terminal ? ", terminal" : "");
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(LineReader, MemoryStaysFixedWhateverTheLineLength) {

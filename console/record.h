@@ -15,10 +15,14 @@ namespace tbk {
 // One item of a printed line: a text or a whole number.
 class Item {
  public:
-  Item(const texts::Text& text) : text_(text.sjis) {}  // NOLINT: items are written inline
-  Item(std::string_view text) : text_(text) {}         // NOLINT
-  Item(const char* text) : text_(text) {}              // NOLINT
-  Item(std::int32_t number) : number_(number), is_number_(true) {}  // NOLINT
+  // NOLINTBEGIN(google-explicit-constructor): implicit on purpose, so that a
+  // line's items are written as they read, in a braced list such as
+  // {v.K, texts::kMonthTransfer}.
+  Item(const texts::Text& text) : text_(text.sjis) {}
+  Item(std::string_view text) : text_(text) {}
+  Item(const char* text) : text_(text) {}
+  Item(std::int32_t number) : number_(number), is_number_(true) {}
+  // NOLINTEND(google-explicit-constructor)
 
   bool is_number() const { return is_number_; }
   std::string_view text() const { return text_; }

@@ -7,19 +7,6 @@ namespace tbk {
 
 namespace {
 
-// The message of each diagnostic code; the detail text follows it.
-std::string_view message_of(std::string_view code) {
-  if (code == "IO-07") return "input is not a whole number";
-  if (code == "IO-11") return "input is a value of another kind, not a whole number";
-  if (code == "IO-37") return "whole number out of range -2147483648 to 2147483647";
-  if (code == "IO-09") return "cannot read standard input";
-  if (code == "UV-05") return "value used before it was set";
-  if (code == "KO-05") return "keyboard interrupt";
-  return "run stopped";
-}
-
-int status_of(std::string_view code) { return code == "KO-05" ? kExitInterrupted : kExitStopped; }
-
 std::string element_name(char array, std::int32_t n) {
   return std::string(1, array) + '(' + std::to_string(n) + ')';
 }
@@ -43,19 +30,19 @@ void Run::leave() {
 std::int32_t Run::use(const Var& var) {
   if (!var.defined()) {
     const char name = var.name();
-    stop_run("UV-05", std::string_view(&name, 1));
+    stop_run(Stop::kUnsetVariable, std::string_view(&name, 1));
   }
   return var.value();
 }
 
 std::int32_t Run::use(const Array100& array, std::int32_t n) {
   const Whole& element = array(n);
-  if (!element.defined()) stop_run("UV-05", element_name(array.name(), n));
+  if (!element.defined()) stop_run(Stop::kUnsetElement, element_name(array.name(), n));
   return element.value();
 }
 
 void Run::record(std::string_view bytes) {
-  if (const char* failure = out_.put_record(bytes)) stop_on_write_failure(failure);
+  if (const char* failure = out_.put_record(bytes)) stop_run(Stop::kWriteFailed, failure);
 }
 
 void Run::print_line(std::initializer_list<Item> items) {
@@ -72,24 +59,17 @@ void Run::read(Whole& target) {
     case ReadOutcome::Kind::kUnchanged:
       break;
     case ReadOutcome::Kind::kStop:
-      stop_run(outcome.code, outcome.detail != nullptr ? outcome.detail : "");
+      stop_run(outcome.stop, outcome.detail != nullptr ? outcome.detail : "");
   }
   check_interrupt();
 }
 
-void Run::stop_run(std::string_view code, std::string_view detail) {
-  stop_with(code, message_of(code), detail);
-}
-
-void Run::stop_on_write_failure(const char* failure) {
-  stop_with("IO-09", "cannot write standard output", failure);
-}
-
-void Run::report(std::string_view code, std::string_view message, std::string_view detail) {
+void Run::report(Stop kind, std::string_view detail) {
+  const StopEntry& entry = stop_entry(kind);
   std::string text = "*ERR* ";
-  text += code;
+  text += code_text(entry.code);
   text += ' ';
-  text += message;
+  text += entry.message;
   if (!detail.empty()) {
     text += ": ";
     text += detail;
@@ -106,7 +86,7 @@ void Run::report(std::string_view code, std::string_view message, std::string_vi
   err_.write(text.data(), text.size());
 }
 
-void Run::stop_with(std::string_view code, std::string_view message, std::string_view detail) {
+void Run::stop_run(Stop kind, std::string_view detail) {
   // The failure text may live in a buffer of the platform's: keep a copy.
   const std::string kept_detail(detail);
   // What is still buffered goes out first, so the diagnostic follows it. If
@@ -114,26 +94,25 @@ void Run::stop_with(std::string_view code, std::string_view message, std::string
   if (!flushed_) {
     flushed_ = true;
     if (const char* failure = out_.flush()) {
-      report("IO-09", "cannot write standard output", failure);
+      report(Stop::kWriteFailed, failure);
     }
   }
-  report(code, message, kept_detail);
+  report(kind, kept_detail);
   if (!closed_) {
     closed_ = true;
     const bool was_writable = out_.writable();
     if (const char* failure = out_.close(); failure != nullptr && was_writable) {
-      report("IO-09", "cannot close standard output", failure);
+      report(Stop::kCloseFailed, failure);
     }
   }
-  throw RunStopped{status_of(code)};
+  throw RunStopped{stop_entry(kind).status};
 }
 
 void Run::end_run() {
   flushed_ = true;
-  if (const char* failure = out_.flush()) stop_on_write_failure(failure);
+  if (const char* failure = out_.flush()) stop_run(Stop::kWriteFailed, failure);
   closed_ = true;
-  if (const char* failure = out_.close())
-    stop_with("IO-09", "cannot close standard output", failure);
+  if (const char* failure = out_.close()) stop_run(Stop::kCloseFailed, failure);
 }
 
 }  // namespace tbk

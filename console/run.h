@@ -12,14 +12,10 @@
 #include "console/platform.h"
 #include "console/reader.h"
 #include "console/record.h"
+#include "console/stops.h"
 #include "console/value.h"
 
 namespace tbk {
-
-// Exit statuses of the process.
-inline constexpr int kExitNormal = 0;
-inline constexpr int kExitStopped = 1;        // a run stop with an IO or UV code
-inline constexpr int kExitInterrupted = 130;  // the keyboard-interrupt stop KO-05
 
 // Thrown by stop_run once the diagnostic is written, to leave every routine
 // at once; caught only at the top of the program. Not a std::exception, so no
@@ -44,8 +40,8 @@ class Run : private RecordSink {
   void enter(const char* routine);
   void leave();
 
-  // Tested reads: the value, or a UV-05 stop naming the variable ("A") or
-  // the element ("Z(3)").
+  // Tested reads: the value, or a stop naming the variable ("A") or the
+  // element ("Z(3)") that was never set.
   std::int32_t use(const Var& var);
   std::int32_t use(const Array100& array, std::int32_t n);
 
@@ -55,9 +51,10 @@ class Run : private RecordSink {
   // One whole-number read into `target`; a check point once it has ended.
   void read(Whole& target);
 
-  // Writes the diagnostic line and the traceback, flushes and closes
-  // standard output and ends the run. Does not return.
-  [[noreturn]] void stop_run(std::string_view code, std::string_view detail = {});
+  // Writes the diagnostic line of `kind` with `detail` and the traceback,
+  // flushes and closes standard output and ends the run with the status of
+  // `kind`. Does not return.
+  [[noreturn]] void stop_run(Stop kind, std::string_view detail = {});
 
   // The normal end: flushes and closes standard output. The caller has
   // nothing left to do but return; a failure to flush is a run stop.
@@ -73,15 +70,12 @@ class Run : private RecordSink {
   };
 
   void check_interrupt() {
-    if (interrupt_.load(std::memory_order_relaxed)) stop_run("KO-05");
+    if (interrupt_.load(std::memory_order_relaxed)) stop_run(Stop::kInterrupt);
   }
   void record(std::string_view bytes) override;
-  [[noreturn]] void stop_on_write_failure(const char* failure);
-  [[noreturn]] void stop_with(std::string_view code, std::string_view message,
-                              std::string_view detail);
   // Writes one diagnostic and its traceback to standard output, or to
   // standard error once standard output has failed.
-  void report(std::string_view code, std::string_view message, std::string_view detail);
+  void report(Stop kind, std::string_view detail);
 
   Output out_;
   platform::OutputStream& err_;

@@ -40,7 +40,7 @@ void main_program(Run& run, MainVariables& v) {
   run.statement("PRINT note on Enter");
   run.print_line({texts::kNoteEnter});
 
-  for (v.K = 1; v.K <= 12; ++v.K) {
+  for (v.K = 1; v.K <= kMonths; ++v.K) {
     run.statement("PRINT prompt for D(K)");
     run.print_line({v.K, texts::kMonthTransfer});
     run.statement("READ D(K)");
@@ -51,6 +51,8 @@ void main_program(Run& run, MainVariables& v) {
   TEDORI(run, v.A, v.B, v.Y, v.N);
 
   month_estimate(run, v);
+  // The report ends the run: its last statement, END, flushes and closes
+  // standard output (Run::end_run). Nothing may follow it here.
   annual_report(run, v);
 }
 

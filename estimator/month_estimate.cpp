@@ -1,6 +1,16 @@
 #include "estimator/month_estimate.h"
 
+#include "takehome/tedori.h"
+
 namespace tbk {
+
+namespace {
+
+// Band n runs from Y(n) up to Y(n+1), so the table's 31 day counts make 30
+// bands.
+constexpr std::int32_t kBands = kTableDays - 1;
+
+}  // namespace
 
 std::int32_t days_counted(std::int32_t fare, std::int32_t n) {
   const bool one_fewer =
@@ -9,7 +19,7 @@ std::int32_t days_counted(std::int32_t fare, std::int32_t n) {
 }
 
 void month_estimate(Run& run, MainVariables& v) {
-  for (v.K = 1; v.K <= 12; ++v.K) {
+  for (v.K = 1; v.K <= kMonths; ++v.K) {
     run.statement("IF (D(K) = 0)");
     if (run.use(v.D, v.K) == 0) {
       run.statement("X = 0");
@@ -19,7 +29,7 @@ void month_estimate(Run& run, MainVariables& v) {
       continue;
     }
     // Every band is tested, even after one has held the transfer.
-    for (v.N = 1; v.N <= 30; ++v.N) {
+    for (v.N = 1; v.N <= kBands; ++v.N) {
       run.statement("IF (D(K) >= Y(N) AND D(K) < Y(N+1))");
       const std::int32_t upper = run.use(v.Y, v.N + 1);
       const bool below_upper = run.use(v.D, v.K) < upper;

@@ -5,7 +5,7 @@
 namespace tbk {
 
 void annual_report(Run& run, MainVariables& v) {
-  for (v.K = 1; v.K <= 12; ++v.K) {
+  for (v.K = 1; v.K <= kMonths; ++v.K) {
     // M is read before Z(K); a month without a value stops the run here,
     // after the lines of the months before it.
     run.statement("M = M + Z(K)");

@@ -9,6 +9,9 @@
 
 namespace tbk {
 
+// The months of the year, January to December: D(1..12) and Z(1..12).
+inline constexpr std::int32_t kMonths = 12;
+
 struct MainVariables {
   Var A{'A'};          // hourly wage, yen
   Var B{'B'};          // working hours per day

@@ -28,8 +28,22 @@ constexpr const char* kReadFailure = "read failure injected";
 // reads over at most this many bytes ends within this many reads.
 constexpr std::size_t kMaxReads = 1 << 16;
 
-bool known_code(std::string_view code) {
-  return code == "IO-07" || code == "IO-11" || code == "IO-37" || code == "IO-09";
+// The code of each kind of stop a read can end in, spelled here on its own
+// rather than taken from the product's table, which is what is checked;
+// nullptr for a kind no read may give.
+const char* read_stop_code(tbk::Stop kind) {
+  switch (kind) {
+    case tbk::Stop::kNotWholeNumber:
+      return "IO-07";
+    case tbk::Stop::kOtherKind:
+      return "IO-11";
+    case tbk::Stop::kOutOfRange:
+      return "IO-37";
+    case tbk::Stop::kReadFailed:
+      return "IO-09";
+    default:
+      return nullptr;
+  }
 }
 
 const char* kind_name(tbk::ReadOutcome::Kind kind) {
@@ -48,7 +62,11 @@ std::string describe(const tbk::ReadOutcome& got, const fuzz::ModelOutcome& want
                      std::size_t read) {
   std::string s = "read " + std::to_string(read) + ": got " + kind_name(got.kind);
   if (got.kind == tbk::ReadOutcome::Kind::kStored) s += " " + std::to_string(got.value);
-  if (got.code != nullptr) s += std::string(" ") + got.code;
+  if (got.kind == tbk::ReadOutcome::Kind::kStop) {
+    const char* code = read_stop_code(got.stop);
+    s += code != nullptr ? std::string(" ") + code
+                         : " of kind " + std::to_string(static_cast<int>(got.stop));
+  }
   if (got.detail != nullptr) s += std::string(" (") + got.detail + ")";
   s += ", model ";
   switch (want.kind) {
@@ -78,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tbk::testkit::MemoryInput in(input, terminal);
   in.chunk = chunk;
   in.failure_at_end = failure_at_end;
-  // The reader holds a 64 KiB buffer: keep it off the stack.
+  // The reader holds its read buffer: keep it off the stack.
   auto lines = std::make_unique<tbk::LineReader>(in);
   fuzz::ModelLines model(input, terminal, failure_at_end);
 
@@ -92,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case tbk::ReadOutcome::Kind::kStored:
         FUZZ_CHECK(want.kind == fuzz::ModelOutcome::Kind::kStored, note);
         FUZZ_CHECK(got.value == want.value, note);
-        FUZZ_CHECK(got.code == nullptr && got.detail == nullptr, note);
+        FUZZ_CHECK(got.detail == nullptr, note);
         {
           // The value is the decimal number its token spells.
           errno = 0;
@@ -104,12 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case tbk::ReadOutcome::Kind::kUnchanged:
         FUZZ_CHECK(want.kind == fuzz::ModelOutcome::Kind::kUnchanged, note);
-        FUZZ_CHECK(got.code == nullptr && got.detail == nullptr, note);
+        FUZZ_CHECK(got.detail == nullptr, note);
         break;
       case tbk::ReadOutcome::Kind::kStop: {
-        FUZZ_CHECK(got.code != nullptr && known_code(got.code), note);
-        FUZZ_CHECK(want.kind == fuzz::ModelOutcome::Kind::kStop && want.code == got.code, note);
-        const bool io09 = std::strcmp(got.code, "IO-09") == 0;
+        const char* code = read_stop_code(got.stop);
+        FUZZ_CHECK(code != nullptr, note);
+        FUZZ_CHECK(want.kind == fuzz::ModelOutcome::Kind::kStop && want.code == code, note);
+        const bool io09 = std::strcmp(code, "IO-09") == 0;
         // Only the end or a failure of the input carries a text.
         FUZZ_CHECK(io09 == (got.detail != nullptr), note);
         if (io09) {

@@ -32,7 +32,7 @@ for target in read_whole run; do
   work=$scratch/$target
   mkdir -p "$work"
   cp "$here/corpus/$target/." "$work/" -R
-  echo "== ${target}_fuzz: ${seconds} s on $(ls "$work" | wc -l) seed inputs"
+  echo "== ${target}_fuzz: ${seconds} s on $(find "$work" -maxdepth 1 -type f | wc -l) seed inputs"
   rc=0
   "$bin/${target}_fuzz" \
     -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
@@ -42,7 +42,7 @@ for target in read_whole run; do
     echo "== ${target}_fuzz: finding (exit $rc), input kept in $artifacts" >&2
     [ "$status" -ne 0 ] || status=$rc
   else
-    echo "== ${target}_fuzz: no finding; corpus grew to $(ls "$work" | wc -l) inputs"
+    echo "== ${target}_fuzz: no finding; corpus grew to $(find "$work" -maxdepth 1 -type f | wc -l) inputs"
   fi
 done
 exit "$status"

@@ -23,7 +23,7 @@ void fill_table(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {
   const std::int32_t a = run.use(A);
   S.set(mul(b, a));
 
-  for (N = 1; N <= 31; ++N) {
+  for (N = 1; N <= kTableDays; ++N) {
     run.statement("M = N * S");
     M.set(mul(N, run.use(S)));
 
@@ -50,7 +50,8 @@ void fill_table(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {
 
 }  // namespace
 
-void TEDORI(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {  // NOLINT
+// NOLINTNEXTLINE(readability-identifier-naming): the routine keeps the system's own name
+void TEDORI(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {
   run.enter("TEDORI");
   fill_table(run, A, B, Y, N);
   run.leave();

@@ -9,11 +9,14 @@
 
 namespace tbk {
 
+// The day counts of the table: Y(1) to Y(31), one per working day.
+inline constexpr std::int32_t kTableDays = 31;
+
 // Works on the caller's own A, B, Y and N. Clears Y(1..100) and fills
 // Y(1..31); where the gross pay of a day count reaches 320,000 yen it prints
 // its message and returns at once, leaving the rest of Y at 0 and N at that
 // day count. After a full table N is 32.
-void TEDORI(Run& run, Var& A, Var& B, Array100& Y,
-            std::int32_t& N);  // NOLINT(readability-identifier-naming)
+// NOLINTNEXTLINE(readability-identifier-naming): the routine keeps the system's own name
+void TEDORI(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N);
 
 }  // namespace tbk

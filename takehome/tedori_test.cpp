@@ -13,9 +13,8 @@ namespace {
 
 struct Table {
   std::vector<std::int32_t> values;  // Y(1) to Y(100)
-  std::int32_t Y(std::int32_t day) const {
-    return values.at(static_cast<std::size_t>(day - 1));
-  }                    // NOLINT
+  // NOLINTNEXTLINE(readability-identifier-naming): read as the table Y(day) it checks
+  std::int32_t Y(std::int32_t day) const { return values.at(static_cast<std::size_t>(day - 1)); }
   std::int32_t n = 0;  // N after the call
   std::string output;
 };

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The house rules, checked: every C++ file in git is formatted as
+# .clang-format says, the product code (console/, takehome/, estimator/, not
+# the tests) has no clang-tidy finding, and the shell scripts have nothing
+# that shellcheck finds. Fails at the end if any of the three fails, after
+# showing every finding.
+#
+# clang-tidy reads the debug preset's compile_commands.json, so it checks the
+# product files that the build on this machine compiles; the headers they
+# include are checked through them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+failed=()
+
+echo "== format (clang-format $(clang-format --version | sed -n 's/.*version \([0-9.]*\).*/\1/p'))"
+mapfile -t cxx < <(git ls-files '*.cpp' '*.h')
+if ! clang-format --dry-run --Werror "${cxx[@]}"; then
+  echo "lint: clang-format would change the files above; run clang-format -i on them" >&2
+  failed+=(format)
+fi
+
+echo "== clang-tidy on the product code"
+# Configured every time (a second or two), so that the compile commands list
+# every file the build has now.
+db=build/debug/compile_commands.json
+cmake --preset debug >/dev/null
+mapfile -t product < <(git ls-files 'console/*.cpp' 'takehome/*.cpp' 'estimator/*.cpp' |
+  grep -v '_test\.cpp$')
+compiled=()
+for f in "${product[@]}"; do
+  if grep -q "\"file\": \"$PWD/$f\"" "$db"; then
+    compiled+=("$f")
+  else
+    echo "   not built here, not checked: $f"
+  fi
+done
+if ! clang-tidy -p build/debug --quiet "${compiled[@]}" 2> >(grep -v ' warnings generated\.$' >&2); then
+  echo "lint: clang-tidy found the faults above" >&2
+  failed+=(clang-tidy)
+fi
+
+echo "== shellcheck"
+mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+if ! shellcheck "${scripts[@]}"; then
+  echo "lint: shellcheck found the faults above" >&2
+  failed+=(shellcheck)
+fi
+
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "lint: failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "lint: format, clang-tidy and shellcheck clean"

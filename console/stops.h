@@ -1,0 +1,90 @@
+// Every way a run can stop, in one table: for each kind of stop its
+// diagnostic code, its message and the exit status of the process. A code is
+// a value of the type Code, so a mistyped code does not compile; one code may
+// serve several kinds (IO-09 for reading, writing and closing), each with its
+// own message.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace tbk {
+
+// Exit statuses of the process.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitStopped = 1;        // a run stop with an IO or UV code
+inline constexpr int kExitInterrupted = 130;  // the keyboard-interrupt stop KO-05
+
+// The diagnostic codes: two capital letters naming the class of failure, a
+// hyphen, and two digits naming the failure within the class.
+enum class Code { kIO07, kIO09, kIO11, kIO37, kUV05, kKO05 };
+
+// The code as the diagnostic line shows it, such as "IO-07".
+constexpr std::string_view code_text(Code code) {
+  switch (code) {
+    case Code::kIO07:
+      return "IO-07";
+    case Code::kIO09:
+      return "IO-09";
+    case Code::kIO11:
+      return "IO-11";
+    case Code::kIO37:
+      return "IO-37";
+    case Code::kUV05:
+      return "UV-05";
+    case Code::kKO05:
+      return "KO-05";
+  }
+  return {};  // not reached: every code is listed above
+}
+
+// The kinds of stop. The detail text that follows the message is given with
+// the stop itself.
+enum class Stop {
+  kNotWholeNumber,  // a byte or token that cannot form a whole number
+  kOtherKind,       // a value of another kind given for a whole number
+  kOutOfRange,      // a whole number outside -2147483648 to 2147483647
+  kReadFailed,      // the end of the input, or a failed read; detail says which
+  kWriteFailed,     // a failed or short write of standard output
+  kCloseFailed,     // a failure to close standard output
+  kUnsetVariable,   // a tested read of a variable that was never set (A, B, C)
+  kUnsetElement,    // a tested read of an array element never set (Z(K))
+  kInterrupt,       // the keyboard interrupt
+};
+
+struct StopEntry {
+  Stop kind;
+  Code code;
+  std::string_view message;
+  int status;
+};
+
+// The table, in the order of Stop.
+inline constexpr std::array kStops{
+    StopEntry{Stop::kNotWholeNumber, Code::kIO07, "input is not a whole number", kExitStopped},
+    StopEntry{Stop::kOtherKind, Code::kIO11, "input is a value of another kind, not a whole number",
+              kExitStopped},
+    StopEntry{Stop::kOutOfRange, Code::kIO37, "whole number out of range -2147483648 to 2147483647",
+              kExitStopped},
+    StopEntry{Stop::kReadFailed, Code::kIO09, "cannot read standard input", kExitStopped},
+    StopEntry{Stop::kWriteFailed, Code::kIO09, "cannot write standard output", kExitStopped},
+    StopEntry{Stop::kCloseFailed, Code::kIO09, "cannot close standard output", kExitStopped},
+    StopEntry{Stop::kUnsetVariable, Code::kUV05, "value used before it was set", kExitStopped},
+    StopEntry{Stop::kUnsetElement, Code::kUV05, "value used before it was set", kExitStopped},
+    StopEntry{Stop::kInterrupt, Code::kKO05, "keyboard interrupt", kExitInterrupted},
+};
+
+// The entry of one kind of stop.
+constexpr const StopEntry& stop_entry(Stop kind) { return kStops[static_cast<std::size_t>(kind)]; }
+
+// The table holds every kind once, at its own place.
+constexpr bool stops_in_order() {
+  for (std::size_t i = 0; i < kStops.size(); ++i) {
+    if (static_cast<std::size_t>(kStops[i].kind) != i) return false;
+  }
+  return static_cast<std::size_t>(Stop::kInterrupt) + 1 == kStops.size();
+}
+static_assert(stops_in_order(), "kStops must list every Stop once, in the order of the enum");
+
+}  // namespace tbk
