@@ -24,7 +24,7 @@ namespace texts = tbk::texts;
 // Keeps only a count of the bytes it is handed.
 class CountingSink final : public RecordSink {
  public:
-  void record(std::string_view bytes) override {
+  void record(std::string_view bytes, bool /*starts_mid_character*/) override {
     benchmark::DoNotOptimize(bytes.data());
     bytes_ += bytes.size();
     ++records_;
@@ -41,7 +41,7 @@ class CountingSink final : public RecordSink {
 class OutputSink final : public RecordSink {
  public:
   explicit OutputSink(Output& out) : out_(out) {}
-  void record(std::string_view bytes) override {
+  void record(std::string_view bytes, bool /*starts_mid_character*/) override {
     if (out_.put_record(bytes) != nullptr) failed_ = true;
   }
   bool failed() const { return failed_; }

@@ -37,10 +37,13 @@ class Item {
 inline constexpr std::size_t kRecordLimit = 256;  // bytes before the CR LF
 inline constexpr std::size_t kFieldWidth = 12;
 
-// Receives each finished record, CR LF included.
+// Receives each finished record, CR LF included. `starts_mid_character` is
+// true for a record that continues a text whose two-byte character the
+// 256-byte break has split: its first byte is that character's second half
+// (and the record before ends with the first half).
 class RecordSink {
  public:
-  virtual void record(std::string_view bytes) = 0;
+  virtual void record(std::string_view bytes, bool starts_mid_character) = 0;
 
  protected:
   ~RecordSink() = default;
@@ -50,6 +53,11 @@ class RecordSink {
 // or more where the items pass the line limit: a text breaks after byte 256,
 // and a number field that would cross it begins the next record whole.
 void lay_out(std::initializer_list<Item> items, RecordSink& sink);
+
+// True for a byte that begins a two-byte Shift_JIS character.
+constexpr bool is_lead_byte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 // Writes the 12-byte field of `number` to `field`.
 void number_field(std::int32_t number, char (&field)[kFieldWidth]);

@@ -1,5 +1,6 @@
 #include "console/record.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,12 @@ namespace {
 
 class Lines : public RecordSink {
  public:
-  void record(std::string_view bytes) override { lines.emplace_back(bytes); }
+  void record(std::string_view bytes, bool starts_mid_character) override {
+    lines.emplace_back(bytes);
+    mid_character.push_back(starts_mid_character);
+  }
   std::vector<std::string> lines;
+  std::vector<bool> mid_character;
 };
 
 std::vector<std::string> lay(std::initializer_list<Item> items) {
@@ -90,6 +95,57 @@ TEST(Record, ABreakMayFallInsideATwoByteCharacter) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], std::string(255, 'a') + "\x89\r\n");
   EXPECT_EQ(lines[1], "\x7E\r\n");
+}
+
+// The sink learns which records begin with the second half of a character,
+// so that a conversion can tell a lone second byte (0x40 to 0x7E look like
+// ASCII) from a character of its own.
+TEST(Record, TellsTheSinkWhichRecordsBeginInsideACharacter) {
+  const std::string yen(texts::kYen.sjis);  // 0x89 0x7E
+  std::string twice_split = std::string(255, 'a');
+  for (int i = 0; i < 129; ++i) twice_split += yen;  // 255 + 258 bytes: both breaks split
+  std::string lead_bytes_as_seconds;  // 0x81 0x81 ... : every second byte is a lead byte value
+  for (int i = 0; i < 129; ++i) lead_bytes_as_seconds += "\x81\x81";
+  const std::string a250(250, 'a'), a254(254, 'a'), a255(255, 'a'), a256(256, 'a');
+  const std::string split_once = a255 + yen;
+  const std::string between = a254 + yen + yen;
+  const std::string before_number = a250 + yen;
+  const struct {
+    const char* name;
+    std::function<void(RecordSink&)> lay;
+    std::vector<bool> mid_character;
+  } cases[] = {
+      {"short", [&](RecordSink& s) { lay_out({texts::kYen}, s); }, {false}},
+      {"split once",
+       [&](RecordSink& s) { lay_out({std::string_view(split_once)}, s); },
+       {false, true}},
+      {"split at both breaks",
+       [&](RecordSink& s) { lay_out({std::string_view(twice_split)}, s); },
+       {false, true, true}},
+      {"break between characters",
+       [&](RecordSink& s) { lay_out({std::string_view(between)}, s); },
+       {false, false}},
+      // 258 bytes: byte 256 is a second byte although 0x81 can begin a
+      // character.
+      {"second bytes that look like first bytes",
+       [&](RecordSink& s) { lay_out({std::string_view(lead_bytes_as_seconds)}, s); },
+       {false, false}},
+      {"new text at the break",
+       [&](RecordSink& s) {
+         lay_out({std::string_view(a256), texts::kYen}, s);
+       },
+       {false, false}},
+      {"number moves whole",
+       [&](RecordSink& s) {
+         lay_out({std::string_view(before_number), 5}, s);
+       },
+       {false, false}},
+  };
+  for (const auto& c : cases) {
+    Lines sink;
+    c.lay(sink);
+    EXPECT_EQ(sink.mid_character, c.mid_character) << c.name;
+  }
 }
 
 TEST(Record, ANumberFieldThatWouldCrossByte256MovesWhole) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/utf8.h"
+
 namespace tbk {
 
 namespace {
@@ -13,8 +15,12 @@ std::string element_name(char array, std::int32_t n) {
 
 }  // namespace
 
-Run::Run(platform::Console& console)
-    : out_(console.out), err_(console.err), lines_(console.in), interrupt_(console.interrupt) {}
+Run::Run(platform::Console& console, platform::Encoding encoding)
+    : out_(console.out),
+      err_(console.err),
+      encoding_(encoding),
+      lines_(console.in),
+      interrupt_(console.interrupt) {}
 
 void Run::enter(const char* routine) {
   if (depth_ == kMaxDepth) std::abort();  // no routine here calls another from inside a call
@@ -41,7 +47,20 @@ std::int32_t Run::use(const Array100& array, std::int32_t n) {
   return element.value();
 }
 
-void Run::record(std::string_view bytes) {
+void Run::append_text(std::string& out, std::string_view sjis) const {
+  if (encoding_ == platform::Encoding::kUtf8) {
+    utf8::append(out, sjis);
+  } else {
+    out += sjis;
+  }
+}
+
+void Run::record(std::string_view bytes, bool starts_mid_character) {
+  if (encoding_ == platform::Encoding::kUtf8) {
+    converted_.clear();
+    utf8::append(converted_, bytes, starts_mid_character);
+    bytes = converted_;
+  }
   if (const char* failure = out_.put_record(bytes)) stop_run(Stop::kWriteFailed, failure);
 }
 
@@ -69,7 +88,7 @@ void Run::report(Stop kind, std::string_view detail) {
   std::string text = "*ERR* ";
   text += code_text(entry.code);
   text += ' ';
-  text += entry.message;
+  append_text(text, entry.message);
   if (!detail.empty()) {
     text += ": ";
     text += detail;

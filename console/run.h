@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "console/output.h"
@@ -26,7 +27,11 @@ struct RunStopped {
 
 class Run : private RecordSink {
  public:
-  explicit Run(platform::Console& console);
+  // `encoding` is that of every byte the run writes: records and diagnostic
+  // lines are laid out in Shift_JIS and converted just before they are
+  // written. The platform's failure texts are already in it.
+  explicit Run(platform::Console& console,
+               platform::Encoding encoding = platform::Encoding::kShiftJis);
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -72,13 +77,17 @@ class Run : private RecordSink {
   void check_interrupt() {
     if (interrupt_.load(std::memory_order_relaxed)) stop_run(Stop::kInterrupt);
   }
-  void record(std::string_view bytes) override;
+  void record(std::string_view bytes, bool starts_mid_character) override;
+  // Appends one of the program's texts in the output encoding.
+  void append_text(std::string& out, std::string_view sjis) const;
   // Writes one diagnostic and its traceback to standard output, or to
   // standard error once standard output has failed.
   void report(Stop kind, std::string_view detail);
 
   Output out_;
   platform::OutputStream& err_;
+  platform::Encoding encoding_;
+  std::string converted_;  // the record being written, in UTF-8
   LineReader lines_;
   const platform::InterruptFlag& interrupt_;
   Frame frames_[kMaxDepth] = {{"MAIN PROGRAM", "(start)"}, {nullptr, nullptr}};

@@ -24,8 +24,8 @@ TEST(RunStop, BufferedOutputGoesOutBeforeTheDiagnostic) {
   // rest of the buffer, then the diagnostic written on its own.
   ASSERT_GE(mc.out.writes.size(), 2u);
   const std::string& diagnostic = mc.out.writes.back();
-  EXPECT_EQ(diagnostic,
-            "*ERR* IO-07 input is not a whole number\r\n  in MAIN PROGRAM at READ C\r\n");
+  EXPECT_EQ(diagnostic, "*ERR* IO-07 " + std::string(texts::kStopNotWholeNumber.sjis) +
+                            "\r\n  in MAIN PROGRAM at READ C\r\n");
   for (std::size_t i = 0; i + 2 < mc.out.writes.size(); ++i)
     EXPECT_EQ(mc.out.writes[i].size(), 128u);
   EXPECT_TRUE(mc.out.closed);
@@ -50,14 +50,17 @@ TEST(RunStop, FailedWritesAreReportedOnStandardError) {
     std::string diagnostic;
   } cases[] = {
       {"broken pipe at the first record", static_cast<std::size_t>(-1), "Broken pipe", true,
-       "*ERR* IO-09 cannot write standard output: Broken pipe\r\n  in MAIN PROGRAM at PRINT "
-       "title\r\n"},
+       "*ERR* IO-09 " + std::string(texts::kStopWriteFailed.sjis) +
+           ": Broken pipe\r\n  in MAIN PROGRAM at PRINT "
+           "title\r\n"},
       {"disk full at the first full buffer", 100, nullptr, false,
-       "*ERR* IO-09 cannot write standard output: disk full\r\n  in MAIN PROGRAM at PRINT prompt "
-       "for A\r\n"},
+       "*ERR* IO-09 " + std::string(texts::kStopWriteFailed.sjis) +
+           ": disk full\r\n  in MAIN PROGRAM at PRINT prompt "
+           "for A\r\n"},
       {"disk full in the report", 1000, nullptr, false,
-       "*ERR* IO-09 cannot write standard output: disk full\r\n  in MAIN PROGRAM at PRINT month "
-       "line\r\n"},
+       "*ERR* IO-09 " + std::string(texts::kStopWriteFailed.sjis) +
+           ": disk full\r\n  in MAIN PROGRAM at PRINT month "
+           "line\r\n"},
   };
   for (const auto& c : cases) {
     MemoryConsole mc(kFullYear, c.terminal);
@@ -72,23 +75,26 @@ TEST(RunStop, NormalEndWithAFailedFlushOrCloseIsAStop) {
   MemoryConsole full(kFullYear);
   full.out.capacity = 1300;  // the year's output is 1,308 bytes: the last flush falls short
   EXPECT_EQ(run_program(full.console), kExitStopped);
-  EXPECT_EQ(full.err.bytes(),
-            "*ERR* IO-09 cannot write standard output: disk full\r\n  in MAIN PROGRAM at END\r\n");
+  EXPECT_EQ(full.err.bytes(), "*ERR* IO-09 " + std::string(texts::kStopWriteFailed.sjis) +
+                                  ": disk full\r\n  in MAIN PROGRAM at END\r\n");
 
   MemoryConsole unclosable(kFullYear);
   unclosable.out.close_failure = "Input/output error";
   EXPECT_EQ(run_program(unclosable.console), kExitStopped);
-  EXPECT_EQ(unclosable.err.bytes(), "*ERR* IO-09 cannot close standard output: Input/output "
-                                    "error\r\n  in MAIN PROGRAM at END\r\n");
+  EXPECT_EQ(unclosable.err.bytes(), "*ERR* IO-09 " + std::string(texts::kStopCloseFailed.sjis) +
+                                        ": Input/output "
+                                        "error\r\n  in MAIN PROGRAM at END\r\n");
 }
 
 TEST(RunStop, OutputLostAtAStopIsReportedAsWellAsTheStop) {
   MemoryConsole mc("850\nx\n");
   mc.out.capacity = 128;  // the first block goes out; the rest, flushed at the stop, does not
   EXPECT_EQ(run_program(mc.console), kExitStopped);
-  EXPECT_EQ(mc.err.bytes(),
-            "*ERR* IO-09 cannot write standard output: disk full\r\n  in MAIN PROGRAM at READ B\r\n"
-            "*ERR* IO-07 input is not a whole number\r\n  in MAIN PROGRAM at READ B\r\n");
+  EXPECT_EQ(mc.err.bytes(), "*ERR* IO-09 " + std::string(texts::kStopWriteFailed.sjis) +
+                                ": disk full\r\n  in MAIN PROGRAM at READ B\r\n"
+                                "*ERR* IO-07 " +
+                                std::string(texts::kStopNotWholeNumber.sjis) +
+                                "\r\n  in MAIN PROGRAM at READ B\r\n");
 }
 
 // Sets the pending interrupt when the `nth` read of standard input begins,
@@ -105,7 +111,8 @@ TEST(KeyboardInterrupt, AWaitingReadCompletesThenTheRunStops) {
   EXPECT_EQ(run_program(mc.console), kExitInterrupted);
   EXPECT_EQ(mc.out.bytes(),
             dialogue(0).substr(0, dialogue(0).find(std::string(texts::kPromptHours.sjis))) +
-                "*ERR* KO-05 keyboard interrupt\r\n  in MAIN PROGRAM at READ A\r\n");
+                "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) +
+                "\r\n  in MAIN PROGRAM at READ A\r\n");
   EXPECT_EQ(mc.in.consumed(), 4u) << "the read took its line, and no other";
 }
 
@@ -124,8 +131,8 @@ TEST(KeyboardInterrupt, PendingInsideTedoriNamesBothRoutines) {
   MemoryConsole mc(kFullYear, /*terminal=*/true);
   interrupt_at_read(mc, 15);
   EXPECT_EQ(run_program(mc.console), kExitInterrupted);
-  EXPECT_EQ(mc.out.bytes(),
-            dialogue() + "*ERR* KO-05 keyboard interrupt\r\n  in MAIN PROGRAM at READ D(K)\r\n");
+  EXPECT_EQ(mc.out.bytes(), dialogue() + "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) +
+                                "\r\n  in MAIN PROGRAM at READ D(K)\r\n");
 }
 
 TEST(KeyboardInterrupt, CheckedBeforeEveryStatementIncludingInsideTedori) {
@@ -136,8 +143,9 @@ TEST(KeyboardInterrupt, CheckedBeforeEveryStatementIncludingInsideTedori) {
   run.statement("S = B * A");
   mc.interrupt = true;
   EXPECT_THROW(run.statement("M = N * S"), RunStopped);
-  EXPECT_EQ(mc.out.bytes(), "*ERR* KO-05 keyboard interrupt\r\n  in TEDORI at M = N * S\r\n"
-                            "  in MAIN PROGRAM at CALL TEDORI(A, B, Y, N)\r\n");
+  EXPECT_EQ(mc.out.bytes(), "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) +
+                                "\r\n  in TEDORI at M = N * S\r\n"
+                                "  in MAIN PROGRAM at CALL TEDORI(A, B, Y, N)\r\n");
 }
 
 TEST(KeyboardInterrupt, ARecordBeingWrittenIsFinishedFirst) {
@@ -151,8 +159,8 @@ TEST(KeyboardInterrupt, ARecordBeingWrittenIsFinishedFirst) {
   } catch (const RunStopped& stopped) {
     EXPECT_EQ(stopped.status, kExitInterrupted);
   }
-  EXPECT_EQ(mc.out.bytes(),
-            "whole line\r\n*ERR* KO-05 keyboard interrupt\r\n  in MAIN PROGRAM at PRINT title\r\n");
+  EXPECT_EQ(mc.out.bytes(), "whole line\r\n*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) +
+                                "\r\n  in MAIN PROGRAM at PRINT title\r\n");
 }
 
 TEST(TestedRead, UndefinedValuesAreNamedByLetterOrElement) {
@@ -164,14 +172,14 @@ TEST(TestedRead, UndefinedValuesAreNamedByLetterOrElement) {
   EXPECT_EQ(run.use(z, 3), 7);
   run.statement("M = M + Z(K)");
   EXPECT_THROW(run.use(z, 100), RunStopped);
-  EXPECT_EQ(
-      mc.out.bytes(),
-      "*ERR* UV-05 value used before it was set: Z(100)\r\n  in MAIN PROGRAM at M = M + Z(K)\r\n");
+  EXPECT_EQ(mc.out.bytes(), "*ERR* UV-05 " + std::string(texts::kStopUnsetElement.sjis) +
+                                ": Z(100)\r\n  in MAIN PROGRAM at M = M + Z(K)\r\n");
 
   MemoryConsole mc2("");
   tbk::Run run2(mc2.console);
   EXPECT_THROW(run2.use(c), RunStopped);
-  EXPECT_NE(mc2.out.bytes().find("set: C\r\n"), std::string::npos);
+  EXPECT_EQ(mc2.out.bytes(), "*ERR* UV-05 " + std::string(texts::kStopUnsetVariable.sjis) +
+                                 ": C\r\n  in MAIN PROGRAM at (start)\r\n");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/texts.h"
+
 namespace tbk {
 
 // Exit statuses of the process.
@@ -56,23 +58,21 @@ enum class Stop {
 struct StopEntry {
   Stop kind;
   Code code;
-  std::string_view message;
+  std::string_view message;  // Shift_JIS, from console/texts.h
   int status;
 };
 
 // The table, in the order of Stop.
 inline constexpr std::array kStops{
-    StopEntry{Stop::kNotWholeNumber, Code::kIO07, "input is not a whole number", kExitStopped},
-    StopEntry{Stop::kOtherKind, Code::kIO11, "input is a value of another kind, not a whole number",
-              kExitStopped},
-    StopEntry{Stop::kOutOfRange, Code::kIO37, "whole number out of range -2147483648 to 2147483647",
-              kExitStopped},
-    StopEntry{Stop::kReadFailed, Code::kIO09, "cannot read standard input", kExitStopped},
-    StopEntry{Stop::kWriteFailed, Code::kIO09, "cannot write standard output", kExitStopped},
-    StopEntry{Stop::kCloseFailed, Code::kIO09, "cannot close standard output", kExitStopped},
-    StopEntry{Stop::kUnsetVariable, Code::kUV05, "value used before it was set", kExitStopped},
-    StopEntry{Stop::kUnsetElement, Code::kUV05, "value used before it was set", kExitStopped},
-    StopEntry{Stop::kInterrupt, Code::kKO05, "keyboard interrupt", kExitInterrupted},
+    StopEntry{Stop::kNotWholeNumber, Code::kIO07, texts::kStopNotWholeNumber.sjis, kExitStopped},
+    StopEntry{Stop::kOtherKind, Code::kIO11, texts::kStopOtherKind.sjis, kExitStopped},
+    StopEntry{Stop::kOutOfRange, Code::kIO37, texts::kStopOutOfRange.sjis, kExitStopped},
+    StopEntry{Stop::kReadFailed, Code::kIO09, texts::kStopReadFailed.sjis, kExitStopped},
+    StopEntry{Stop::kWriteFailed, Code::kIO09, texts::kStopWriteFailed.sjis, kExitStopped},
+    StopEntry{Stop::kCloseFailed, Code::kIO09, texts::kStopCloseFailed.sjis, kExitStopped},
+    StopEntry{Stop::kUnsetVariable, Code::kUV05, texts::kStopUnsetVariable.sjis, kExitStopped},
+    StopEntry{Stop::kUnsetElement, Code::kUV05, texts::kStopUnsetElement.sjis, kExitStopped},
+    StopEntry{Stop::kInterrupt, Code::kKO05, texts::kStopInterrupt.sjis, kExitInterrupted},
 };
 
 // The entry of one kind of stop.

@@ -1,43 +1,64 @@
 #include "console/texts.h"
 
-#include <iconv.h>
-
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
+
+#include "tests/iconv.h"
 
 namespace tbk::texts {
 namespace {
 
-// The Shift_JIS encoding of a UTF-8 text, by the C library's converter.
-std::string to_shift_jis(const char8_t* reading) {
-  const std::string utf8(reinterpret_cast<const char*>(reading));
-  iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "no Shift_JIS converter";
-  std::string in = utf8;
-  std::string out(in.size() * 2 + 8, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t src_left = in.size();
-  std::size_t dst_left = out.size();
-  const std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  EXPECT_NE(rc, static_cast<std::size_t>(-1)) << "not convertible: " << utf8;
-  out.resize(out.size() - dst_left);
-  return out;
+using testkit::iconv_convert;
+
+std::string_view view(const char8_t* reading) { return reinterpret_cast<const char*>(reading); }
+
+// Whether `sjis` is what both of the C library's converters, SHIFT_JIS and
+// CP932 (code page 932, what Windows and browsers use), make of `reading`,
+// and what both read back from it. The two differ on a few characters, such
+// as 0x5C, 0x7E and the wave dash, so a text may use only characters on
+// which they agree.
+::testing::AssertionResult both_converters_agree(std::string_view sjis, std::string_view reading) {
+  for (const char* charset : {"SHIFT_JIS", "CP932"}) {
+    if (iconv_convert(charset, "UTF-8", reading) != std::string(sjis)) {
+      return ::testing::AssertionFailure() << charset << " encodes it otherwise: " << reading;
+    }
+    if (iconv_convert("UTF-8", charset, sjis) != std::string(reading)) {
+      return ::testing::AssertionFailure() << charset << " reads it back otherwise: " << reading;
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
-TEST(Texts, EveryTextIsTheShiftJisEncodingOfItsReading) {
-  for (const Text* text : kAll) {
-    const std::string reading(reinterpret_cast<const char*>(text->reading));
-    EXPECT_EQ(std::string(text->sjis), to_shift_jis(text->reading)) << reading;
+TEST(Texts, EveryTextIsTheShiftJisAndTheCodePage932EncodingOfItsReading) {
+  for (const char* charset : {"SHIFT_JIS", "CP932"}) {
+    EXPECT_TRUE(iconv_convert(charset, "UTF-8", "a")) << "no converter for " << charset;
   }
+  for (const Text* text : kAll) EXPECT_TRUE(both_converters_agree(text->sjis, view(text->reading)));
+}
+
+// The check refuses the characters on which the converters differ, whatever
+// bytes a text would give them.
+TEST(Texts, TheCheckRefusesCharactersTheConvertersDisagreeOn) {
+  const struct {
+    const char8_t* reading;
+    const char* sjis;
+  } cases[] = {
+      {u8"\\", "\x5C"},         {u8"~", "\x7E"},          {u8"\u00A5", "\x5C"},
+      {u8"\u301C", "\x81\x60"}, {u8"\uFF5E", "\x81\x60"}, {u8"\u2016", "\x81\x61"},
+      {u8"\uFF0D", "\x81\x7C"}, {u8"\u2014", "\x81\x5C"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(both_converters_agree(c.sjis, view(c.reading))) << view(c.reading);
+  }
+  EXPECT_TRUE(both_converters_agree("\x83\x5C", view(u8"\u30BD")));  // a 0x5C second byte is fine
 }
 
 TEST(Texts, EveryTextHasTheLengthTheLayoutExpects) {
   for (const Text* text : kAll) {
-    EXPECT_EQ(text->sjis.size(), text->layout_bytes)
-        << reinterpret_cast<const char*>(text->reading);
+    EXPECT_EQ(text->sjis.size(), text->layout_bytes) << view(text->reading);
   }
 }
 
@@ -45,6 +66,17 @@ TEST(Texts, ListHoldsEveryTextOnce) {
   for (std::size_t i = 0; i < std::size(kAll); ++i) {
     for (std::size_t j = i + 1; j < std::size(kAll); ++j) {
       EXPECT_NE(kAll[i]->sjis, kAll[j]->sjis) << i << " and " << j;
+    }
+  }
+}
+
+// Help and the command line's own words are read at any terminal: plain
+// printable ASCII, lines ended by LF only.
+TEST(Texts, TheEnglishHelpAndCommandLineWordsArePlainAscii) {
+  for (const Text* text :
+       {&kHelpEnglish, &kProgramName, &kUnknownOption, &kSeeHelp, &kCannotWrite, &kCannotClose}) {
+    for (const char c : text->sjis) {
+      EXPECT_TRUE((c >= 0x20 && c < 0x7F) || c == '\n') << view(text->reading);
     }
   }
 }

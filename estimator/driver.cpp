@@ -56,8 +56,8 @@ void main_program(Run& run, MainVariables& v) {
   annual_report(run, v);
 }
 
-int run_program(platform::Console& console) {
-  Run run(console);
+int run_program(platform::Console& console, platform::Encoding encoding) {
+  Run run(console, encoding);
   MainVariables variables;
   try {
     main_program(run, variables);

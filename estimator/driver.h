@@ -10,7 +10,8 @@ namespace tbk {
 
 void main_program(Run& run, MainVariables& v);
 
-// One whole run on `console`; returns the exit status.
-int run_program(platform::Console& console);
+// One whole run on `console`, writing in `encoding`; returns the exit status.
+int run_program(platform::Console& console,
+                platform::Encoding encoding = platform::Encoding::kShiftJis);
 
 }  // namespace tbk

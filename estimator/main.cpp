@@ -1,8 +1,9 @@
 // torubaniku: estimates the days worked and the net income of each month
 // from the monthly bank transfers, and how far the year is from 1,030,000 yen.
 #include "console/platform.h"
-#include "estimator/driver.h"
+#include "estimator/options.h"
 
-int main() {
-  return tbk::run_program(tbk::platform::process_console(tbk::platform::Encoding::kShiftJis));
+int main(int argc, char* argv[]) {
+  const tbk::Options options = tbk::parse_options(argc, argv);
+  return tbk::run_command_line(options, tbk::platform::process_console(options.encoding));
 }

@@ -102,9 +102,11 @@ TEST(Tedori, UndefinedHoursOrWageStopInsideTedoriAfterClearingY) {
     if (c.b_set) B.set(5);
     run.statement("CALL TEDORI(A, B, Y, N)");
     EXPECT_THROW(TEDORI(run, A, B, Y, N), RunStopped);
-    EXPECT_EQ(mc.out.bytes(), std::string("*ERR* UV-05 value used before it was set: ") + c.named +
-                                  "\r\n  in TEDORI at S = B * A\r\n"
-                                  "  in MAIN PROGRAM at CALL TEDORI(A, B, Y, N)\r\n");
+    EXPECT_EQ(mc.out.bytes(),
+              std::string("*ERR* UV-05 " + std::string(texts::kStopUnsetVariable.sjis) + ": ") +
+                  c.named +
+                  "\r\n  in TEDORI at S = B * A\r\n"
+                  "  in MAIN PROGRAM at CALL TEDORI(A, B, Y, N)\r\n");
     for (std::int32_t n = 1; n <= 100; ++n) EXPECT_TRUE(Y(n).defined());
     EXPECT_EQ(N, 101);
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/texts.h"
+#include "tests/iconv.h"
 #include "tests/process.h"
 
 namespace tbk::testkit {
@@ -96,7 +97,22 @@ std::string year_of(std::string_view transfer) {
 const std::string kYearInput = year_of("100000");
 const std::string kYearOutput = dialogue_through(15) + report(84700, 1016400, 13600);
 
-const std::string kEndOfFile = "*ERR* IO-09 cannot read standard input: end of file\r\n";
+const std::string kEndOfFile =
+    "*ERR* IO-09 " + std::string(texts::kStopReadFailed.sjis) + ": end of file\r\n";
+
+// The two encodings of the output: Shift_JIS by default, UTF-8 with
+// --utf-8. The UTF-8 bytes expected are the Shift_JIS ones read as code page
+// 932 by the C library.
+struct Encoding {
+  const char* name;
+  bool utf8;
+
+  Arguments arguments() const { return utf8 ? Arguments{"--utf-8"} : Arguments{}; }
+  std::string operator()(const std::string& sjis) const {
+    return utf8 ? cp932_to_utf8(sjis) : sjis;
+  }
+};
+const Encoding kEncodings[] = {{"ShiftJis", false}, {"Utf8", true}};
 
 // Each table row names itself in test output.
 template <typename Case>
@@ -151,22 +167,24 @@ const Redirection kRedirections[] = {
     {"FileToFile", Input::kFile, Output::kFile},
 };
 
-class BinaryDialogue : public ::testing::TestWithParam<std::tuple<DialogueCase, Redirection>> {};
+class BinaryDialogue
+    : public ::testing::TestWithParam<std::tuple<DialogueCase, Redirection, Encoding>> {};
 
 TEST_P(BinaryDialogue, WritesTheDialogueByteForByte) {
-  const auto& [c, streams] = GetParam();
-  const Outcome r = run(kProgram, c.input, streams.in, streams.out);
-  EXPECT_EQ(r.out, c.out);
+  const auto& [c, streams, encoding] = GetParam();
+  const Outcome r = run(kProgram, c.input, streams.in, streams.out, encoding.arguments());
+  EXPECT_EQ(r.out, encoding(c.out));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.ending, Ending::exited(c.status));
 }
 
 INSTANTIATE_TEST_SUITE_P(Redirected, BinaryDialogue,
                          ::testing::Combine(::testing::ValuesIn(kDialogueCases),
-                                            ::testing::ValuesIn(kRedirections)),
+                                            ::testing::ValuesIn(kRedirections),
+                                            ::testing::ValuesIn(kEncodings)),
                          [](const auto& row) {
                            return std::string(std::get<0>(row.param).name) + "_" +
-                                  std::get<1>(row.param).name;
+                                  std::get<1>(row.param).name + "_" + std::get<2>(row.param).name;
                          });
 
 // ---------------------------------------------------------------------------
@@ -185,8 +203,8 @@ class BinaryBrokenOutput : public ::testing::TestWithParam<BrokenOutputCase> {};
 
 TEST_P(BinaryBrokenOutput, ReportsTheFailedWriteOnStandardError) {
   const Outcome r = run(kProgram, kYearInput, Input::kPipe, GetParam().out);
-  EXPECT_EQ(r.err, std::string("*ERR* IO-09 cannot write standard output: ") + GetParam().failure +
-                       "\r\n" + traceback("PRINT prompt for A"));
+  EXPECT_EQ(r.err, std::string("*ERR* IO-09 " + std::string(texts::kStopWriteFailed.sjis) + ": ") +
+                       GetParam().failure + "\r\n" + traceback("PRINT prompt for A"));
   EXPECT_EQ(r.ending, Ending::exited(1));
 }
 
@@ -210,8 +228,8 @@ class BinaryBrokenInput : public ::testing::TestWithParam<BrokenInputCase> {};
 
 TEST_P(BinaryBrokenInput, ReportsTheFailedReadAfterThePrompt) {
   const Outcome r = run(kProgram, "", GetParam().in, Output::kPipe);
-  EXPECT_EQ(r.out, dialogue_through(1) + "*ERR* IO-09 cannot read standard input: " +
-                       GetParam().failure + "\r\n" + traceback("READ A"));
+  EXPECT_EQ(r.out, dialogue_through(1) + "*ERR* IO-09 " + std::string(texts::kStopReadFailed.sjis) +
+                       ": " + GetParam().failure + "\r\n" + traceback("READ A"));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.ending, Ending::exited(1));
 }
@@ -226,33 +244,40 @@ INSTANTIATE_TEST_SUITE_P(
 // Output to a pipe goes in whole blocks of 128 bytes while the program runs:
 // a read does not flush it; the rest comes at the end.
 
-TEST(BinaryBuffering, PipeOutputArrivesInBlocksOf128Bytes) {
-  constexpr std::size_t kBlock = 128;
-  Child child(kProgram, Input::kPipe, Output::kPipe);
+class BinaryBuffering : public ::testing::TestWithParam<Encoding> {};
 
-  // Title, note and wage prompt are 147 bytes: one block, while the program
-  // waits for the wage.
-  ASSERT_GT(dialogue_through(1).size(), kBlock);
-  ASSERT_TRUE(child.wait_for(kYearOutput.substr(0, kBlock))) << child.out().size() << " bytes";
+TEST_P(BinaryBuffering, PipeOutputArrivesInBlocksOf128Bytes) {
+  constexpr std::size_t kBlock = 128;
+  const Encoding& encoding = GetParam();
+  const std::string year_output = encoding(kYearOutput);
+  Child child(kProgram, Input::kPipe, Output::kPipe, {}, encoding.arguments());
+
+  // Title, note and wage prompt are more than one block (147 bytes in
+  // Shift_JIS): one block, while the program waits for the wage.
+  ASSERT_GT(encoding(dialogue_through(1)).size(), kBlock);
+  ASSERT_TRUE(child.wait_for(year_output.substr(0, kBlock))) << child.out().size() << " bytes";
   child.collect_for(300ms);
-  EXPECT_EQ(child.out(), kYearOutput.substr(0, kBlock));
+  EXPECT_EQ(child.out(), year_output.substr(0, kBlock));
 
   // Wage, hours and fare answered: what is shown up to the first month
   // prompt, in whole blocks only.
   child.send(lines({"850", "5", "200"}));
-  const std::size_t blocks = dialogue_through(4).size() / kBlock * kBlock;
+  const std::size_t blocks = encoding(dialogue_through(4)).size() / kBlock * kBlock;
   ASSERT_GT(blocks, kBlock);
-  ASSERT_TRUE(child.wait_for(kYearOutput.substr(kBlock, blocks - kBlock)))
+  ASSERT_TRUE(child.wait_for(year_output.substr(kBlock, blocks - kBlock)))
       << child.out().size() << " bytes";
   child.collect_for(300ms);
-  EXPECT_EQ(child.out(), kYearOutput.substr(0, blocks));
+  EXPECT_EQ(child.out(), year_output.substr(0, blocks));
 
   child.send(kYearInput.substr(lines({"850", "5", "200"}).size()));
   const Outcome r = child.finish();
-  EXPECT_EQ(r.out, kYearOutput);
+  EXPECT_EQ(r.out, year_output);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.ending, Ending::exited(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Encodings, BinaryBuffering, ::testing::ValuesIn(kEncodings),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------
 // At a pseudo-terminal. Echo is off, so the screen holds only the program's
@@ -264,22 +289,28 @@ const std::vector<std::string> kYearAnswers = [] {
   return answers;
 }();
 
-TEST(BinaryTerminal, ShowsEachPromptBeforeWaitingForItsAnswer) {
-  Child child(kProgram, AtTerminal{});
+class BinaryTerminal : public ::testing::TestWithParam<Encoding> {};
+
+TEST_P(BinaryTerminal, ShowsEachPromptBeforeWaitingForItsAnswer) {
+  const Encoding& encoding = GetParam();
+  Child child(kProgram, AtTerminal{}, encoding.arguments());
   const std::vector<std::string> shown = shown_before_reads();
   for (std::size_t i = 0; i < shown.size(); ++i) {
     // The answer is typed only once its prompt is on the screen: a prompt
     // held back until after the read would never come.
-    ASSERT_TRUE(child.wait_for(shown[i])) << "prompt of read " << i + 1 << "; screen:\n"
-                                          << child.out();
-    EXPECT_EQ(child.out(), dialogue_through(i + 1));
+    ASSERT_TRUE(child.wait_for(encoding(shown[i]))) << "prompt of read " << i + 1 << "; screen:\n"
+                                                    << child.out();
+    EXPECT_EQ(child.out(), encoding(dialogue_through(i + 1)));
     child.send(kYearAnswers[i]);
   }
   const Outcome r = child.finish();
-  EXPECT_EQ(r.out, kYearOutput);
+  EXPECT_EQ(r.out, encoding(kYearOutput));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.ending, Ending::exited(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Encodings, BinaryTerminal, ::testing::ValuesIn(kEncodings),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Ctrl-C while the program waits for the wage: nothing happens until a line
 // is entered; the read then completes and its outcome decides the
@@ -315,11 +346,14 @@ TEST_P(BinaryInterrupt, StopsOnlyOnceTheWaitingReadHasEnded) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, BinaryInterrupt,
     ::testing::Values(
-        InterruptCase{"ValueEntered", "850\n", "*ERR* KO-05 keyboard interrupt\r\n", 130},
+        InterruptCase{"ValueEntered", "850\n",
+                      "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) + "\r\n", 130},
         // A blank line is passed over: the read goes on waiting.
-        InterruptCase{"BlankLineThenValue", "\n850\n", "*ERR* KO-05 keyboard interrupt\r\n", 130},
+        InterruptCase{"BlankLineThenValue", "\n850\n",
+                      "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) + "\r\n", 130},
         // The read's own stop wins; the interrupt adds no second diagnostic.
-        InterruptCase{"BadLine", "abc\n", "*ERR* IO-07 input is not a whole number\r\n", 1}),
+        InterruptCase{"BadLine", "abc\n",
+                      "*ERR* IO-07 " + std::string(texts::kStopNotWholeNumber.sjis) + "\r\n", 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The end of input typed at the terminal: a line holding ^Z anywhere (the
@@ -361,6 +395,100 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalEndCase{"CtrlDAtWagePrompt", 0, "\x04", "READ A"},
                       TerminalEndCase{"CtrlDAtMonthPrompt", 5, "\x04", "READ D(K)"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------
+// The command line: help, version and arguments not understood print one
+// thing and run no dialogue, whatever waits on standard input.
+
+std::string reading(const texts::Text& text) { return reinterpret_cast<const char*>(text.reading); }
+
+struct CommandLineCase {
+  const char* name;
+  Arguments arguments;
+  std::string out;
+  std::string err;
+  int status;
+};
+void PrintTo(const CommandLineCase& c, std::ostream* os) { print_name(c, os); }
+
+const std::string kHelpShiftJis =
+    std::string(texts::kHelpEnglish.sjis) + std::string(texts::kHelpJapanese.sjis);
+const std::string kHelpUtf8 = reading(texts::kHelpEnglish) + reading(texts::kHelpJapanese);
+const std::string kVersion = std::string("torubaniku ") + TORUBANIKU_VERSION + "\n";
+
+const CommandLineCase kCommandLineCases[] = {
+    {"Help", {"--help"}, kHelpShiftJis, "", 0},
+    {"ShortHelp", {"-h"}, kHelpShiftJis, "", 0},
+    {"HelpInUtf8", {"--utf-8", "--help"}, kHelpUtf8, "", 0},
+    {"Utf8AfterHelp", {"-h", "--utf-8"}, kHelpUtf8, "", 0},
+    {"Version", {"--version"}, kVersion, "", 0},
+    {"FirstOfHelpAndVersionWins", {"--version", "--help"}, kVersion, "", 0},
+    {"UnknownOption", {"--bogus"}, "", "torubaniku: unknown option '--bogus' (see --help)\n", 2},
+    {"UnknownBesideHelp",
+     {"--help", "-x"},
+     "",
+     "torubaniku: unknown option '-x' (see --help)\n",
+     2},
+    {"UnknownBeforeVersion",
+     {"850", "--version"},
+     "",
+     "torubaniku: unknown option '850' (see --help)\n",
+     2},
+    {"ControlBytesAreNotEchoed",
+     {"\x1B]0;x\x07\x1B[2J"},
+     "",
+     "torubaniku: unknown option '\\x1b]0;x\\x07\\x1b[2J' (see --help)\n",
+     2},
+    {"JapaneseArgument",
+     {"\xE6\x99\x82\xE7\xB5\xA6"},
+     "",
+     "torubaniku: unknown option '\\xe6\\x99\\x82\\xe7\\xb5\\xa6' (see --help)\n",
+     2},
+    {"EmptyArgument", {""}, "", "torubaniku: unknown option '' (see --help)\n", 2},
+};
+
+class BinaryCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(BinaryCommandLine, PrintsOneThingAndRunsNoDialogue) {
+  const CommandLineCase& c = GetParam();
+  for (const Output out : {Output::kPipe, Output::kFile}) {
+    const Outcome r = run(kProgram, kYearInput, Input::kPipe, out, c.arguments);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.ending, Ending::exited(c.status));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, BinaryCommandLine, ::testing::ValuesIn(kCommandLineCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// At a terminal too: the help as it is, its lines ended by LF alone.
+TEST(BinaryCommandLine, HelpAtATerminal) {
+  for (const Encoding& encoding : kEncodings) {
+    Arguments arguments = encoding.arguments();
+    arguments.emplace_back("--help");
+    Child child(kProgram, AtTerminal{}, arguments);
+    const Outcome r = child.finish();
+    EXPECT_EQ(r.out, encoding.utf8 ? kHelpUtf8 : kHelpShiftJis) << encoding.name;
+    EXPECT_EQ(r.ending, Ending::exited(0)) << encoding.name;
+  }
+}
+
+// Help that cannot be written is reported, with the exit status of a
+// failed run.
+TEST(BinaryCommandLine, AFailedWriteOfTheHelpIsReported) {
+  const struct {
+    Output out;
+    const char* failure;
+  } cases[] = {{Output::kFull, "No space left on device"},
+               {Output::kClosed, "Bad file descriptor"},
+               {Output::kReaderGone, "Broken pipe"}};
+  for (const auto& c : cases) {
+    const Outcome r = run(kProgram, "", Input::kPipe, c.out, {"--help"});
+    EXPECT_EQ(r.err, std::string("torubaniku: cannot write standard output: ") + c.failure + "\n");
+    EXPECT_EQ(r.ending, Ending::exited(1)) << c.failure;
+  }
+}
 
 }  // namespace
 }  // namespace tbk::testkit

@@ -110,7 +110,8 @@ std::ostream& operator<<(std::ostream& os, const Ending& ending) {
   return os;
 }
 
-Child::Child(const char* program, Input in, Output out, std::string_view input) {
+Child::Child(const char* program, Input in, Output out, std::string_view input,
+             const Arguments& arguments) {
   ignore_broken_pipes();
   int child_in = -1;
   int child_out = -1;
@@ -157,12 +158,12 @@ Child::Child(const char* program, Input in, Output out, std::string_view input) 
       child_out = fds[1];
       break;
   }
-  start(program, child_in, child_out, -1);
+  start(program, arguments, child_in, child_out, -1);
   close_fd(child_in);
   close_fd(child_out);
 }
 
-Child::Child(const char* program, AtTerminal) : terminal_(true) {
+Child::Child(const char* program, AtTerminal, const Arguments& arguments) : terminal_(true) {
   ignore_broken_pipes();
   const termios settings = terminal_settings();
   winsize size{};
@@ -175,18 +176,22 @@ Child::Child(const char* program, AtTerminal) : terminal_(true) {
   set_cloexec(slave);
   set_nonblocking(master);
   to_child_ = from_child_ = master;
-  start(program, slave, slave, slave);
+  start(program, arguments, slave, slave, slave);
   // The screen ends (reads fail) once the child's copies are the last ones
   // and it has ended.
   ::close(slave);
 }
 
-void Child::start(const char* program, int in_fd, int out_fd, int slave_fd) {
+void Child::start(const char* program, const Arguments& arguments, int in_fd, int out_fd,
+                  int slave_fd) {
   int err_pipe[2];
   checked(pipe2(err_pipe, O_CLOEXEC), "pipe2");
   err_ = err_pipe[0];
   set_nonblocking(err_);
-  char* const argv[] = {const_cast<char*>(program), nullptr};
+  // Built before the fork: the child may not allocate.
+  std::vector<char*> argv = {const_cast<char*>(program)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ < 0) fail("fork");
@@ -219,7 +224,7 @@ void Child::start(const char* program, int in_fd, int out_fd, int slave_fd) {
       ::close(STDOUT_FILENO);
     }
     dup2(err_pipe[1], STDERR_FILENO);
-    execv(program, argv);
+    execv(program, argv.data());
     _exit(127);
   }
   ::close(err_pipe[1]);
@@ -401,8 +406,9 @@ Outcome Child::finish(Millis deadline) {
   return {out_, err_bytes_, ending_};
 }
 
-Outcome run(const char* program, std::string_view input, Input in, Output out) {
-  Child child(program, in, out, input);
+Outcome run(const char* program, std::string_view input, Input in, Output out,
+            const Arguments& arguments) {
+  Child child(program, in, out, input, arguments);
   return child.finish();
 }
 

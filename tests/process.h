@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tbk::testkit {
 
@@ -57,18 +58,22 @@ struct Outcome {
   Ending ending;
 };
 
+// The arguments after the program's name.
+using Arguments = std::vector<std::string>;
+
 class Child {
  public:
   // Starts `program` with standard input and output as given and standard
   // error a pipe. `input` is the content of an input file, or is queued for
   // an input pipe (more can be sent later); it is ignored otherwise.
-  Child(const char* program, Input in, Output out, std::string_view input = {});
+  Child(const char* program, Input in, Output out, std::string_view input = {},
+        const Arguments& arguments = {});
   // Starts `program` at a new pseudo-terminal in canonical mode with the
   // interrupt key (^C) and the end-of-file key (^D), without echo and without
   // output processing, so that what the test reads from it are exactly the
   // bytes the program wrote. The suspend key is disabled, so that ^Z (0x1A)
   // reaches the program as an ordinary byte.
-  Child(const char* program, AtTerminal);
+  Child(const char* program, AtTerminal, const Arguments& arguments = {});
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
   // Kills a child that is still running and reaps it.
@@ -97,7 +102,7 @@ class Child {
  private:
   using Clock = std::chrono::steady_clock;
 
-  void start(const char* program, int in_fd, int out_fd, int slave_fd);
+  void start(const char* program, const Arguments& arguments, int in_fd, int out_fd, int slave_fd);
   // Moves bytes to and from the child until `done()` holds, the streams have
   // ended, or the deadline passes; returns done().
   template <typename Done>
@@ -125,6 +130,6 @@ class Child {
 
 // Runs `program` to its end with `input` on standard input.
 Outcome run(const char* program, std::string_view input, Input in = Input::kPipe,
-            Output out = Output::kPipe);
+            Output out = Output::kPipe, const Arguments& arguments = {});
 
 }  // namespace tbk::testkit

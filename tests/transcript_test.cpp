@@ -12,6 +12,7 @@
 #include "console/run.h"
 #include "console/texts.h"
 #include "estimator/driver.h"
+#include "tests/iconv.h"
 
 namespace tbk::testkit {
 namespace {
@@ -39,12 +40,23 @@ void write_input(const std::string& input) {
   ASSERT_TRUE(file.good()) << "cannot write " << path;
 }
 
-Result run_with(const std::string& input, bool terminal = false) {
-  write_input(input);
+Result run_in(const std::string& input, bool terminal, platform::Encoding encoding) {
   MemoryConsole mc(input, terminal);
-  const int status = run_program(mc.console);
+  const int status = run_program(mc.console, encoding);
   EXPECT_TRUE(mc.out.closed) << "standard output is closed at every end of the run";
   return {status, mc.out.bytes(), mc.err.bytes()};
+}
+
+// The run in Shift_JIS, checked against the same run with --utf-8: that
+// writes the same text in UTF-8, byte for byte, with the same end.
+Result run_with(const std::string& input, bool terminal = false) {
+  write_input(input);
+  const Result sjis = run_in(input, terminal, platform::Encoding::kShiftJis);
+  const Result utf8 = run_in(input, terminal, platform::Encoding::kUtf8);
+  EXPECT_EQ(utf8.out, cp932_to_utf8(sjis.out));
+  EXPECT_EQ(utf8.err, cp932_to_utf8(sjis.err));
+  EXPECT_EQ(utf8.status, sjis.status);
+  return sjis;
 }
 
 std::string months(std::int32_t each, int count = 12) {
@@ -114,16 +126,20 @@ TEST(Transcript, UndefinedValuesStopTheRunNamingThem) {
   } cases[] = {
       {"a month below one day's take-home pay", answers("850", "5", "200", three_months),
        dialogue() + month_line(1, 42500 - 10 * 400) + month_line(2, 84700) +
-           stop_line("UV-05 value used before it was set: Z(3)", "M = M + Z(K)")},
+           stop_line("UV-05 " + std::string(texts::kStopUnsetElement.sjis) + ": Z(3)",
+                     "M = M + Z(K)")},
       {"hourly wage without a value", answers(",", "5", "200", "100000"),
-       dialogue() + "*ERR* UV-05 value used before it was set: A" + tedori_stop},
+       dialogue() + "*ERR* UV-05 " + std::string(texts::kStopUnsetVariable.sjis) + ": A" +
+           tedori_stop},
       {"hours without a value", answers("850", "/", "200", "100000"),
-       dialogue() + "*ERR* UV-05 value used before it was set: B" + tedori_stop},
+       dialogue() + "*ERR* UV-05 " + std::string(texts::kStopUnsetVariable.sjis) + ": B" +
+           tedori_stop},
       {"neither wage nor hours", answers(",", ",", "200", "100000"),
-       dialogue() + "*ERR* UV-05 value used before it was set: B" + tedori_stop},
+       dialogue() + "*ERR* UV-05 " + std::string(texts::kStopUnsetVariable.sjis) + ": B" +
+           tedori_stop},
       {"fare without a value, first read in month 4", answers("850", "5", ",", fourth_month),
-       dialogue() +
-           stop_line("UV-05 value used before it was set: C", "P = days counted for fare C")},
+       dialogue() + stop_line("UV-05 " + std::string(texts::kStopUnsetVariable.sjis) + ": C",
+                              "P = days counted for fare C")},
   };
   for (const auto& c : cases) {
     const Result r = run_with(c.input);
@@ -139,19 +155,21 @@ TEST(Transcript, InputStopsEndTheRunAtTheirRead) {
     std::string expected;
   } cases[] = {
       {"input ends before the last month", "850\n5\n200\n1\n2\n3\n4\n5\n",
-       dialogue(6) + stop_line("IO-09 cannot read standard input: end of file", "READ D(K)")},
+       dialogue(6) +
+           stop_line("IO-09 " + std::string(texts::kStopReadFailed.sjis) + ": end of file",
+                     "READ D(K)")},
       {"no input at all", "",
        dialogue(0).substr(0, dialogue(0).find(std::string(texts::kPromptHours.sjis))) +
-           stop_line("IO-09 cannot read standard input: end of file", "READ A")},
+           stop_line("IO-09 " + std::string(texts::kStopReadFailed.sjis) + ": end of file",
+                     "READ A")},
       {"a bad hours value", "850\n5.5\n",
        dialogue(0).substr(0, dialogue(0).find(std::string(texts::kPromptFare.sjis))) +
-           stop_line("IO-07 input is not a whole number", "READ B")},
+           stop_line("IO-07 " + std::string(texts::kStopNotWholeNumber.sjis), "READ B")},
       {"a fare out of range", "850\n5\n99999999999\n",
        dialogue(0).substr(0, dialogue(0).find(std::string(texts::kPromptTransfers.sjis))) +
-           stop_line("IO-37 whole number out of range -2147483648 to 2147483647", "READ C")},
+           stop_line("IO-37 " + std::string(texts::kStopOutOfRange.sjis), "READ C")},
       {"a logical value for a month", "850\n5\n200\nT\n",
-       dialogue(1) +
-           stop_line("IO-11 input is a value of another kind, not a whole number", "READ D(K)")},
+       dialogue(1) + stop_line("IO-11 " + std::string(texts::kStopOtherKind.sjis), "READ D(K)")},
   };
   for (const auto& c : cases) {
     const Result r = run_with(c.input);
