@@ -64,7 +64,7 @@ exe=build/windows-release/torubaniku.exe
 zip=build/windows-release/torubaniku-1.0.0-win64.zip
 contents=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 echo "$zip holds: $contents"
-for f in torubaniku.exe README.md; do
+for f in torubaniku.exe README.md README.ja.md LICENSE; do
   grep -qw "$f" <<<"$contents" || { echo "$zip lacks $f" >&2 && exit 1; }
 done
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ')
@@ -104,20 +104,23 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 # The diagnostic lines of a stream with the platform's failure text after
 # "IO-09 ...: " put aside; the texts of the program's own ("end of file",
 # "disk full") stay.
+# Bytes, not characters: the messages are Shift_JIS or UTF-8.
 diagnostics() {
-  grep -a '^\*ERR\*\|^  in ' "$1" |
-    sed -E '/: (end of file|disk full)\r?$/!s/^(\*ERR\* IO-09 [^:]*: ).*/\1(platform text)/' || true
+  LC_ALL=C grep -a '^\*ERR\*\|^  in ' "$1" |
+    LC_ALL=C sed -E '/: (end of file|disk full)\r?$/!s/^(\*ERR\* IO-09 [^:]*: ).*/\1(platform text)/' || true
 }
 
 # Runs both programs on input file $1, connected as $2 says: "pipes"
 # (standard input and output through pipes), "files" (the input file itself
 # and an output file), or "gone" (standard output a pipe whose reader has
-# gone); compares; names the case $3.
+# gone); compares; names the case $3. Any further arguments are given to
+# both programs.
 compare() {
   local input=$1 to=$2 name=$3 side status
+  shift 3
   for side in linux windows; do
-    local cmd=("$linux")
-    [ "$side" = windows ] && cmd=("$wine" "$exe")
+    local cmd=("$linux" "$@")
+    [ "$side" = windows ] && cmd=("$wine" "$exe" "$@")
     if [ "$to" = gone ]; then
       # A pipe that nobody reads any more: opened for reading and writing,
       # then the reading end closed before the program starts.
@@ -173,10 +176,13 @@ piped=$same
 for input in "${inputs[@]}"; do
   tally "$input" files "$(basename "$input") from and to files"
 done
+for input in "${inputs[@]}"; do
+  tally "$input" pipes "$(basename "$input") through pipes, with --utf-8" --utf-8
+done
 tally tests/inputs/run_dialogue.in gone "standard output whose reader has gone"
 echo "Windows .exe against the Linux program: ${#inputs[@]} plain input files;" \
-  "through pipes $piped the same; in all, with files and a pipe whose reader has gone," \
-  "$same cases the same, $different different"
+  "through pipes $piped the same; in all, with files, with --utf-8 and a pipe whose reader" \
+  "has gone, $same cases the same, $different different"
 [ "$different" -eq 0 ]
 
 echo "== Windows: the dialogue and Ctrl-C at wine's console"

@@ -1,8 +1,7 @@
-# The Windows package: torubaniku-VERSION-win64.zip with the program and its
-# README(s) at the top, nothing to install.
+# The Windows package: torubaniku-VERSION-win64.zip with the program, its
+# READMEs and the licence at the top, nothing to install.
 install(TARGETS torubaniku RUNTIME DESTINATION .)
-file(GLOB TORUBANIKU_READMES ${CMAKE_CURRENT_SOURCE_DIR}/README*.md)
-install(FILES ${TORUBANIKU_READMES} DESTINATION .)
+install(FILES README.md README.ja.md LICENSE DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME torubaniku)

@@ -208,6 +208,16 @@ std::string up_to_hours_prompt() {
   return all.substr(0, all.find(std::string(texts::kPromptFare.sjis)));
 }
 
+// The diagnostic of a stop at a read of the main program.
+std::string stop_at(const char* code, const texts::Text& message, const char* detail,
+                    const char* read) {
+  std::string line = std::string("*ERR* ") + code + " " + std::string(message.sjis);
+  if (*detail != '\0') line += std::string(": ") + detail;
+  return line + "\r\n  in MAIN PROGRAM at " + read + "\r\n";
+}
+const std::string kEndAtA = stop_at("IO-09", texts::kStopReadFailed, "end of file", "READ A");
+const std::string kNotWholeAtA = stop_at("IO-07", texts::kStopNotWholeNumber, "", "READ A");
+
 TEST(Win32ConsoleInput, ALineHoldingCtrlZIsTheEndOfTheInput) {
   for (const std::wstring typed : {L"\x1A\r\n", L"850\x1A\r\n",
                                    L"8\x1A"
@@ -218,9 +228,7 @@ TEST(Win32ConsoleInput, ALineHoldingCtrlZIsTheEndOfTheInput) {
     InterruptFlag interrupt{false};
     const RunResult r = run_at_console(fake, interrupt);
     EXPECT_EQ(r.status, kExitStopped) << units(typed);
-    EXPECT_EQ(r.out, up_to_wage_prompt() + "*ERR* IO-09 cannot read standard input: end of file\r\n"
-                                           "  in MAIN PROGRAM at READ A\r\n")
-        << units(typed);
+    EXPECT_EQ(r.out, up_to_wage_prompt() + kEndAtA) << units(typed);
   }
 }
 
@@ -235,9 +243,8 @@ TEST(Win32ConsoleInput, AReadCutShortByCtrlCKeepsWaitingAndTheRunStopsAfterIt) {
     fake.type(L"5\r\n");
     const RunResult r = run_at_console(fake, interrupt);
     EXPECT_EQ(r.status, kExitInterrupted);
-    EXPECT_EQ(r.out, up_to_wage_prompt() +
-                         "*ERR* KO-05 keyboard interrupt\r\n  in MAIN PROGRAM at READ A\r\n");
-    EXPECT_EQ(fake.reads, 3) << "the hours were asked for";
+    EXPECT_EQ(r.out, up_to_wage_prompt() + stop_at("KO-05", texts::kStopInterrupt, "", "READ A"));
+    EXPECT_EQ(fake.reads, 3) << "two reads cut short, then the wage; the hours are never read";
   }
 }
 
@@ -249,14 +256,10 @@ TEST(Win32ConsoleInput, TypedLinesReachTheReaderAsCodePage932Bytes) {
     std::string tail;
   } cases[] = {
       {"a plain line", L"850\r\n", kExitStopped,
-       up_to_hours_prompt() + "*ERR* IO-09 cannot read standard input: end of file\r\n  in MAIN "
-                              "PROGRAM at READ B\r\n"},
-      {"2 and superscript two", L"2\x00B2\r\n", kExitStopped,
-       up_to_wage_prompt() + "*ERR* IO-07 input is not a whole number\r\n"
-                             "  in MAIN PROGRAM at READ A\r\n"},
+       up_to_hours_prompt() + stop_at("IO-09", texts::kStopReadFailed, "end of file", "READ B")},
+      {"2 and superscript two", L"2\x00B2\r\n", kExitStopped, up_to_wage_prompt() + kNotWholeAtA},
       {"full-width digits", L"\xFF18\xFF15\xFF10\r\n", kExitStopped,
-       up_to_wage_prompt() + "*ERR* IO-07 input is not a whole number\r\n"
-                             "  in MAIN PROGRAM at READ A\r\n"},
+       up_to_wage_prompt() + kNotWholeAtA},
   };
   for (const auto& c : cases) {
     FakeConsole fake;

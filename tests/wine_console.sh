@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows program at a console, as a person sees it: wine's console in a
 # tmux pane, answers typed key by key.
-#   - At console code pages 437, 932 and 65001 the whole dialogue shows the same
-#     characters as the Linux program's Shift_JIS output read as Shift_JIS,
-#     line for line, and every month line has the same width.
+#   - At console code pages 437, 932 and 65001 (and at 437 with --utf-8) the
+#     whole dialogue shows the same characters as the Linux program's
+#     Shift_JIS output read as Shift_JIS, line for line, and every month line
+#     has the same width.
 #   - Ctrl-C while the program waits for the wage: the read keeps waiting;
 #     after the next line the run stops with KO-05 and exit status 130.
 # Ctrl-Z (0x1A) and Ctrl-Break cannot be typed into wine's console from
@@ -63,10 +64,14 @@ printf '%s\n' "${answers[@]}" | "$linux" >"$work/linux.out" || true
 iconv -f CP932 -t UTF-8 "$work/linux.out" | tr -d '\r' >"$work/expected"
 
 failed=0
-for cp in 437 932 65001; do
-  session=cp$cp
+# Each run: a console code page, and whether the program writes UTF-8.
+for setting in 437 932 65001 437:--utf-8; do
+  cp=${setting%%:*}
+  option=
+  [ "$setting" != "$cp" ] && option=" ${setting#*:}"
+  session=cp$cp${option// /_}
   cp "$exe" "$work/torubaniku.exe"
-  start "$session" "\"$wine\" cmd /c \"chcp $cp & torubaniku.exe\""
+  start "$session" "\"$wine\" cmd /c \"chcp $cp & torubaniku.exe$option\""
   for i in "${!answers[@]}"; do
     wait_for "$session" "${prompts[$i]}"
     tmux_ send-keys -t "$session" -l "${answers[$i]}"
@@ -79,7 +84,7 @@ for cp in 437 932 65001; do
   sed -n '/^Active code page/,$p' "$work/$session.screen" | sed '1d' |
     grep -v -e '^[0-9]*$' -e '^exit status' >"$work/$session.shown"
   if ! diff "$work/expected" "$work/$session.shown" >"$work/$session.diff"; then
-    echo "FAILED: at code page $cp the console shows other characters than the program's text:"
+    echo "FAILED: at code page $cp$option the console shows other characters than the program's text:"
     cat "$work/$session.diff"
     failed=1
   fi
@@ -88,14 +93,14 @@ for cp in 437 932 65001; do
   done | sort -u | tr '\n' ' ')
   months=$(grep -c '月分純所得' "$work/$session.shown" || true)
   if [ "$months" -ne 12 ] || [ "$(wc -w <<<"$widths")" -ne 1 ]; then
-    echo "FAILED: at code page $cp, $months month lines of widths $widths"
+    echo "FAILED: at code page $cp$option, $months month lines of widths $widths"
     failed=1
   fi
   grep -q '^exit status 0$' "$work/$session.screen" || {
-    echo "FAILED: at code page $cp the run did not end with status 0"
+    echo "FAILED: at code page $cp$option the run did not end with status 0"
     failed=1
   }
-  echo "code page $cp: $(wc -l <"$work/$session.shown") lines as the Linux program writes them," \
+  echo "code page $cp$option: $(wc -l <"$work/$session.shown") lines as the Linux program writes them," \
     "$months month lines all $widths characters wide"
   cat "$work/$session.shown"
 done
@@ -116,7 +121,7 @@ tmux_ send-keys -t "$session" -l 850
 tmux_ send-keys -t "$session" Enter
 wait_for "$session" "exit status"
 screen "$session" >"$work/ctrl_c.screen"
-if ! grep -qF '*ERR* KO-05 keyboard interrupt' "$work/ctrl_c.screen" ||
+if ! grep -qF '*ERR* KO-05' "$work/ctrl_c.screen" ||
   ! grep -q '^exit status 130$' "$work/ctrl_c.screen" ||
   grep -qF "${prompts[1]}" "$work/ctrl_c.screen"; then
   echo "FAILED: Ctrl-C then 850 did not stop the run with KO-05 and status 130 before the hours"
@@ -129,4 +134,5 @@ if [ "$failed" -ne 0 ]; then
   echo "wine console: FAILED"
   exit 1
 fi
-echo "wine console: dialogue right at code pages 437, 932 and 65001, Ctrl-C gives KO-05 and status 130"
+echo "wine console: dialogue right at code pages 437, 932 and 65001 and with --utf-8," \
+  "Ctrl-C gives KO-05 and status 130"
