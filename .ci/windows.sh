@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The Windows build in CI: cross-compiles with mingw-w64, runs the unit and
+# in-process transcript tests under wine, builds the static release .exe and
+# its zip, and proves that the .exe behaves as the Linux program does: every
+# plain input file (tests/inputs) through pipes to both, the same standard
+# output bytes, the same diagnostic lines (only the platform's own failure
+# texts may differ) and the same exit status; likewise for a standard output
+# whose reader has gone. Last, the dialogue and Ctrl-C at wine's console in
+# a tmux pane (tests/wine_console.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$SECONDS
+
+packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest tmux clang-tidy)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+echo "== Windows: unit and in-process transcript tests under wine"
+cmake --workflow --preset windows-debug
+
+cxx=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)/include/c++
+
+echo "== Windows: clang-tidy on the Windows layer, with the cross build's compile database"
+if [ -f .clang-tidy ]; then
+  # clang finds no C++ headers for a gcc named ...-g++-posix by itself: it is
+  # given the target and the mingw-w64 libstdc++ headers.
+  clang-tidy -p build/windows-debug --quiet --extra-arg=--target=x86_64-w64-mingw32 \
+    "--extra-arg=-isystem$cxx" "--extra-arg=-isystem$cxx/x86_64-w64-mingw32" \
+    console/platform_win32.cpp console/win32_console.cpp 2> >(grep -v ' warnings generated\.$' >&2)
+  echo "clang-tidy: the Windows layer is clean"
+else
+  echo "no .clang-tidy: nothing to check"
+fi
+
+echo "== Windows: the Windows layer under clang++ too, with the cross build's own flags"
+for f in console/platform_win32.cpp console/win32_console.cpp console/win32_console_test.cpp; do
+  command=$(grep -o "\"command\": \"[^\"]*/$f\"" build/windows-debug/compile_commands.json |
+    head -1 | sed -e 's/^"command": "//' -e 's/"$//')
+  read -ra words <<<"$command"
+  flags=()
+  for ((i = 1; i < ${#words[@]}; i++)); do
+    case "${words[$i]}" in
+      -o) i=$((i + 1)) ;;
+      -c) ;;
+      *) flags+=("${words[$i]}") ;;
+    esac
+  done
+  clang++ --target=x86_64-w64-mingw32 -isystem "$cxx" -isystem "$cxx/x86_64-w64-mingw32" \
+    -fsyntax-only "${flags[@]}"
+done
+echo "clang++: no warnings in the Windows layer"
+
+echo "== Windows: release build and package"
+cmake --workflow --preset windows-release
+exe=build/windows-release/torubaniku.exe
+zip=build/windows-release/torubaniku-1.0.0-win64.zip
+contents=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
+echo "$zip holds: $contents"
+for f in torubaniku.exe README.md README.ja.md LICENSE; do
+  grep -qw "$f" <<<"$contents" || { echo "$zip lacks $f" >&2 && exit 1; }
+done
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ')
+echo "torubaniku.exe imports: $imports"
+for dll in $imports; do
+  case "${dll,,}" in
+    kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | ntdll.dll) ;;
+    *) echo "torubaniku.exe needs $dll, which is no Windows system DLL" >&2 && exit 1 ;;
+  esac
+done
+
+echo "== Windows and Linux programs on the same inputs"
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+linux=build/release/torubaniku
+
+export WINEPREFIX=$PWD/build/windows-debug/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=wine
+
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wineserver" ] || wineserver=wineserver
+
+work=$(mktemp -d)
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# One wine session for all the runs below. Its background processes
+# (services, devices) inherit the standard handles of the program that
+# starts the session, and would keep a run's output files open and write
+# into them: started here, they have nothing but /dev/null. The session left
+# by the tests is ended first.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+"$wineserver" -p </dev/null >/dev/null 2>&1
+"$wine" cmd /c exit </dev/null >/dev/null 2>&1
+
+# The diagnostic lines of a stream with the platform's failure text after
+# "IO-09 ...: " put aside; the texts of the program's own ("end of file",
+# "disk full") stay.
+# Bytes, not characters: the messages are Shift_JIS or UTF-8.
+diagnostics() {
+  LC_ALL=C grep -a '^\*ERR\*\|^  in ' "$1" |
+    LC_ALL=C sed -E '/: (end of file|disk full)\r?$/!s/^(\*ERR\* IO-09 [^:]*: ).*/\1(platform text)/' || true
+}
+
+# Runs both programs on input file $1, connected as $2 says: "pipes"
+# (standard input and output through pipes), "files" (the input file itself
+# and an output file), or "gone" (standard output a pipe whose reader has
+# gone); compares; names the case $3. Any further arguments are given to
+# both programs.
+compare() {
+  local input=$1 to=$2 name=$3 side status
+  shift 3
+  for side in linux windows; do
+    local cmd=("$linux" "$@")
+    [ "$side" = windows ] && cmd=("$wine" "$exe" "$@")
+    if [ "$to" = gone ]; then
+      # A pipe that nobody reads any more: opened for reading and writing,
+      # then the reading end closed before the program starts.
+      rm -f "$work/fifo" && mkfifo "$work/fifo"
+      # shellcheck disable=SC2094
+      exec 3<>"$work/fifo" 4>"$work/fifo" 3<&-
+      status=0
+      "${cmd[@]}" <"$input" >&4 2>"$work/$side.err" || status=$?
+      exec 4>&-
+      echo "$status" >"$work/$side.status"
+      : >"$work/$side.out"
+    elif [ "$to" = files ]; then
+      status=0
+      "${cmd[@]}" <"$input" >"$work/$side.out" 2>"$work/$side.err" || status=$?
+      echo "$status" >"$work/$side.status"
+    else
+      # Standard input through a pipe too, as from another program.
+      # shellcheck disable=SC2002
+      cat "$input" | {
+        status=0
+        "${cmd[@]}" 2>"$work/$side.err" || status=$?
+        echo "$status" >"$work/$side.status"
+      } | cat >"$work/$side.out"
+    fi
+    diagnostics "$work/$side.out" >"$work/$side.diag"
+    diagnostics "$work/$side.err" >>"$work/$side.diag"
+  done
+  local why=()
+  cmp -s "$work/linux.out" "$work/windows.out" || why+=("standard output")
+  cmp -s "$work/linux.diag" "$work/windows.diag" || why+=("diagnostic lines")
+  cmp -s "$work/linux.status" "$work/windows.status" ||
+    why+=("exit status $(cat "$work/linux.status") and $(cat "$work/windows.status")")
+  if [ "${#why[@]}" -gt 0 ]; then
+    echo "DIFFERENT: $name: ${why[*]}"
+    cmp "$work/linux.out" "$work/windows.out" || true
+    echo "standard output: $(wc -c <"$work/linux.out") and $(wc -c <"$work/windows.out") bytes;" \
+      "standard error: $(wc -c <"$work/linux.err") and $(wc -c <"$work/windows.err") bytes"
+    diff "$work/linux.diag" "$work/windows.diag" || true
+    return 1
+  fi
+}
+
+same=0
+different=0
+tally() {
+  if compare "$@"; then same=$((same + 1)); else different=$((different + 1)); fi
+}
+inputs=(tests/inputs/*.in)
+for input in "${inputs[@]}"; do
+  tally "$input" pipes "$(basename "$input") through pipes"
+done
+piped=$same
+for input in "${inputs[@]}"; do
+  tally "$input" files "$(basename "$input") from and to files"
+done
+for input in "${inputs[@]}"; do
+  tally "$input" pipes "$(basename "$input") through pipes, with --utf-8" --utf-8
+done
+tally tests/inputs/run_dialogue.in gone "standard output whose reader has gone"
+echo "Windows .exe against the Linux program: ${#inputs[@]} plain input files;" \
+  "through pipes $piped the same; in all, with files, with --utf-8 and a pipe whose reader" \
+  "has gone, $same cases the same, $different different"
+[ "$different" -eq 0 ]
+
+echo "== Windows: the dialogue and Ctrl-C at wine's console"
+bash tests/wine_console.sh "$exe" "$linux" "$WINEPREFIX"
+echo "Windows step: $((SECONDS - start)) s"

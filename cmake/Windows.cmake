@@ -1,0 +1,30 @@
+# The Windows build (cross-compiled with mingw-w64, tests run under wine).
+# Everything is linked statically, the test programs too, so that each .exe
+# runs alone, importing only Windows system DLLs.
+add_link_options(-static)
+
+# The test program for Windows: the unit and in-process transcript tests,
+# and the Windows layer's own tests. The test of the texts' encoding compares
+# glibc's two Shift_JIS converters and stays with the Linux build; on Windows
+# every text is checked through the console's own conversion instead. Tests
+# that read the program's bytes through iconv get the system's code page 932
+# and UTF-8 converters behind the same interface (tests/win32/iconv.h).
+function(windows_unit_tests target)
+  get_target_property(sources ${target} SOURCES)
+  list(REMOVE_ITEM sources console/texts_test.cpp)
+  set_target_properties(${target} PROPERTIES SOURCES "${sources}")
+  target_sources(${target} PRIVATE console/win32_console_test.cpp)
+  target_link_libraries(${target} PRIVATE torubaniku_platform)
+  target_include_directories(${target} SYSTEM BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32)
+
+  # A wine prefix of the build tree's own, made once before any test program
+  # starts (listing the tests starts them right after linking).
+  set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
+  add_custom_command(OUTPUT ${prefix}/system.reg
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init
+    COMMAND env WINEPREFIX=${prefix} wineserver --wait
+    COMMENT "Making the wine prefix"
+    VERBATIM)
+  add_custom_target(wineprefix DEPENDS ${prefix}/system.reg)
+  add_dependencies(${target} wineprefix)
+endfunction()

@@ -1,0 +1,127 @@
+// The pieces of the Windows platform layer: the console's character
+// conversions, the console and file streams, the failure texts and the
+// console control events. Built only for Windows; platform_win32.cpp puts
+// them together for the process, and win32_console_test.cpp drives them with
+// fake console reads and writes.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+#include "console/platform.h"
+
+namespace tbk::platform::win32 {
+
+// The code page of the bytes the run writes: 932 (Shift_JIS) or CP_UTF8.
+UINT code_page_of(Encoding encoding);
+
+// What the console shows for the bytes of one write: the bytes of each line
+// before its CR LF are read in the output encoding, and the CR LF itself is
+// kept. A byte that is not a whole character (a lead byte without its second
+// byte) shows as U+FFFD and never takes the line end with it.
+std::wstring console_text(std::string_view bytes, Encoding encoding);
+
+// Characters in the bytes of a code page, with no best-fit: a character the
+// code page lacks becomes "?", never a look-alike (a typed "²" is not "2").
+std::string to_code_page(std::wstring_view text, UINT code_page);
+
+// A system message without what ends it: blanks, line ends and one final
+// period or "。".
+std::wstring trim_message(std::wstring_view message);
+
+// The system's text for an error code, in English (US) where the system has
+// it, else in the system's language, trimmed, in the output encoding.
+std::string failure_text(DWORD error, Encoding encoding);
+
+// Console control events: Ctrl-C and Ctrl-Break set the pending interrupt and
+// are handled (TRUE); any other event (closing the console, logging off) is
+// left to the next handler (FALSE).
+BOOL on_console_event(DWORD event, InterruptFlag& interrupt);
+
+// One ReadConsoleW call: whether it succeeded, how many UTF-16 units it
+// gave, and GetLastError() after it.
+struct ConsoleRead {
+  bool ok = false;
+  DWORD units = 0;
+  DWORD error = 0;
+};
+using ReadConsoleFn = std::function<ConsoleRead(wchar_t* buffer, DWORD capacity)>;
+// One WriteConsoleW call: whether it succeeded and how many units it took.
+using WriteConsoleFn = std::function<bool(const wchar_t* text, DWORD units, DWORD* written)>;
+
+ReadConsoleFn read_console(HANDLE console);
+WriteConsoleFn write_console(HANDLE console);
+
+// Typed lines from the console, as the code page 932 bytes a code page 932
+// console would have given. A read cut short by Ctrl-C or Ctrl-Break
+// (ERROR_OPERATION_ABORTED) is read again, so the read keeps waiting for its
+// line. The line holding Ctrl-Z (0x1A) is left to the line reader, which
+// takes it as the end of the input, as at any terminal.
+class ConsoleInput final : public InputStream {
+ public:
+  static constexpr DWORD kUnits = 1024;  // UTF-16 units asked of one console read
+
+  ConsoleInput(ReadConsoleFn read, Encoding encoding);
+  IoResult read(char* buffer, std::size_t capacity) override;
+  bool is_terminal() const override { return true; }
+
+ private:
+  ReadConsoleFn read_;
+  Encoding encoding_;
+  std::string pending_;  // converted bytes not yet handed out
+  std::size_t at_ = 0;
+  wchar_t high_surrogate_ = 0;  // the first half of a pair cut by the read's end
+  std::string failure_;
+};
+
+// Records to the console: each write's bytes shown as characters
+// (console_text), whatever the console's own code page. The console's code
+// page is never changed.
+class ConsoleOutput final : public OutputStream {
+ public:
+  ConsoleOutput(WriteConsoleFn write, Encoding encoding, HANDLE handle = nullptr);
+  IoResult write(const char* data, std::size_t size) override;
+  const char* close() override;
+  bool is_terminal() const override { return true; }
+
+ private:
+  WriteConsoleFn write_;
+  Encoding encoding_;
+  HANDLE handle_;
+  std::string failure_;
+};
+
+// A file or pipe as standard input: raw bytes through ReadFile. A pipe whose
+// writer has closed is the end of the input.
+class HandleInput final : public InputStream {
+ public:
+  HandleInput(HANDLE handle, Encoding encoding) : handle_(handle), encoding_(encoding) {}
+  IoResult read(char* buffer, std::size_t capacity) override;
+  bool is_terminal() const override { return false; }
+
+ private:
+  HANDLE handle_;
+  Encoding encoding_;
+  std::string failure_;
+};
+
+// A file or pipe as standard output or error: raw bytes through WriteFile,
+// nothing translated. A pipe whose reader has gone fails the write.
+class HandleOutput final : public OutputStream {
+ public:
+  HandleOutput(HANDLE handle, Encoding encoding) : handle_(handle), encoding_(encoding) {}
+  IoResult write(const char* data, std::size_t size) override;
+  const char* close() override;
+  bool is_terminal() const override { return false; }
+
+ private:
+  HANDLE handle_;
+  Encoding encoding_;
+  std::string failure_;
+};
+
+}  // namespace tbk::platform::win32

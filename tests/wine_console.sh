@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The Windows program at a console, as a person sees it: wine's console in a
+# tmux pane, answers typed key by key.
+#   - At console code pages 437, 932 and 65001 (and at 437 with --utf-8) the
+#     whole dialogue shows the same characters as the Linux program's
+#     Shift_JIS output read as Shift_JIS, line for line, and every month line
+#     has the same width.
+#   - Ctrl-C while the program waits for the wage: the read keeps waiting;
+#     after the next line the run stops with KO-05 and exit status 130.
+# Ctrl-Z (0x1A) and Ctrl-Break cannot be typed into wine's console from
+# tmux; the in-process tests cover them.
+# Usage: tests/wine_console.sh EXE LINUX_PROGRAM WINEPREFIX
+set -euo pipefail
+exe=$(realpath "$1")
+linux=$(realpath "$2")
+prefix=$(realpath "$3")
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine)
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+socket=torubaniku-wine-$$
+tmux_() { tmux -L "$socket" "$@"; }
+work=$(mktemp -d)
+trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+
+screen() { tmux_ capture-pane -p -t "$1" -S - | sed -e 's/[[:space:]]*$//' -e '/^$/d'; }
+
+# Waits up to 60 s for a text on the screen of session $1.
+wait_for() {
+  local session=$1 text=$2 i
+  for ((i = 0; i < 600; i++)); do
+    screen "$session" | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  echo "FAILED: no \"$text\" on the screen after 60 s; the screen:" >&2
+  screen "$session" >&2
+  return 1
+}
+
+# Starts session $1 running a command in a shell that outlives Ctrl-C (a
+# handler, which the program does not inherit) and then shows its status.
+start() {
+  local session=$1
+  shift
+  cat >"$work/$session.sh" <<SCRIPT
+trap ':' INT
+cd "$work" || exit 1
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+$*
+echo "exit status \$?"
+sleep 600
+SCRIPT
+  tmux_ -u new-session -d -s "$session" -x 150 -y 100 "bash $work/$session.sh"
+}
+
+answers=(850 5 200 100000 100000 100000 100000 100000 100000 100000 100000 100000 100000 100000
+  128059)
+# What the screen waits for before each answer: the prompts of the three
+# amounts, then " K月分銀行振込額" for each month.
+prompts=("《時給額を記入してください》" "《１日あたりの勤務時間を記入して下さい》" "《交通費(片道)を記入して下さい》")
+for k in 1 2 3 4 5 6 7 8 9 10 11 12; do prompts+=(" ${k}月分銀行振込額"); done
+
+printf '%s\n' "${answers[@]}" | "$linux" >"$work/linux.out" || true
+iconv -f CP932 -t UTF-8 "$work/linux.out" | tr -d '\r' >"$work/expected"
+
+failed=0
+# Each run: a console code page, and whether the program writes UTF-8.
+for setting in 437 932 65001 437:--utf-8; do
+  cp=${setting%%:*}
+  option=
+  [ "$setting" != "$cp" ] && option=" ${setting#*:}"
+  session=cp$cp${option// /_}
+  cp "$exe" "$work/torubaniku.exe"
+  start "$session" "\"$wine\" cmd /c \"chcp $cp & torubaniku.exe$option\""
+  for i in "${!answers[@]}"; do
+    wait_for "$session" "${prompts[$i]}"
+    tmux_ send-keys -t "$session" -l "${answers[$i]}"
+    tmux_ send-keys -t "$session" Enter
+  done
+  wait_for "$session" "exit status"
+  screen "$session" >"$work/$session.screen"
+  # The program's lines: what follows the code page line, less the echoed
+  # answers and the shell's status line.
+  sed -n '/^Active code page/,$p' "$work/$session.screen" | sed '1d' |
+    grep -v -e '^[0-9]*$' -e '^exit status' >"$work/$session.shown"
+  if ! diff "$work/expected" "$work/$session.shown" >"$work/$session.diff"; then
+    echo "FAILED: at code page $cp$option the console shows other characters than the program's text:"
+    cat "$work/$session.diff"
+    failed=1
+  fi
+  widths=$(grep '月分純所得' "$work/$session.shown" | while IFS= read -r line; do
+    echo "${#line}"
+  done | sort -u | tr '\n' ' ')
+  months=$(grep -c '月分純所得' "$work/$session.shown" || true)
+  if [ "$months" -ne 12 ] || [ "$(wc -w <<<"$widths")" -ne 1 ]; then
+    echo "FAILED: at code page $cp$option, $months month lines of widths $widths"
+    failed=1
+  fi
+  grep -q '^exit status 0$' "$work/$session.screen" || {
+    echo "FAILED: at code page $cp$option the run did not end with status 0"
+    failed=1
+  }
+  echo "code page $cp$option: $(wc -l <"$work/$session.shown") lines as the Linux program writes them," \
+    "$months month lines all $widths characters wide"
+  cat "$work/$session.shown"
+done
+
+# Ctrl-C during the read of the wage, then one more line: the program run by
+# itself, so its own exit status is shown (wine's cmd does not outlive the
+# Ctrl-C).
+session=ctrl_c
+start "$session" "\"$wine\" \"$exe\""
+wait_for "$session" "${prompts[0]}"
+tmux_ send-keys -t "$session" C-c
+sleep 2
+if screen "$session" | grep -qF -e 'KO-05' -e 'exit status'; then
+  echo "FAILED: Ctrl-C ended the read instead of leaving it waiting"
+  failed=1
+fi
+tmux_ send-keys -t "$session" -l 850
+tmux_ send-keys -t "$session" Enter
+wait_for "$session" "exit status"
+screen "$session" >"$work/ctrl_c.screen"
+if ! grep -qF '*ERR* KO-05' "$work/ctrl_c.screen" ||
+  ! grep -q '^exit status 130$' "$work/ctrl_c.screen" ||
+  grep -qF "${prompts[1]}" "$work/ctrl_c.screen"; then
+  echo "FAILED: Ctrl-C then 850 did not stop the run with KO-05 and status 130 before the hours"
+  failed=1
+fi
+echo "Ctrl-C at the wage prompt, then 850:"
+cat "$work/ctrl_c.screen"
+
+if [ "$failed" -ne 0 ]; then
+  echo "wine console: FAILED"
+  exit 1
+fi
+echo "wine console: dialogue right at code pages 437, 932 and 65001 and with --utf-8," \
+  "Ctrl-C gives KO-05 and status 130"
