@@ -42,17 +42,26 @@ fi
 
 echo "== Windows: the Windows layer under clang++ too, with the cross build's own flags"
 for f in console/platform_win32.cpp console/win32_console.cpp console/win32_console_test.cpp; do
-  command=$(grep -o "\"command\": \"[^\"]*/$f\"" build/windows-debug/compile_commands.json |
-    head -1 | sed -e 's/^"command": "//' -e 's/"$//')
-  read -ra words <<<"$command"
-  flags=()
-  for ((i = 1; i < ${#words[@]}; i++)); do
-    case "${words[$i]}" in
-      -o) i=$((i + 1)) ;;
-      -c) ;;
-      *) flags+=("${words[$i]}") ;;
-    esac
-  done
+  # The cross build's own flags for the file, read from the compile database
+  # (its defines hold quoted strings, so it is parsed as JSON, not grepped).
+  mapfile -t flags < <(python3 - "$PWD/$f" <<'PY'
+import json, shlex, sys
+for entry in json.load(open("build/windows-debug/compile_commands.json")):
+    if entry["file"] == sys.argv[1]:
+        words = shlex.split(entry["command"])[1:]
+        skip = False
+        for word in words:
+            if skip:
+                skip = False
+            elif word == "-o":
+                skip = True
+            elif word != "-c":
+                print(word)
+        break
+else:
+    sys.exit("not in the compile database: " + sys.argv[1])
+PY
+  )
   clang++ --target=x86_64-w64-mingw32 -isystem "$cxx" -isystem "$cxx/x86_64-w64-mingw32" \
     -fsyntax-only "${flags[@]}"
 done
