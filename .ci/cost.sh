@@ -24,11 +24,9 @@ if ! command -v valgrind >/dev/null; then
   if [[ $(id -u) != 0 ]] || ! command -v apt-get >/dev/null; then
     fail "valgrind is missing (apt-get install valgrind)"
   fi
-  echo "cost gate: installing valgrind"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -q --no-install-recommends valgrind >/dev/null 2>&1 ||
-    { apt-get update -q >/dev/null && apt-get install -y -q --no-install-recommends valgrind >/dev/null; } ||
-    fail "cannot install valgrind"
+  # shellcheck source=/dev/null
+  source "$root/.ci/install.sh"
+  install_missing valgrind >/dev/null || fail "cannot install valgrind"
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/torubaniku-cost.XXXXXX")

@@ -9,22 +9,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 echo "== web page"
-packages=(emscripten chromium python3-fonttools clang-tidy)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
+# shellcheck source=/dev/null
+source .ci/install.sh
+extra=()
 # node and npm may come from elsewhere than Debian (one package holding
 # both); Debian's own are enough (node 18: playwright-core is pinned to a
 # release that supports it).
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+command -v node >/dev/null || extra+=(nodejs)
+command -v npm >/dev/null || extra+=(npm)
+install_missing emscripten chromium python3-fonttools clang-tidy "${extra[@]}"
 
 echo "== web: the page's font holds every character the program can write"
 /usr/bin/python3 web/fonts/make_font.py --check

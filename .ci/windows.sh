@@ -11,17 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest tmux clang-tidy)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=/dev/null
+source .ci/install.sh
+install_missing g++-mingw-w64-x86-64-posix wine wine64 googletest tmux clang-tidy
 
 echo "== Windows: unit and in-process transcript tests under wine"
 cmake --workflow --preset windows-debug
