@@ -10,7 +10,8 @@
 // What the model here still shares with the program, and why: nothing of its
 // code, tables or texts. The withholding table comes from the hand-typed
 // takehome/withholding_rows.txt; the texts are typed here as their UTF-8
-// readings and turned into Shift_JIS by the C library's converter; the fare
+// readings and turned into Shift_JIS by the C library's converter (the test
+// kit's tests/iconv.h, test code like this); the fare
 // rule, the band scan, the number field and the buffer size are written here
 // from the rules, each in a shape of its own. It runs the program through
 // run_program on the test streams of console/memory_console.h, as any test
@@ -29,8 +30,6 @@
 //                read of standard input on (0: from the start)
 //             3: the keyboard interrupt comes at the parameter-th read of
 //                standard input (0: before the run)
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +44,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/read_model.h"
 #include "takehome/withholding_rows.h"
+#include "tests/iconv.h"
 
 namespace {
 
@@ -58,20 +58,11 @@ constexpr std::size_t kOutputBlock = 128;  // bytes of output to a file or pipe 
 // The Shift_JIS bytes of a UTF-8 reading, by the C library's converter; the
 // length the layout relies on is checked too, so a slip in the typing shows.
 std::string shift_jis(std::u8string_view reading, std::size_t layout_bytes) {
-  iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
-  FUZZ_CHECK(cd != reinterpret_cast<iconv_t>(-1), "no Shift_JIS converter");
-  std::string in(reading.begin(), reading.end());
-  std::string out(in.size() * 2 + 4, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t src_left = in.size();
-  std::size_t dst_left = out.size();
-  const std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  FUZZ_CHECK(rc != static_cast<std::size_t>(-1) && src_left == 0, in);
-  out.resize(out.size() - dst_left);
-  FUZZ_CHECK(out.size() == layout_bytes, in + ": " + std::to_string(out.size()) + " bytes");
-  return out;
+  const std::string in(reading.begin(), reading.end());
+  const std::optional<std::string> out = tbk::testkit::iconv_convert("SHIFT_JIS", "UTF-8", in);
+  FUZZ_CHECK(out.has_value(), in);
+  FUZZ_CHECK(out->size() == layout_bytes, in + ": " + std::to_string(out->size()) + " bytes");
+  return *out;
 }
 
 struct Texts {
