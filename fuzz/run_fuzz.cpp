@@ -10,10 +10,10 @@
 // What the model here still shares with the program, and why: nothing of its
 // code, tables or texts. The withholding table comes from the hand-typed
 // takehome/withholding_rows.txt; the texts are typed here as their UTF-8
-// readings and turned into Shift_JIS by the C library's converter (the test
-// kit's tests/iconv.h, test code like this); the fare
-// rule, the band scan, the number field and the buffer size are written here
-// from the rules, each in a shape of its own. It runs the program through
+// readings and turned into Shift_JIS by the C library's converter (through
+// tests/iconv.h, test code like this); the fare rule, the band scan, the
+// number field and the buffer size are written here from the rules, each in
+// a shape of its own. It runs the program through
 // run_program on the test streams of console/memory_console.h, as any test
 // must. Of a diagnostic it checks only the fixed parts ("*ERR* ", the code in
 // its own spelling, the detail at the end of the line and the traceback
