@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The house rules, checked: every C++ file in git is formatted as
-# .clang-format says, the product code (console/, takehome/, estimator/, not
+# .clang-format says, the product code (platform/, console/, takehome/, estimator/, not
 # the tests) has no clang-tidy finding, and the shell scripts have nothing
 # that shellcheck finds. Fails at the end if any of the three fails, after
 # showing every finding.
@@ -25,7 +25,7 @@ echo "== clang-tidy on the product code"
 # every file the build has now.
 db=build/debug/compile_commands.json
 cmake --preset debug >/dev/null
-mapfile -t product < <(git ls-files 'console/*.cpp' 'takehome/*.cpp' 'estimator/*.cpp' |
+mapfile -t product < <(git ls-files 'platform/*.cpp' 'console/*.cpp' 'takehome/*.cpp' 'estimator/*.cpp' |
   grep -v '_test\.cpp$')
 compiled=()
 for f in "${product[@]}"; do

@@ -26,14 +26,14 @@ if [ -f .clang-tidy ]; then
   # given the target and the mingw-w64 libstdc++ headers.
   clang-tidy -p build/windows-debug --quiet --extra-arg=--target=x86_64-w64-mingw32 \
     "--extra-arg=-isystem$cxx" "--extra-arg=-isystem$cxx/x86_64-w64-mingw32" \
-    console/platform_win32.cpp console/win32_console.cpp 2> >(grep -v ' warnings generated\.$' >&2)
+    platform/platform_win32.cpp platform/win32_console.cpp 2> >(grep -v ' warnings generated\.$' >&2)
   echo "clang-tidy: the Windows layer is clean"
 else
   echo "no .clang-tidy: nothing to check"
 fi
 
 echo "== Windows: the Windows layer under clang++ too, with the cross build's own flags"
-for f in console/platform_win32.cpp console/win32_console.cpp console/win32_console_test.cpp; do
+for f in platform/platform_win32.cpp platform/win32_console.cpp tests/win32_console_test.cpp; do
   # The cross build's own flags for the file, read from the compile database
   # (its defines hold quoted strings, so it is parsed as JSON, not grepped).
   mapfile -t flags < <(python3 - "$PWD/$f" <<'PY'

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "console/memory_console.h"
 #include "console/reader.h"
+#include "testkit/memory_console.h"
 
 namespace {
 

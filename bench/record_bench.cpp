@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
-#include "console/memory_console.h"
 #include "console/output.h"
 #include "console/record.h"
 #include "console/texts.h"
+#include "testkit/memory_console.h"
 
 namespace {
 

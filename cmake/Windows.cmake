@@ -8,14 +8,14 @@ add_link_options(-static)
 # glibc's two Shift_JIS converters and stays with the Linux build; on Windows
 # every text is checked through the console's own conversion instead. Tests
 # that read the program's bytes through iconv get the system's code page 932
-# and UTF-8 converters behind the same interface (tests/win32/iconv.h).
+# and UTF-8 converters behind the same interface (testkit/win32/iconv.h).
 function(windows_unit_tests target)
   get_target_property(sources ${target} SOURCES)
   list(REMOVE_ITEM sources console/texts_test.cpp)
   set_target_properties(${target} PROPERTIES SOURCES "${sources}")
-  target_sources(${target} PRIVATE console/win32_console_test.cpp)
+  target_sources(${target} PRIVATE tests/win32_console_test.cpp)
   target_link_libraries(${target} PRIVATE torubaniku_platform)
-  target_include_directories(${target} SYSTEM BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32)
+  target_include_directories(${target} SYSTEM BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/testkit/win32)
 
   # A wine prefix of the build tree's own, made once before any test program
   # starts (listing the tests starts them right after linking).

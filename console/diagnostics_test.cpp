@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_console.h"
 #include "console/run.h"
 #include "console/stops.h"
 #include "console/texts.h"
 #include "console/utf8.h"
-#include "tests/iconv.h"
+#include "testkit/iconv.h"
+#include "testkit/memory_console.h"
 
 namespace tbk {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/platform.h"
+#include "platform/platform.h"
 
 namespace tbk {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_console.h"
+#include "testkit/memory_console.h"
 
 namespace tbk {
 namespace {

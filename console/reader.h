@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/platform.h"
 #include "console/stops.h"
+#include "platform/platform.h"
 
 namespace tbk {
 

@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "console/output.h"
-#include "console/platform.h"
 #include "console/reader.h"
 #include "console/record.h"
 #include "console/stops.h"
 #include "console/value.h"
+#include "platform/platform.h"
 
 namespace tbk {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/iconv.h"
+#include "testkit/iconv.h"
 
 namespace tbk::texts {
 namespace {

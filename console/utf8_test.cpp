@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_console.h"
 #include "console/run.h"
 #include "console/texts.h"
-#include "tests/iconv.h"
+#include "testkit/iconv.h"
+#include "testkit/memory_console.h"
 
 namespace tbk::utf8 {
 namespace {

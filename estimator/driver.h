@@ -2,9 +2,9 @@
 // build the take-home table, then runs the month estimate and the report.
 #pragma once
 
-#include "console/platform.h"
 #include "console/run.h"
 #include "estimator/variables.h"
+#include "platform/platform.h"
 
 namespace tbk {
 

@@ -1,7 +1,7 @@
 // torubaniku: estimates the days worked and the net income of each month
 // from the monthly bank transfers, and how far the year is from 1,030,000 yen.
-#include "console/platform.h"
 #include "estimator/options.h"
+#include "platform/platform.h"
 
 int main(int argc, char* argv[]) {
   const tbk::Options options = tbk::parse_options(argc, argv);

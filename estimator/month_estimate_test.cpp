@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_console.h"
 #include "takehome/tedori.h"
+#include "testkit/memory_console.h"
 
 namespace tbk {
 namespace {

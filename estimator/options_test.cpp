@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_console.h"
 #include "console/run.h"
 #include "console/texts.h"
-#include "tests/transcript.h"
+#include "testkit/memory_console.h"
+#include "testkit/transcript.h"
 
 namespace tbk {
 namespace {

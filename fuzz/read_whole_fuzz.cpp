@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/memory_console.h"
 #include "console/reader.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/read_model.h"
+#include "testkit/memory_console.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 // code, tables or texts. The withholding table comes from the hand-typed
 // takehome/withholding_rows.txt; the texts are typed here as their UTF-8
 // readings and turned into Shift_JIS by the C library's converter (through
-// tests/iconv.h, test code like this); the fare rule, the band scan, the
+// testkit/iconv.h, test code like this); the fare rule, the band scan, the
 // number field and the buffer size are written here from the rules, each in
 // a shape of its own. It runs the program through
-// run_program on the test streams of console/memory_console.h, as any test
+// run_program on the test streams of testkit/memory_console.h, as any test
 // must. Of a diagnostic it checks only the fixed parts ("*ERR* ", the code in
 // its own spelling, the detail at the end of the line and the traceback
 // lines), not the words of the message.
@@ -38,13 +38,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/memory_console.h"
-#include "console/platform.h"
 #include "estimator/driver.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/read_model.h"
+#include "platform/platform.h"
 #include "takehome/withholding_rows.h"
-#include "tests/iconv.h"
+#include "testkit/iconv.h"
+#include "testkit/memory_console.h"
 
 namespace {
 

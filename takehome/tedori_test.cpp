@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_console.h"
 #include "console/texts.h"
+#include "testkit/memory_console.h"
 
 namespace tbk {
 namespace {

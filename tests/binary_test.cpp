@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/texts.h"
-#include "tests/iconv.h"
-#include "tests/process.h"
+#include "testkit/iconv.h"
+#include "testkit/process.h"
 
 namespace tbk::testkit {
 namespace {

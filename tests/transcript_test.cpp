@@ -1,6 +1,6 @@
 // Whole dialogues run in-process: the answers in, the screen out, byte for
 // byte, and the exit status.
-#include "tests/transcript.h"
+#include "testkit/transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <fstream>
 #include <map>
 
-#include "console/memory_console.h"
 #include "console/run.h"
 #include "console/texts.h"
 #include "estimator/driver.h"
-#include "tests/iconv.h"
+#include "testkit/iconv.h"
+#include "testkit/memory_console.h"
 
 namespace tbk::testkit {
 namespace {

@@ -27,6 +27,6 @@ for e in entries:
 json.dump(entries, open(dst, "w"), indent=1)
 PY
 
-files=(console/platform_web.cpp estimator/web_main.cpp)
+files=(platform/platform_web.cpp estimator/web_main.cpp)
 clang-tidy -p "$lint_dir" --quiet "${files[@]}" 2> >(grep -v ' warnings generated\.$' >&2)
 echo "clang-tidy: ${files[*]} clean"

@@ -116,7 +116,7 @@ class Terminal {
     this.el.screen.scrollTop = this.el.screen.scrollHeight;
   }
 
-  // The module's side of the console (console/platform_web.cpp).
+  // The module's side of the console (platform/platform_web.cpp).
   console() {
     return {
       read: (capacity) => new Promise((resolve) => {

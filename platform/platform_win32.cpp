@@ -6,8 +6,8 @@
 // WriteFile. Ctrl-C and Ctrl-Break set the pending interrupt.
 #include <windows.h>
 
-#include "console/platform.h"
-#include "console/win32_console.h"
+#include "platform/platform.h"
+#include "platform/win32_console.h"
 
 namespace tbk::platform {
 namespace {

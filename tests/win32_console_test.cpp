@@ -2,7 +2,7 @@
 // bytes, typed characters as code page 932 bytes, the console read kept
 // waiting across Ctrl-C, Ctrl-Z at the console, the control events, the
 // failure texts, and raw bytes to files and pipes.
-#include "console/win32_console.h"
+#include "platform/win32_console.h"
 
 #include <deque>
 #include <string>
@@ -12,11 +12,11 @@
 
 #include <windows.h>
 
-#include "console/memory_console.h"
 #include "console/run.h"
 #include "console/texts.h"
 #include "estimator/driver.h"
-#include "tests/transcript.h"
+#include "testkit/memory_console.h"
+#include "testkit/transcript.h"
 
 namespace tbk::platform::win32 {
 namespace {

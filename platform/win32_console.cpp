@@ -1,4 +1,4 @@
-#include "console/win32_console.h"
+#include "platform/win32_console.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/platform.h"
+#include "platform/platform.h"
 
 namespace tbk::testkit {
 

@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "console/platform.h"
+#include "platform/platform.h"
 
 namespace tbk::platform::win32 {
 

@@ -6,7 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "console/platform.h"
+#include "platform/platform.h"
 
 namespace tbk::platform {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_console.h"
 #include "estimator/driver.h"
-#include "tests/transcript.h"
+#include "testkit/memory_console.h"
+#include "testkit/transcript.h"
 
 namespace tbk {
 namespace {

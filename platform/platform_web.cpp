@@ -14,7 +14,7 @@
 
 #include <cstddef>
 
-#include "console/platform.h"
+#include "platform/platform.h"
 
 // Waits, without blocking the page, for the bytes of the next line the user
 // sends (the run's stack is saved and restored around the wait), copies at
