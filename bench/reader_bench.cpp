@@ -5,12 +5,12 @@
 // Each iteration reads a fresh copy of its input. The copy is made with the
 // timer paused, so what is timed is the reader taking the bytes from the
 // input stream (one copy per read, as from the kernel) and working on them.
-#include <benchmark/benchmark.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "console/reader.h"
 #include "testkit/memory_console.h"

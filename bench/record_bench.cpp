@@ -1,12 +1,12 @@
 // Output records in-process: records per second laid out into a sink, and
 // written through the 128-byte output buffer (or record by record, as at a
 // terminal) into in-memory standard output.
-#include <benchmark/benchmark.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include <benchmark/benchmark.h>
 
 #include "console/output.h"
 #include "console/record.h"

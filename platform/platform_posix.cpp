@@ -1,10 +1,10 @@
 // POSIX implementation of the platform layer: read(2), write(2), isatty(3)
 // and sigaction(2) on file descriptors 0, 1 and 2.
-#include <cerrno>
-#include <cstring>
-
 #include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/platform.h"
 

@@ -5,12 +5,12 @@
 // fake console reads and writes.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include <windows.h>
 
 #include "platform/platform.h"
 

@@ -1,14 +1,14 @@
 // End-to-end tests of the built program: the whole dialogue through pipes
 // and files, failed writes and reads, the 128-byte output buffer, and the
 // dialogue at a pseudo-terminal with Ctrl-C, ^Z and ^D.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "console/texts.h"
 #include "testkit/iconv.h"

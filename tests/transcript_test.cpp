@@ -2,11 +2,11 @@
 // byte, and the exit status.
 #include "testkit/transcript.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "console/run.h"
 #include "console/texts.h"

@@ -4,13 +4,13 @@
 // failure texts, and raw bytes to files and pipes.
 #include "platform/win32_console.h"
 
+#include <windows.h>
+
 #include <deque>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include "console/run.h"
 #include "console/texts.h"

@@ -8,12 +8,12 @@
 // stays with the Linux build.
 #pragma once
 
+#include <windows.h>
+
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string>
-
-#include <windows.h>
 
 struct TbkIconv {
   UINT from;
