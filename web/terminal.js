@@ -273,4 +273,10 @@ class Terminal {
   });
 
   begin();
+
+  // Kept for use without the network, when served over HTTPS (or from this
+  // machine). A page opened from the disk has nothing to keep.
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
 })();
