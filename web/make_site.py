@@ -64,6 +64,11 @@ def data_url(site, name):
     return f"data:{kind};base64," + base64.b64encode(read(os.path.join(site, name), "rb")).decode()
 
 
+def without_comments(code):
+    """The script without its lines that hold only a // comment."""
+    return "".join(line for line in code.splitlines(keepends=True) if not line.lstrip().startswith("//"))
+
+
 def inline_script(code):
     # Inside <script> only "</script" could end the element early.
     return "<script>\n" + code.replace("</script", "<\\/script") + "\n</script>"
@@ -73,14 +78,16 @@ def one_file(site, module_js, out):
     page = read(os.path.join(site, "index.html"))
 
     def style(match):
-        css = read(os.path.join(site, match.group(1)))
+        css = re.sub(r"/\*.*?\*/\n?", "", read(os.path.join(site, match.group(1))), flags=re.S)
         css = replace_each(r'url\("([^"]+)"\)', css,
                            lambda m: f'url("{data_url(site, m.group(1))}")', "the font")
         return "<style>\n" + css + "</style>"
 
     def script(match):
         name = match.group(1)
-        return inline_script(read(module_js if name == "torubaniku.js" else os.path.join(site, name)))
+        if name == "torubaniku.js":
+            return inline_script(read(module_js))
+        return inline_script(without_comments(read(os.path.join(site, name))))
 
     # What a page from the disk cannot load, or does not need: the preloaded
     # font (it is inside now), the web app manifest and the home screen icon.

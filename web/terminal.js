@@ -65,6 +65,63 @@ const shiftJis = (() => {
   return { encode };
 })();
 
+// Whether the program passes over this line when it reads a number: a line
+// whose first 256 bytes are blanks and tabs only gives no answer, and the
+// same read takes the next line.
+function passedOver(text) {
+  return shiftJis.encode(text).subarray(0, 256).every((b) => b === 0x20 || b === 0x09);
+}
+
+// How a stopped run can be taken up again in a new run, from what the page
+// saw of it: the program's lines and the lines sent, in order. Each prompt
+// is followed by one read, which takes the first line not passed over. The
+// stop's code and detail name the answer to correct:
+//   IO-07, IO-11, IO-37  the answer that the stopped read took;
+//   UV-05 A, B or C      the wage, the hours or the fare;
+//   UV-05 Z(K)           month K's transfer;
+//   KO-05                none: every answer read is sent again.
+// Returns null for any other end, else { code, month, before, correct,
+// after }: the lines to send first, the answer to put in the field (null
+// for KO-05) and the lines to send after it is sent.
+function replayPlan(programLines, sent) {
+  const stop = programLines.find((line) => line.startsWith("*ERR* "));
+  const match = stop && /^\*ERR\* ([A-Z]{2}-\d\d) (?:.*: (A|B|C|Z\((\d+)\))$)?/.exec(stop);
+  if (!match) return null;
+  const code = match[1];
+  const prompts = programLines.filter((line) =>
+    /^(?:《時給額を記入してください》|《１日あたりの勤務時間を記入して下さい》|《交通費\(片道\)を記入して下さい》| *\d+月分銀行振込額)$/.test(line)).length;
+  // taken[n - 1]: the index in `sent` of the line that gave read n its value.
+  const taken = [];
+  sent.forEach((text, i) => { if (!passedOver(text)) taken.push(i); });
+  let read = null;  // the read, counted from 1, whose answer is corrected
+  if (code === "IO-07" || code === "IO-11" || code === "IO-37") {
+    read = prompts;
+  } else if (code === "UV-05" && match[2] !== undefined) {
+    read = match[3] !== undefined ? 3 + Number(match[3]) : "ABC".indexOf(match[2]) + 1;
+  } else if (code !== "KO-05") {
+    return null;
+  }
+  if (prompts === 0 || taken.length < prompts || (read !== null && (read < 1 || read > prompts))) return null;
+  const end = taken[prompts - 1] + 1;  // lines after this one were never read
+  if (read === null) return { code, month: null, before: sent.slice(0, end), correct: null, after: [] };
+  const at = taken[read - 1];
+  return {
+    code, month: match[3] !== undefined ? Number(match[3]) : null,
+    before: sent.slice(0, at), correct: sent[at], after: sent.slice(at + 1, end),
+  };
+}
+
+// Words on an answer that is not typed as the program reads numbers, shown
+// before it is sent; empty when there are none.
+function answerHints(text) {
+  const hints = [];
+  if (/[0-9０-９][,，][0-9０-９]/.test(text)) hints.push("「,」で区切らずに、数字だけを続けて記入して下さい(例：1200)。");
+  if (/[0-9０-９][.．]|[.．][0-9０-９]/.test(text)) hints.push("小数点は使えません。整数で記入して下さい(例：850)。");
+  if (/[０-９]/.test(text)) hints.push("全角の数字は読めません。半角数字で記入して下さい(例：850)。");
+  if (text.includes("円")) hints.push("「円」は付けずに、数字だけを記入して下さい(例：850)。");
+  return hints;
+}
+
 // One run: a fresh instance of the module on this page's console.
 class Terminal {
   constructor(elements) {
@@ -76,6 +133,7 @@ class Terminal {
     this.lineElement = null;   // where that partial line is shown
     this.pending = new Uint8Array(0);  // bytes sent, not yet read
     this.waiting = null;       // the read waiting for a line, if any
+    this.sent = [];            // every line sent, as typed
     this.module = null;
   }
 
@@ -123,6 +181,8 @@ class Terminal {
         this.waiting = { capacity, resolve };
         this.el.onWaiting();
         this.deliver();
+        // Nothing left to read: the page may send the next line itself.
+        if (this.waiting !== null) this.el.onIdle();
       }),
       write: (stream, bytes) => {
         if (!this.alive) return;
@@ -146,6 +206,7 @@ class Terminal {
   // The line the user typed, with its line feed, as the read receives it.
   send(text) {
     if (!this.alive) return;
+    this.sent.push(text);
     this.echo(text);
     const bytes = shiftJis.encode(text);
     const joined = new Uint8Array(this.pending.length + bytes.length + 1);
@@ -191,18 +252,26 @@ class Terminal {
   const form = document.getElementById("answer-form");
   const answer = document.getElementById("answer");
   const send = document.getElementById("send");
+  const hint = document.getElementById("hint");
   const interrupt = document.getElementById("interrupt");
   const restart = document.getElementById("restart");
+  const replay = document.getElementById("replay");
   const save = document.getElementById("save");
+  const saveText = document.getElementById("save-text");
   const status = document.getElementById("status");
+  const notice = document.getElementById("notice");
 
   // What the browser test reads: when the first prompt was on screen, how
   // many reads have waited for a line, and the exit status of the last run.
   window.torubaniku = { firstPromptMs: null, reads: 0, exitStatus: null, running: false };
 
   const meaning = { 0: "正常に終了しました", 1: "途中で止まりました。*ERR* の行をご覧ください", 130: "Ctrl-C で止まりました" };
+  const names = { 1: "時給", 2: "1日の勤務時間", 3: "交通費(片道)" };
 
   let terminal = null;
+  let offer = null;      // after a stop: how a new run takes it up (replayPlan)
+  let replaying = null;  // during such a run: { plan, phase, queue }
+  let hinted = null;     // the answer whose hint is shown: a second 送信 sends it
 
   function setRunning(on) {
     answer.disabled = !on;
@@ -211,10 +280,66 @@ class Terminal {
     window.torubaniku.running = on;
   }
 
-  function begin() {
+  // Shows the words on an answer. Shown by a press of 送信 (`pressed`), they
+  // let the next press send the same answer unchanged.
+  function setHint(text, hints, pressed) {
+    hinted = pressed && hints.length > 0 ? text : null;
+    hint.textContent = hints.join("") + (hinted !== null ? "このまま送るときは、もう一度「送信」を押して下さい。" : "");
+  }
+
+  const programLines = () => Array.from(screen.querySelectorAll(".line:not(.answer)"), (e) => e.textContent);
+
+  // What the answer to correct is, in words.
+  function whatToCorrect(plan) {
+    if (plan.month !== null) return `${plan.month}月分の銀行振込額`;
+    if (plan.code === "UV-05") return `${names[plan.before.filter((t) => !passedOver(t)).length + 1]}の答え`;
+    return "止まった答え";
+  }
+
+  function offerText(plan) {
+    return plan.correct === null
+      ? "「前の答えでやり直す」を押すと、これまでの答えをすべて入れ直して、続きから記入できます。"
+      : `「前の答えでやり直す」を押すと、これまでの答えを入れ直して、${whatToCorrect(plan)}を入力欄に入れます。`;
+  }
+
+  // The page's side of a replay, each time the new run waits for a line.
+  function idle(run) {
+    if (run !== terminal || replaying === null) return;
+    if (replaying.queue.length > 0) {
+      run.send(replaying.queue.shift());
+      return;
+    }
+    const { plan } = replaying;
+    if (replaying.phase === "after") {
+      replaying = null;
+      notice.textContent = "残りの答えも入れ直しました。";
+    } else if (plan.correct === null) {
+      replaying = null;
+      notice.textContent = "これまでの答えをすべて入れ直しました。続きを記入して下さい。";
+    } else if (replaying.phase === "before") {
+      replaying.phase = "correct";
+      answer.value = plan.correct;
+      setHint(plan.correct, answerHints(plan.correct), false);
+      answer.focus();
+      answer.select();
+      const rest = plan.after.length > 0 ? "直して「送信」を押すと、残りの答えも入れ直します。" : "直して「送信」を押して下さい。";
+      notice.textContent = plan.month !== null
+        ? `${whatToCorrect(plan)}を入力欄に入れてあります。この額からは、この月の純所得を推定できませんでした。` +
+          "時給や1日の勤務時間の入力違いでも、こうなることがあります(そのときは「やり直す」で最初から記入して下さい)。" + rest
+        : `${whatToCorrect(plan)}を入力欄に入れてあります。${rest}`;
+    }
+  }
+
+  function begin(plan = null) {
     if (terminal !== null) terminal.stop();
     screen.textContent = "";
     status.textContent = "";
+    notice.textContent = "";
+    setHint("", [], false);
+    answer.value = "";
+    offer = null;
+    replay.hidden = true;
+    replaying = plan === null ? null : { plan, phase: "before", queue: plan.before.slice() };
     window.torubaniku.exitStatus = null;
     window.torubaniku.reads = 0;
     setRunning(true);
@@ -228,14 +353,20 @@ class Terminal {
           });
         }
       },
+      onIdle: () => idle(run),
     });
     terminal = run;
     run.start().then(
       (code) => {
         if (code === null) return;
         setRunning(false);
+        replaying = null;
+        setHint("", [], false);
         window.torubaniku.exitStatus = code;
         status.textContent = `終了ステータス ${code}（${meaning[code] ?? "終了しました"}）`;
+        offer = replayPlan(programLines(), run.sent);
+        replay.hidden = offer === null;
+        notice.textContent = offer === null ? "" : offerText(offer);
       },
       (error) => {
         if (!run.alive) return;
@@ -251,25 +382,57 @@ class Terminal {
   form.addEventListener("submit", (event) => {
     event.preventDefault();
     if (terminal === null) return;
-    terminal.send(answer.value);
+    const text = answer.value;
+    if (text !== hinted) {
+      const hints = answerHints(text);
+      if (hints.length > 0) {
+        setHint(text, hints, true);
+        answer.focus();
+        return;
+      }
+    }
+    setHint("", [], false);
+    if (replaying !== null && replaying.phase === "correct" && !passedOver(text)) {
+      replaying.phase = "after";
+      replaying.queue = replaying.plan.after.slice();
+      notice.textContent = "";
+    }
+    terminal.send(text);
     answer.value = "";
     answer.focus();
   });
+  // An edited answer is looked at afresh when it is sent.
+  answer.addEventListener("input", () => setHint("", [], false));
   interrupt.addEventListener("click", () => {
     if (terminal !== null) terminal.interrupt();
     answer.focus();
   });
-  restart.addEventListener("click", begin);
-  save.addEventListener("click", () => {
-    if (terminal === null) return;
-    const blob = new Blob([terminal.savedBytes()], { type: "application/octet-stream" });
+  restart.addEventListener("click", () => begin());
+  replay.addEventListener("click", () => {
+    if (offer !== null) begin(offer);
+  });
+
+  function download(bytes, type, name) {
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = "torubaniku-output.txt";
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  // The exact bytes of standard output, as the console program writes them.
+  save.addEventListener("click", () => {
+    if (terminal === null) return;
+    download(terminal.savedBytes(), "text/plain;charset=Shift_JIS", "torubaniku-output-sjis.txt");
+  });
+  // The screen as shown, the answers included, as UTF-8 text. The byte order
+  // mark tells a viewer of a file on the disk that it is UTF-8.
+  saveText.addEventListener("click", () => {
+    if (terminal === null) return;
+    const lines = Array.from(screen.querySelectorAll(".line"), (e) => e.textContent + "\r\n");
+    download(new TextEncoder().encode("\ufeff" + lines.join("")), "text/plain;charset=utf-8",
+             "torubaniku-answers-utf8.txt");
   });
 
   begin();
