@@ -438,8 +438,10 @@ class Terminal {
   begin();
 
   // Kept for use without the network, when served over HTTPS (or from this
-  // machine). A page opened from the disk has nothing to keep.
+  // machine). A page opened from the disk has nothing to keep. Each visit
+  // asks for the worker again, so that a new build is found (and takes over
+  // once the pages of the old one are closed).
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+    navigator.serviceWorker.register("sw.js").then((registration) => registration.update()).catch(() => {});
   }
 })();
