@@ -43,10 +43,10 @@ def service_worker(template, site, files):
         digest.update(name.encode() + b"\0")
         digest.update(hashlib.sha256(read(os.path.join(site, name), "rb")).digest())
     text = read(template)
-    for key, value in (("@CACHE@", "torubaniku-" + digest.hexdigest()[:16]),
-                       ("@FILES@", json.dumps(["./"] + files))):
-        if key not in text:
-            sys.exit(f"make_site.py: {key} not in {template}")
+    for key, value in (('const CACHE = "torubaniku";', f'const CACHE = "torubaniku-{digest.hexdigest()[:16]}";'),
+                       ("const FILES = [];", f"const FILES = {json.dumps(['./'] + files)};")):
+        if text.count(key) != 1:
+            sys.exit(f"make_site.py: {key} not once in {template}")
         text = text.replace(key, value)
     write(os.path.join(site, "sw.js"), text)
 

@@ -5,8 +5,9 @@
 // closed, and deletes the old cache.
 "use strict";
 
-const CACHE = "@CACHE@";
-const FILES = @FILES@;
+// The build writes the name and the list here.
+const CACHE = "torubaniku";
+const FILES = [];
 
 self.addEventListener("install", (event) => {
   // Past the browser's own cache, so that the files are those of this build.

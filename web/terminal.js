@@ -298,8 +298,8 @@ class Terminal {
 
   function offerText(plan) {
     return plan.correct === null
-      ? "「前の答えでやり直す」を押すと、これまでの答えをすべて入れ直して、続きから記入できます。"
-      : `「前の答えでやり直す」を押すと、これまでの答えを入れ直して、${whatToCorrect(plan)}を入力欄に入れます。`;
+      ? "「前の答えを入れ直す」を押すと、これまでの答えをすべて入れ直して、続きから記入できます。"
+      : `「前の答えを入れ直す」を押すと、これまでの答えを入れ直して、${whatToCorrect(plan)}を入力欄に入れます。`;
   }
 
   // The page's side of a replay, each time the new run waits for a line.
@@ -373,7 +373,7 @@ class Terminal {
         setRunning(false);
         // Browsers load no program file into a page opened from the disk.
         status.textContent = location.protocol === "file:"
-          ? "ファイルを直接開いたページでは動きません。Web サーバーから開いてください。"
+          ? "このページは、ファイルとして直接開くと動きません。1ファイル版の torubaniku.html を開くか、Web サーバーから開いて下さい。"
           : `ページの不具合で止まりました：${error}`;
       });
     answer.focus();
@@ -438,10 +438,12 @@ class Terminal {
   begin();
 
   // Kept for use without the network, when served over HTTPS (or from this
-  // machine). A page opened from the disk has nothing to keep. Each visit
-  // asks for the worker again, so that a new build is found (and takes over
-  // once the pages of the old one are closed).
+  // machine), once the page has loaded. A page opened from the disk has
+  // nothing to keep. Each visit asks for the worker again, so that a new
+  // build is found (and takes over once the pages of the old one are closed).
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").then((registration) => registration.update()).catch(() => {});
+    window.addEventListener("load", () => {
+      navigator.serviceWorker.register("sw.js").then((registration) => registration.update()).catch(() => {});
+    });
   }
 })();
