@@ -11,6 +11,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The tools first: a missing one is installed (as root, or through sudo), or
+# named, rather than reported as faults in the files.
+tools=()
+for tool in clang-format clang-tidy shellcheck; do command -v "$tool" >/dev/null || tools+=("$tool"); done
+if [ "${#tools[@]}" -gt 0 ]; then
+  # shellcheck source=/dev/null
+  source .ci/install.sh
+  install_missing "${tools[@]}" || { echo "lint: missing: ${tools[*]}" >&2 && exit 1; }
+fi
+
 failed=()
 
 echo "== format (clang-format $(clang-format --version | sed -n 's/.*version \([0-9.]*\).*/\1/p'))"
