@@ -41,10 +41,13 @@ mirror() {
       tolower($1) == "suites:" { for (i = 2; i <= NF; i++) if ($i == "bookworm") bookworm = 1 }
       END { if (uris != "" && bookworm) print uris }' "$sources" | head -n 1
   fi
-  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-    sed -n -E 's/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+bookworm[[:space:]].*/\2/p'
+  local list
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$list" ] || continue
+    sed -n -E 's/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+bookworm[[:space:]].*/\2/p' "$list"
+  done
 }
-url=$(mirror | head -n 1)
+url=$(mirror | head -n 1) || true
 [ -n "$url" ] || fail "no bookworm mirror in /etc/apt/sources.list.d/debian.sources or /etc/apt/sources.list"
 
 scratch=$(mktemp -d "${TMPDIR:-/var/tmp}/torubaniku-fresh.XXXXXX")
