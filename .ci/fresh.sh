@@ -92,7 +92,7 @@ in_root 'export DEBIAN_FRONTEND=noninteractive &&
   fail "cannot install git in the root"
 }
 git bundle create "$root/root/checkout.bundle" HEAD 2>/dev/null
-in_root 'cd /root && git clone -q checkout.bundle torubaniku'
+in_root 'cd /root && git -c advice.detachedHead=false clone -q checkout.bundle torubaniku'
 clone=$root/root/torubaniku
 echo "git added and the checkout cloned, at $((SECONDS - start)) s"
 
