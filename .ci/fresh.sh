@@ -9,7 +9,7 @@
 # the year's report, the second with all its tests passing. Unmounts and
 # removes the root afterwards, also when a step fails. Runs as root.
 # TMPDIR names the folder for the scratch root (default /var/tmp; the root
-# takes about 1.5 GB).
+# takes about 1 GB).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here/.."
