@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "console/sjis.h"
+
 namespace tbk {
 
 void number_field(std::int32_t number, char (&field)[kFieldWidth]) {
@@ -22,7 +24,8 @@ namespace {
 // Whether a text piece that began inside a character (`inside`) ends inside
 // one: its last byte is the first of a two-byte character.
 bool ends_inside_character(std::string_view piece, bool inside) {
-  for (const char byte : piece) inside = !inside && is_lead_byte(static_cast<unsigned char>(byte));
+  for (const char byte : piece)
+    inside = !inside && sjis::is_lead_byte(static_cast<unsigned char>(byte));
   return inside;
 }
 
