@@ -44,7 +44,9 @@ function findOnPath(name) {
     try {
       fs.accessSync(candidate, fs.constants.X_OK);
       return candidate;
-    } catch {}
+    } catch {
+      // Not here, or not executable: the next folder of PATH.
+    }
   }
   throw new Error(`${name} not found on PATH`);
 }
