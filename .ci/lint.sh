@@ -57,17 +57,12 @@ fi
 echo "== eslint on the page's JavaScript (web/)"
 # ESLint and its rules are pinned in web/package-lock.json; npm ci installs
 # them into web/node_modules when the lock file is newer than what is there.
-if ! command -v npm >/dev/null; then
-  echo "lint: eslint needs node and npm (Debian: nodejs npm), which this machine lacks" >&2
+if ! [ web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+if ! (cd web && npm run --silent lint); then
+  echo "lint: eslint found the faults above" >&2
   failed+=(eslint)
-else
-  if ! [ web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
-    (cd web && npm ci --no-audit --no-fund --loglevel=error)
-  fi
-  if ! (cd web && npm run --silent lint); then
-    echo "lint: eslint found the faults above" >&2
-    failed+=(eslint)
-  fi
 fi
 
 if [ "${#failed[@]}" -gt 0 ]; then
