@@ -1,5 +1,10 @@
 #!/usr/bin/env python3
-"""The two files the web build makes from the finished site.
+"""The files of the site that the web build writes itself.
+
+  make_site.py copy SRC DST
+      Copies the page's script or style sheet SRC to DST without what only a
+      reader of the source needs: the lines that hold only a // comment, or
+      the /* */ comments.
 
   make_site.py service-worker TEMPLATE SITE_DIR FILE...
       Writes SITE_DIR/sw.js from TEMPLATE: the cache is named from a hash of
@@ -10,7 +15,8 @@
       Writes one HTML file holding the whole page: SITE_DIR/index.html with
       its style sheet, its scripts and the font put inside it, the module
       replaced by MODULE_JS (a build with the WebAssembly inside), and the
-      font's licence at the end. It runs opened straight from the disk.
+      font's licence at the end, each script and the style sheet without
+      comments and indentation. It runs opened straight from the disk.
 
 Every piece of the page that is replaced must be found, or the build fails.
 """
@@ -64,9 +70,28 @@ def data_url(site, name):
     return f"data:{kind};base64," + base64.b64encode(read(os.path.join(site, name), "rb")).decode()
 
 
-def without_comments(code):
-    """The script without its lines that hold only a // comment."""
-    return "".join(line for line in code.splitlines(keepends=True) if not line.lstrip().startswith("//"))
+def lean_script(code, indent=True):
+    """The script without its lines that hold only a // comment (and, unless
+    `indent`, without the blanks that begin a line). Fails on a template
+    string over more than one line, whose lines these would change."""
+    out = []
+    for number, line in enumerate(code.splitlines(keepends=True), 1):
+        if line.count("`") % 2 == 1:
+            sys.exit(f"make_site.py: line {number}: a template string over more than one line")
+        if line.lstrip().startswith("//"):
+            continue
+        out.append(line if indent else line.lstrip(" "))
+    return "".join(out)
+
+
+def lean_style(css):
+    """The style sheet without its comments."""
+    return re.sub(r"/\*.*?\*/\n?", "", css, flags=re.S)
+
+
+def copy(src, dst):
+    text = read(src)
+    write(dst, lean_script(text) if src.endswith(".js") else lean_style(text))
 
 
 def inline_script(code):
@@ -78,7 +103,7 @@ def one_file(site, module_js, out):
     page = read(os.path.join(site, "index.html"))
 
     def style(match):
-        css = re.sub(r"/\*.*?\*/\n?", "", read(os.path.join(site, match.group(1))), flags=re.S)
+        css = lean_style(read(os.path.join(site, match.group(1))))
         css = replace_each(r'url\("([^"]+)"\)', css,
                            lambda m: f'url("{data_url(site, m.group(1))}")', "the font")
         return "<style>\n" + css + "</style>"
@@ -87,7 +112,7 @@ def one_file(site, module_js, out):
         name = match.group(1)
         if name == "torubaniku.js":
             return inline_script(read(module_js))
-        return inline_script(without_comments(read(os.path.join(site, name))))
+        return inline_script(lean_script(read(os.path.join(site, name)), indent=False))
 
     # What a page from the disk cannot load, or does not need: the preloaded
     # font (it is inside now), the web app manifest and the home screen icon.
@@ -108,7 +133,9 @@ def one_file(site, module_js, out):
 
 
 def main(argv):
-    if len(argv) >= 4 and argv[1] == "service-worker":
+    if len(argv) == 4 and argv[1] == "copy":
+        copy(argv[2], argv[3])
+    elif len(argv) >= 4 and argv[1] == "service-worker":
         service_worker(argv[2], argv[3], argv[4:])
     elif len(argv) == 5 and argv[1] == "one-file":
         one_file(argv[2], argv[3], argv[4])

@@ -2,8 +2,11 @@
 // torubaniku.html, the whole page in one file opened from the disk.
 "use strict";
 const fs = require("fs");
+const http = require("http");
 const path = require("path");
+const { spawnSync } = require("child_process");
 const { pathToFileURL } = require("url");
+const { freePort } = require("../engines");
 
 // torubaniku.html is made beside the site's folder.
 const oneFile = (ctx) => path.resolve(ctx.siteDir, "..", "torubaniku.html");
@@ -15,6 +18,21 @@ async function runSample(page, { helpers, linux, SAMPLE, expectEqual }) {
   for (const a of SAMPLE) await helpers.answer(page, a);
   expectEqual(await helpers.finished(page), expected.status, "exit status");
   expectEqual(await helpers.programLines(page), helpers.linesOf(expected.bytes), "lines");
+}
+
+// A plain server of `dir` on 127.0.0.1, for a site of the case's own.
+async function serveCopy(dir, types) {
+  const server = http.createServer((req, res) => {
+    const rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(dir, rel.endsWith("/") ? rel + "index.html" : rel);
+    fs.readFile(file, (err, data) => {
+      if (err) res.writeHead(404).end();
+      else res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" }).end(data);
+    });
+  });
+  const port = await freePort(process.env.TBK_OWN_PORTS || "18250-18299");
+  await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
+  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
 module.exports = [
@@ -51,6 +69,88 @@ module.exports = [
         expect(await page.evaluate(() => document.fonts.check('15px "Torubaniku Mono"')), "font not loaded");
       } finally {
         await restore();
+      }
+    },
+  },
+  {
+    name: "installable: the manifest's name, language and display, and every icon loads",
+    async run(page, { helpers, expect, expectEqual }) {
+      await helpers.open(page);
+      const got = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        const manifest = await (await fetch(link.href)).json();
+        const icons = [];
+        for (const icon of manifest.icons) {
+          const img = new Image();
+          img.src = new URL(icon.src, link.href).href;
+          icons.push(await img.decode().then(() => [icon.src, img.naturalWidth > 0], () => [icon.src, false]));
+        }
+        return { name: manifest.name, lang: manifest.lang, display: manifest.display, icons };
+      });
+      expectEqual([got.name, got.lang, got.display], ["トルバニク", "ja", "standalone"], "the manifest");
+      expect(got.icons.length > 0 && got.icons.every(([, ok]) => ok), `icons: ${JSON.stringify(got.icons)}`);
+    },
+  },
+  {
+    // Chromium's own test of whether the page can be installed; its test
+    // contexts are incognito, which is the one finding allowed.
+    name: "installable by Chromium's own check",
+    engines: ["chromium"],
+    sizes: [[390, 844]],
+    async run(page, { url, expectEqual }) {
+      await page.page.goto(url);
+      await page.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      const cdp = await page.context.newCDPSession(page.page);
+      const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+      expectEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito"), [],
+                  "installability errors");
+    },
+  },
+  {
+    // A copy of the site, changed and its worker made again as the build
+    // makes it: a new cache name; once the page of the old one is closed,
+    // the next visit shows the new page and the old cache is gone.
+    name: "a new build replaces the old one",
+    engines: ["chromium"],
+    sizes: [[390, 844]],
+    async run(page, { siteDir, outDir, expect, expectEqual }) {
+      const copy = path.join(outDir, "new-build");
+      fs.rmSync(copy, { recursive: true, force: true });
+      fs.cpSync(siteDir, copy, { recursive: true });
+      const site = await serveCopy(copy, { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
+                                           ".wasm": "application/wasm", ".css": "text/css" });
+      try {
+        const visit = async (p) => {
+          await p.goto(site.url);
+          return p.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            return { title: document.title, caches: await caches.keys() };
+          });
+        };
+        const first = await visit(page.page);
+        const oldName = /const CACHE = "([^"]+)"/.exec(fs.readFileSync(path.join(copy, "sw.js"), "utf8"))[1];
+        expectEqual(first.caches, [oldName], "the first build's cache");
+
+        const index = path.join(copy, "index.html");
+        fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<title>", "<title>(new) "));
+        const files = JSON.parse(/const FILES = (\[.*\]);/.exec(fs.readFileSync(path.join(copy, "sw.js"), "utf8"))[1]);
+        const made = spawnSync("python3", [path.join(__dirname, "..", "..", "make_site.py"), "service-worker",
+                                           path.join(__dirname, "..", "..", "sw.js"), copy, ...files.slice(1)]);
+        expectEqual(made.status, 0, `make_site.py: ${made.stderr}`);
+        const newName = /const CACHE = "([^"]+)"/.exec(fs.readFileSync(path.join(copy, "sw.js"), "utf8"))[1];
+        expect(newName !== oldName && /^torubaniku-[0-9a-f]{16}$/.test(newName), `new cache name ${newName}`);
+
+        // The old page still; it finds the new worker, which waits.
+        expect(!(await visit(page.page)).title.startsWith("(new)"), "the new page before the old one closed");
+        await page.page.waitForFunction(() => navigator.serviceWorker.getRegistration()
+          .then((r) => r.waiting !== null), null, { timeout: 10000, polling: 100 });
+        await page.page.close();
+        const next = await page.context.newPage();
+        const second = await visit(next);
+        expect(second.title.startsWith("(new)"), `after a new build: ${second.title}`);
+        expectEqual(second.caches, [newName], "caches after the new build took over");
+      } finally {
+        await site.close();
       }
     },
   },
