@@ -35,40 +35,52 @@ async function serveCopy(dir, types) {
   return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
+// Loads the site once, then cuts the network (Chromium) or stops the
+// server, reloads and runs the sample.
+async function offlineReload(page, ctx) {
+  const { helpers, expect, expectEqual, engine, server } = ctx;
+  await helpers.open(page);
+  const kept = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return caches.keys();
+  });
+  const built = /const CACHE = "(torubaniku-[0-9a-f]{16})";/.exec(
+    fs.readFileSync(path.join(ctx.siteDir, "sw.js"), "utf8"));
+  expect(built !== null, "sw.js names no cache");
+  expectEqual(kept, [built[1]], "caches after the first load");
+
+  const cut = engine === "chromium" ? () => page.setOffline(true) : () => server.stop();
+  const restore = engine === "chromium" ? () => page.setOffline(false) : () => server.start();
+  await cut();
+  try {
+    // Nothing can be fetched now: a file the worker does not keep fails.
+    const probe = await page.evaluate(() => fetch("not-kept.txt").then((r) => `status ${r.status}`,
+                                                                      () => "failed"));
+    expectEqual(probe, "failed", "a fetch past the worker");
+    await page.reload();
+    await helpers.waitForRead(page, 1);
+    expect(await page.evaluate(() => navigator.serviceWorker.controller !== null),
+           "the reloaded page is not served by the worker");
+    await runSample(page, ctx);
+    expect(await page.evaluate(() => document.fonts.check('15px "Torubaniku Mono"')), "font not loaded");
+  } finally {
+    await restore();
+  }
+}
+
 module.exports = [
   {
     name: "after one load, with the network cut (Chromium) or the server stopped, a reload runs the sample exactly",
-    // In WebKit a session of its own, so that no earlier page has left the
-    // worker behind.
-    fresh: true,
-    async run(page, ctx) {
-      const { helpers, expect, expectEqual, engine, server } = ctx;
-      await helpers.open(page);
-      const kept = await page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        return caches.keys();
-      });
-      const built = /const CACHE = "(torubaniku-[0-9a-f]{16})";/.exec(
-        fs.readFileSync(path.join(ctx.siteDir, "sw.js"), "utf8"));
-      expect(built !== null, "sw.js names no cache");
-      expectEqual(kept, [built[1]], "caches after the first load");
-
-      const cut = engine === "chromium" ? () => page.setOffline(true) : () => server.stop();
-      const restore = engine === "chromium" ? () => page.setOffline(false) : () => server.start();
-      await cut();
+    async run(runnerPage, ctx) {
+      const { engine } = ctx;
+      // In WebKit the runner's pages share one session, whose earlier pages
+      // have left the worker behind: a browser of its own.
+      const own = engine === "webkit" ? await ctx.launchEngine() : null;
+      const page = own ? await own.newPage({ width: ctx.width, height: ctx.height }) : runnerPage;
       try {
-        // Nothing can be fetched now: a file the worker does not keep fails.
-        const probe = await page.evaluate(() => fetch("not-kept.txt").then((r) => `status ${r.status}`,
-                                                                          () => "failed"));
-        expectEqual(probe, "failed", "a fetch past the worker");
-        await page.reload();
-        await helpers.waitForRead(page, 1);
-        expect(await page.evaluate(() => navigator.serviceWorker.controller !== null),
-               "the reloaded page is not served by the worker");
-        await runSample(page, ctx);
-        expect(await page.evaluate(() => document.fonts.check('15px "Torubaniku Mono"')), "font not loaded");
+        await offlineReload(page, ctx);
       } finally {
-        await restore();
+        if (own) await own.close();
       }
     },
   },
@@ -140,13 +152,25 @@ module.exports = [
         const newName = /const CACHE = "([^"]+)"/.exec(fs.readFileSync(path.join(copy, "sw.js"), "utf8"))[1];
         expect(newName !== oldName && /^torubaniku-[0-9a-f]{16}$/.test(newName), `new cache name ${newName}`);
 
-        // The old page still; it finds the new worker, which waits.
+        // The old page still; it finds the new worker, which waits until
+        // no page of the old one is open (watched from a blank page, which
+        // is none).
+        const blank = await page.context.newPage();
+        const cdp = await page.context.newCDPSession(blank);
+        const activated = new Set();
+        cdp.on("ServiceWorker.workerVersionUpdated", ({ versions }) => {
+          for (const v of versions) if (v.status === "activated") activated.add(v.versionId);
+        });
+        await cdp.send("ServiceWorker.enable");
         expect(!(await visit(page.page)).title.startsWith("(new)"), "the new page before the old one closed");
         await page.page.waitForFunction(() => navigator.serviceWorker.getRegistration()
           .then((r) => r.waiting !== null), null, { timeout: 10000, polling: 100 });
+        const before = activated.size;
         await page.page.close();
-        const next = await page.context.newPage();
-        const second = await visit(next);
+        for (const until = Date.now() + 10000; activated.size === before; await blank.waitForTimeout(50)) {
+          expect(Date.now() < until, "the new worker never took over");
+        }
+        const second = await visit(blank);
         expect(second.title.startsWith("(new)"), `after a new build: ${second.title}`);
         expectEqual(second.caches, [newName], "caches after the new build took over");
       } finally {
