@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The house rules, checked: every C++ file in git is formatted as
 # .clang-format says, the product code (platform/, console/, takehome/, estimator/, not
-# the tests) has no clang-tidy finding, and the shell scripts have nothing
-# that shellcheck finds. Fails at the end if any of the three fails, after
-# showing every finding.
+# the tests) has no clang-tidy finding, the shell scripts have nothing
+# that shellcheck finds, and the page's JavaScript (web/) nothing that eslint
+# finds. Fails at the end if any of the four fails, after showing every
+# finding.
 #
 # clang-tidy reads the debug preset's compile_commands.json, so it checks the
 # product files that the build on this machine compiles; the headers they
@@ -47,8 +48,24 @@ if ! shellcheck "${scripts[@]}"; then
   failed+=(shellcheck)
 fi
 
+echo "== eslint on the page's JavaScript (web/)"
+# ESLint and its rules are pinned in web/package-lock.json; npm ci installs
+# them into web/node_modules when the lock file is newer than what is there.
+if ! command -v npm >/dev/null; then
+  echo "lint: eslint needs node and npm (Debian: nodejs npm), which this machine lacks" >&2
+  failed+=(eslint)
+else
+  if ! [ web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
+    (cd web && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  if ! (cd web && npm run --silent lint); then
+    echo "lint: eslint found the faults above" >&2
+    failed+=(eslint)
+  fi
+fi
+
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "lint: failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "lint: format, clang-tidy and shellcheck clean"
+echo "lint: format, clang-tidy, shellcheck and eslint clean"

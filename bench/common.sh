@@ -23,13 +23,14 @@ tbk_check_report() {
   fi
 }
 
-# $1 the source bench/do_nothing.c, $2 the program to build from it.
+# $1 the source bench/do_nothing.c, $2 the program to build from it, then
+# any further flags for cc (-static for the floor of a static program).
 tbk_build_do_nothing() {
   command -v cc >/dev/null || {
     echo "no C compiler (cc)" >&2
     return 1
   }
-  cc -O2 -o "$2" "$1" || {
+  cc -O2 "${@:3}" -o "$2" "$1" || {
     echo "cannot build $1" >&2
     return 1
   }
@@ -37,14 +38,20 @@ tbk_build_do_nothing() {
 
 # $1 work folder, $2 a name for the files, $3 the dialogue, then the command:
 # prints the instructions callgrind counts ("Collected") for the command
-# reading the dialogue through a pipe and writing to a pipe.
+# reading the dialogue through a pipe and writing to a pipe. The command runs
+# with an empty environment (env -i), since the C library's start-up reads
+# the environment and its count grows with the environment's size.
 tbk_instructions() {
-  local work=$1 name=$2 dialogue=$3
+  local work=$1 name=$2 dialogue=$3 valgrind
   shift 3
   local log=$work/callgrind.$name.log total
+  valgrind=$(command -v valgrind) || {
+    echo "no valgrind" >&2
+    return 1
+  }
   # shellcheck disable=SC2002 # `cat file |` is on purpose: it makes standard input a pipe
-  cat "$dialogue" | valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.$name.out" \
-    "$@" 2>"$log" | cat >/dev/null
+  cat "$dialogue" | env -i "$valgrind" --tool=callgrind \
+    --callgrind-out-file="$work/callgrind.$name.out" "$@" 2>"$log" | cat >/dev/null
   total=$(awk '/Collected :/ { print $NF }' "$log")
   if [[ -z $total ]]; then
     echo "no callgrind total for $name; see $log" >&2

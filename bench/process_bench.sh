@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2002 # `cat file |` is on purpose: it makes standard input a pipe
 # The program as a process, measured against budgets in one run:
-#   - instructions of a whole scripted dialogue through a pipe (callgrind),
-#     against a C program that does nothing;
-#   - wall time of the same run against the same baseline (a paired loop,
-#     with hyperfine as a cross-check);
+#   - instructions of a whole scripted dialogue through a pipe (callgrind,
+#     under an empty environment), against a C program that does nothing,
+#     linked statically like the program;
+#   - wall time of the same run against that C program linked dynamically
+#     (a paired loop, with hyperfine as a cross-check);
 #   - peak RSS of both (/usr/bin/time);
 #   - throughput over 1 GiB of empty lines before the answers, against
 #     `wc -l` on the same bytes, each reading the file itself (`< file`) and
@@ -56,6 +57,7 @@ hf_runs=${TBK_BENCH_HF_RUNS:-30}
 big_runs=${TBK_BENCH_BIG:-11}
 prog=${TBK_BENCH_PROGRAM:-$root/build/bench/torubaniku}
 base=$work/do_nothing
+base_static=$work/do_nothing_static
 
 GiB=1073741824
 say() { printf '%s\n' "$*" >&2; }
@@ -91,6 +93,7 @@ if ((build)); then
 fi
 [[ -x $prog ]] || die "no program at $prog"
 tbk_build_do_nothing "$root/bench/do_nothing.c" "$base" || die "no baseline"
+tbk_build_do_nothing "$root/bench/do_nothing.c" "$base_static" -static || die "no static baseline"
 
 # --- inputs ------------------------------------------------------------------
 dialogue=$work/dialogue.txt
@@ -161,11 +164,11 @@ within() { awk -v x="$1" -v op="$2" -v y="$3" 'BEGIN { print (op == "<=" ? x <= 
 # --- instructions --------------------------------------------------------------
 say "counting instructions (callgrind)"
 ir_prog=$(tbk_instructions "$work" program "$dialogue" "$prog") || die "no count"
-ir_base=$(tbk_instructions "$work" do_nothing "$dialogue" "$base") || die "no count"
+ir_base=$(tbk_instructions "$work" do_nothing_static "$dialogue" "$base_static") || die "no count"
 ir_ratio=$(ratio "$ir_prog" "$ir_base")
-echo "instructions: program $ir_prog, do_nothing $ir_base, ratio $ir_ratio"
-verdict "instructions of the dialogue / do_nothing" "<= 1.25" "$ir_ratio ($ir_prog / $ir_base)" \
-  "$(within "$ir_ratio" "<=" 1.25)"
+echo "instructions: program $ir_prog, do_nothing (static) $ir_base, ratio $ir_ratio"
+verdict "instructions of the dialogue / static do_nothing" "<= 3.2" "$ir_ratio ($ir_prog / $ir_base)" \
+  "$(within "$ir_ratio" "<=" 3.2)"
 
 # --- wall time -----------------------------------------------------------------
 # Own paired loop: each sample runs the program, do_nothing and do_nothing
@@ -284,10 +287,11 @@ run_wc_file() { wc -l <"$1" >/dev/null; }
 mb_s() { awk -v n="$1" -v t="$2" 'BEGIN { printf "%.0f", n / t / 1e6 }'; }
 
 # $1 how ("from a file" or "through a pipe"), $2 and $3 the functions that
-# run the program and wc -l on a file. Runs them in turn, wc -l first; the
-# ratio is of the medians, bytes per second of the program over wc -l's.
+# run the program and wc -l on a file, $4 the least ratio. Runs them in turn,
+# wc -l first; the ratio is of the medians, bytes per second of the program
+# over wc -l's.
 throughput() {
-  local how=$1 program=$2 counter=$3 i
+  local how=$1 program=$2 counter=$3 least=$4 i
   local prog_times=() wc_times=()
   say "reading 1 GiB of empty lines $how ($big_runs runs each, alternating with wc -l)"
   "$counter" "$blank_lines"
@@ -301,16 +305,19 @@ throughput() {
   tp_ratio=$(ratio "$t_wc" "$t_prog")
   printf '1 GiB of empty lines %s: program %s MB/s (%s s), wc -l %s MB/s (%s s), ratio %s\n' \
     "$how" "$(mb_s "$size" "$t_prog")" "$t_prog" "$(mb_s "$size" "$t_wc")" "$t_wc" "$tp_ratio"
-  verdict "1 GiB of empty lines $how: program / wc -l" ">= 0.50" \
+  verdict "1 GiB of empty lines $how: program / wc -l" ">= $least" \
     "$tp_ratio ($(mb_s "$size" "$t_prog") / $(mb_s "$size" "$t_wc") MB/s)" \
-    "$(within "$tp_ratio" ">=" 0.5)"
+    "$(within "$tp_ratio" ">=" "$least")"
 }
 
 if ((have_big)); then
   size=$(stat -c %s "$blank_lines")
   cat "$blank_lines" >/dev/null # into the page cache
-  throughput "from a file" run_program_file run_wc_file
-  throughput "through a pipe" run_program run_wc
+  # From a file the copy out of the page cache sets the pace: the program's
+  # own scan must leave it well ahead of wc -l. Through a pipe the hand-over
+  # between cat and the reader sets the pace of both.
+  throughput "from a file" run_program_file run_wc_file 1.25
+  throughput "through a pipe" run_program run_wc 0.50
 
   say "peak RSS over one line of 1 GiB and over ten million empty lines"
   for input in "$long_line" "$ten_million"; do

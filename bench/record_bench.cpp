@@ -58,7 +58,7 @@ class DiscardingOutput final : public tbk::platform::OutputStream {
     benchmark::DoNotOptimize(data);
     return {size, nullptr};
   }
-  const char* close() override { return nullptr; }
+  [[nodiscard]] const char* close() override { return nullptr; }
   bool is_terminal() const override { return false; }
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "console/run.h"
+#include "console/sjis.h"
 #include "console/stops.h"
 #include "console/texts.h"
 #include "console/utf8.h"
@@ -34,7 +35,7 @@ TEST(Diagnostics, EveryMessageIsJapaneseAndAmongTheTexts) {
     const std::string utf8 = testkit::cp932_to_utf8(entry.message);
     std::size_t two_byte = 0;
     for (std::size_t i = 0; i < entry.message.size(); ++i) {
-      if (is_lead_byte(static_cast<unsigned char>(entry.message[i]))) {
+      if (sjis::is_lead_byte(static_cast<unsigned char>(entry.message[i]))) {
         ++two_byte;
         ++i;
       }

@@ -19,18 +19,18 @@ class Output {
 
   // Each returns null on success, or the text of the failure: the platform's,
   // or "disk full" for a write that took fewer bytes than it was given.
-  const char* put_record(std::string_view bytes);
-  const char* flush();
+  [[nodiscard]] const char* put_record(std::string_view bytes);
+  [[nodiscard]] const char* flush();
   // Writes past the buffer, straight to the stream (for diagnostic lines).
-  const char* put_direct(std::string_view bytes);
-  const char* close();
+  [[nodiscard]] const char* put_direct(std::string_view bytes);
+  [[nodiscard]] const char* close();
 
   // False once a write has failed or the stream is closed; nothing more is
   // written after that.
   bool writable() const { return writable_; }
 
  private:
-  const char* write(const char* data, std::size_t size);
+  [[nodiscard]] const char* write(const char* data, std::size_t size);
 
   platform::OutputStream& stream_;
   bool terminal_;

@@ -153,6 +153,14 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 bool is_logical(char c) { return c == 'T' || c == 'F' || c == 't' || c == 'f'; }
+// A loop rather than std::string_view::find, which calls memchr for each
+// byte; the sets are constants of a few bytes, so the compiler unrolls it.
+bool is_one_of(char c, std::string_view set) {
+  for (const char s : set) {
+    if (c == s) return true;
+  }
+  return false;
+}
 
 ReadOutcome stop(Stop kind, const char* detail = nullptr) {
   return {ReadOutcome::Kind::kStop, 0, kind, detail};
@@ -210,7 +218,7 @@ class Cursor {
   // the line; the position moves past it.
   std::string_view take_token(std::string_view stops) {
     const std::size_t from = pos_;
-    while (pos_ < line_.size() && stops.find(line_[pos_]) == std::string_view::npos) ++pos_;
+    while (pos_ < line_.size() && !is_one_of(line_[pos_], stops)) ++pos_;
     return line_.substr(from, pos_ - from);
   }
 

@@ -2,19 +2,24 @@
 
 #include <cstring>
 
+#include "console/sjis.h"
+
 namespace tbk {
 
 void number_field(std::int32_t number, char (&field)[kFieldWidth]) {
   // The magnitude as unsigned, so that -2147483648 needs no special case.
   const auto bits = static_cast<std::uint32_t>(number);
   std::uint32_t magnitude = number < 0 ? 0u - bits : bits;
+  // Blanks first, over the whole field: a fixed size is two stores, where the
+  // blanks left of the digits alone would be a call. At least one stays: the
+  // longest number is 11 bytes.
+  std::memset(field, ' ', kFieldWidth);
   std::size_t at = kFieldWidth;
   do {
     field[--at] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   if (number < 0) field[--at] = '-';
-  std::memset(field, ' ', at);  // at least one blank: the longest text is 11 bytes
 }
 
 namespace {
@@ -22,7 +27,8 @@ namespace {
 // Whether a text piece that began inside a character (`inside`) ends inside
 // one: its last byte is the first of a two-byte character.
 bool ends_inside_character(std::string_view piece, bool inside) {
-  for (const char byte : piece) inside = !inside && is_lead_byte(static_cast<unsigned char>(byte));
+  for (const char byte : piece)
+    inside = !inside && sjis::is_lead_byte(static_cast<unsigned char>(byte));
   return inside;
 }
 

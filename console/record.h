@@ -54,11 +54,6 @@ class RecordSink {
 // and a number field that would cross it begins the next record whole.
 void lay_out(std::initializer_list<Item> items, RecordSink& sink);
 
-// True for a byte that begins a two-byte Shift_JIS character.
-constexpr bool is_lead_byte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // Writes the 12-byte field of `number` to `field`.
 void number_field(std::int32_t number, char (&field)[kFieldWidth]);
 

@@ -102,7 +102,9 @@ void Run::report(Stop kind, std::string_view detail) {
     text += "\r\n";
   }
   if (out_.writable() && out_.put_direct(text) == nullptr) return;
-  err_.write(text.data(), text.size());
+  // Standard error is the last place left to report to: a failure there has
+  // nowhere to go, and the exit status still says that the run stopped.
+  (void)err_.write(text.data(), text.size());
 }
 
 void Run::stop_run(Stop kind, std::string_view detail) {

@@ -17,6 +17,7 @@ namespace tbk {
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitStopped = 1;        // a run stop with an IO or UV code
 inline constexpr int kExitInterrupted = 130;  // the keyboard-interrupt stop KO-05
+inline constexpr int kExitUsage = 2;          // an argument the program does not understand
 
 // The diagnostic codes: two capital letters naming the class of failure, a
 // hyphen, and two digits naming the failure within the class.

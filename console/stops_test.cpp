@@ -55,6 +55,7 @@ TEST(Stops, StatusesAreOneExceptTheInterrupt) {
   EXPECT_EQ(kExitNormal, 0);
   EXPECT_EQ(kExitStopped, 1);
   EXPECT_EQ(kExitInterrupted, 130);
+  EXPECT_EQ(kExitUsage, 2);
 }
 
 TEST(Stops, KindsThatShareACodeSayDifferentThingsOnReadingWritingAndClosing) {

@@ -97,5 +97,17 @@ TEST(Texts, TheEnglishHelpAndCommandLineWordsArePlainAscii) {
   }
 }
 
+// The Japanese help speaks as the dialogue does: 記入 for typing an answer,
+// エンター, 下さい, half-width parentheses and full-width colons.
+TEST(Texts, TheJapaneseHelpUsesTheDialoguesWords) {
+  const std::string_view help = view(kHelpJapanese.reading);
+  for (const char8_t* word : {u8"記入", u8"エンター", u8"下さい", u8"(", u8"："}) {
+    EXPECT_NE(help.find(view(word)), std::string_view::npos) << view(word);
+  }
+  for (const char8_t* word : {u8"入力", u8"Enter", u8"ください", u8"（", u8"）", u8":"}) {
+    EXPECT_EQ(help.find(view(word)), std::string_view::npos) << view(word);
+  }
+}
+
 }  // namespace
 }  // namespace tbk::texts

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "console/record.h"
 #include "console/texts.h"
 
 namespace tbk::utf8 {
@@ -56,7 +55,7 @@ constexpr void for_each_character(Each each) {
         ++at;
         continue;
       }
-      if (!is_lead_byte(first) || at + 1 == bytes.size() || code < 0x80) {
+      if (!sjis::is_lead_byte(first) || at + 1 == bytes.size() || code < 0x80) {
         throw "a byte that begins no two-byte character";
       }
       const auto second = static_cast<unsigned char>(bytes[at + 1]);
@@ -128,13 +127,13 @@ void put(std::string& out, char32_t code) {
 char32_t code_point(unsigned char first, unsigned char second) {
   const Entry key{static_cast<std::uint16_t>(first * 256u + second), 0};
   const auto* found = std::lower_bound(kTable.begin(), kTable.end(), key);
-  return found != kTable.end() && found->sjis == key.sjis ? found->code : kReplacement;
+  return found != kTable.end() && found->sjis == key.sjis ? found->code : sjis::kReplacement;
 }
 
 void append(std::string& out, std::string_view sjis, bool starts_mid_character) {
   std::size_t at = 0;
   if (starts_mid_character && !sjis.empty()) {
-    put(out, kReplacement);
+    put(out, sjis::kReplacement);
     at = 1;
   }
   while (at < sjis.size()) {
@@ -144,15 +143,15 @@ void append(std::string& out, std::string_view sjis, bool starts_mid_character) 
       ++at;
       continue;
     }
-    if (is_lead_byte(first) && at + 1 < sjis.size()) {
+    if (sjis::is_lead_byte(first) && at + 1 < sjis.size()) {
       const char32_t code = code_point(first, static_cast<unsigned char>(sjis[at + 1]));
-      if (code != kReplacement) {
+      if (code != sjis::kReplacement) {
         put(out, code);
         at += 2;
         continue;
       }
     }
-    put(out, kReplacement);
+    put(out, sjis::kReplacement);
     ++at;
   }
 }

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/sjis.h"
+
 namespace tbk::utf8 {
 
-inline constexpr char32_t kReplacement = U'\uFFFD';
-
 // The code point of the two-byte character `first`, `second` of the texts, or
-// kReplacement for a pair no text holds.
+// sjis::kReplacement for a pair no text holds.
 char32_t code_point(unsigned char first, unsigned char second);
 
 // Appends `sjis` in UTF-8: ASCII bytes as they are, each two-byte character

@@ -38,7 +38,7 @@ TEST(Utf8, TheTableHoldsEachCharacterOfTheTextsOnce) {
       const char pair[] = {static_cast<char>(first), static_cast<char>(second)};
       const char32_t code =
           code_point(static_cast<unsigned char>(first), static_cast<unsigned char>(second));
-      if (code == kReplacement) continue;
+      if (code == sjis::kReplacement) continue;
       ++distinct;
       // Each pair the table knows is a character of some text, and reads as
       // code page 932 reads it.
@@ -47,7 +47,7 @@ TEST(Utf8, TheTableHoldsEachCharacterOfTheTextsOnce) {
       bool found = false;
       for (const texts::Text* text : texts::kAll) {
         for (std::size_t at = 0; at + 1 < text->sjis.size() && !found; ++at) {
-          if (is_lead_byte(static_cast<unsigned char>(text->sjis[at]))) {
+          if (sjis::is_lead_byte(static_cast<unsigned char>(text->sjis[at]))) {
             found = text->sjis.substr(at, 2) == bytes;
             ++at;
           }

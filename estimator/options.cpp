@@ -87,12 +87,16 @@ int print(std::string_view bytes, platform::Console& console) {
     failure = out.close();
     what = &texts::kCannotClose;
   } else {
-    out.close();
+    // Closed all the same, to let the stream go; the write's failure is the
+    // one reported, and a close after it has nothing to add.
+    (void)out.close();
   }
   if (failure == nullptr) return kExitNormal;
   const std::string line =
       std::string(texts::kProgramName.sjis) + std::string(what->sjis) + failure + "\n";
-  console.err.write(line.data(), line.size());
+  // Standard error is the last place left to report to: a failure there has
+  // nowhere to go, and the exit status still says that printing failed.
+  (void)console.err.write(line.data(), line.size());
   return kExitStopped;
 }
 
@@ -110,7 +114,9 @@ int run_command_line(const Options& options, platform::Console& console) {
       break;
   }
   const std::string line = unknown_option_line(options.unknown);
-  console.err.write(line.data(), line.size());
+  // As above: nowhere is left to report a failure of standard error, and the
+  // exit status says that the argument was not understood.
+  (void)console.err.write(line.data(), line.size());
   return kExitUsage;
 }
 

@@ -10,9 +10,6 @@
 
 namespace tbk {
 
-// The exit status for an argument the program does not understand.
-inline constexpr int kExitUsage = 2;
-
 struct Options {
   enum class Action { kRun, kHelp, kVersion, kUnknown };
   Action action = Action::kRun;

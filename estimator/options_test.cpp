@@ -111,6 +111,10 @@ TEST(Options, HelpIsEnglishInAsciiThenJapaneseInTheOutputEncoding) {
   }
   EXPECT_NE(english.find("UTF-8 terminal"), std::string::npos);
   EXPECT_NE(japanese_utf8.find(reinterpret_cast<const char*>(u8"UTF-8の端末")), std::string::npos);
+  // Both say that an amount is typed without a thousands separator.
+  EXPECT_NE(english.find("(1200, not 1,200)"), std::string::npos);
+  EXPECT_NE(japanese_utf8.find(reinterpret_cast<const char*>(u8"(1,200ではなく1200)")),
+            std::string::npos);
 }
 
 TEST(Options, VersionIsTheProgramNameAndThreeNumbers) {

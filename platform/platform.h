@@ -9,8 +9,8 @@
 
 namespace tbk::platform {
 
-// What one read or write call did.
-struct IoResult {
+// What one read or write call did. Never dropped: every failure is reported.
+struct [[nodiscard]] IoResult {
   std::size_t bytes = 0;          // bytes moved
   const char* failure = nullptr;  // the platform's text for a failure, or null
 };
@@ -21,7 +21,7 @@ class InputStream {
   // Reads at most `capacity` bytes, waiting for at least one. No bytes and no
   // failure means the end of the input. A console interrupt does not end the
   // wait.
-  virtual IoResult read(char* buffer, std::size_t capacity) = 0;
+  [[nodiscard]] virtual IoResult read(char* buffer, std::size_t capacity) = 0;
   virtual bool is_terminal() const = 0;
 };
 
@@ -30,9 +30,9 @@ class OutputStream {
   virtual ~OutputStream() = default;
   // Writes all `size` bytes unless the platform refuses. Fewer bytes and no
   // failure means the device took no more (a full disk).
-  virtual IoResult write(const char* data, std::size_t size) = 0;
+  [[nodiscard]] virtual IoResult write(const char* data, std::size_t size) = 0;
   // Closes the stream; returns the platform's text for a failure, or null.
-  virtual const char* close() = 0;
+  [[nodiscard]] virtual const char* close() = 0;
   virtual bool is_terminal() const = 0;
 };
 

@@ -49,7 +49,7 @@ class FdOutput final : public OutputStream {
     }
     return {done, nullptr};
   }
-  const char* close() override {
+  [[nodiscard]] const char* close() override {
     if (::close(fd_) == 0 || errno == EINTR) return nullptr;
     return std::strerror(errno);
   }

@@ -69,7 +69,7 @@ class PageOutput final : public OutputStream {
     }
     return {done, nullptr};
   }
-  const char* close() override {
+  [[nodiscard]] const char* close() override {
     tbk_web_close(stream_);
     return nullptr;
   }

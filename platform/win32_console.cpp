@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/sjis.h"
+
 namespace tbk::platform::win32 {
 
 namespace {
 
 constexpr UINT kShiftJisCodePage = 932;
-constexpr wchar_t kReplacement = 0xFFFD;
+constexpr auto kReplacement = static_cast<wchar_t>(sjis::kReplacement);
 // UTF-16 units for one WriteConsoleW call: any record and its traceback fit.
 constexpr std::size_t kWriteUnits = 4096;
 // The most bytes asked of one ReadFile or WriteFile call (a DWORD count).
@@ -16,10 +18,6 @@ constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
 bool is_high_surrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool is_low_surrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Code page 932's two-byte characters: a lead byte, then a second byte.
-bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail_byte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 int to_int(std::size_t n) { return static_cast<int>(n); }
 
@@ -38,8 +36,8 @@ void append_shift_jis(std::wstring& out, std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
-    if (is_lead_byte(b)) {
-      if (i + 1 < bytes.size() && is_trail_byte(static_cast<unsigned char>(bytes[i + 1]))) {
+    if (sjis::is_lead_byte(b)) {
+      if (i + 1 < bytes.size() && sjis::is_trail_byte(static_cast<unsigned char>(bytes[i + 1]))) {
         append_shift_jis_character(out, bytes.data() + i, 2);
         i += 2;
       } else {

@@ -85,7 +85,7 @@ class ConsoleOutput final : public OutputStream {
  public:
   ConsoleOutput(WriteConsoleFn write, Encoding encoding, HANDLE handle = nullptr);
   IoResult write(const char* data, std::size_t size) override;
-  const char* close() override;
+  [[nodiscard]] const char* close() override;
   bool is_terminal() const override { return true; }
 
  private:
@@ -115,7 +115,7 @@ class HandleOutput final : public OutputStream {
  public:
   HandleOutput(HANDLE handle, Encoding encoding) : handle_(handle), encoding_(encoding) {}
   IoResult write(const char* data, std::size_t size) override;
-  const char* close() override;
+  [[nodiscard]] const char* close() override;
   bool is_terminal() const override { return false; }
 
  private:

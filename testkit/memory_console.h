@@ -64,7 +64,7 @@ class MemoryOutput final : public platform::OutputStream {
     bytes_.append(data, n);
     return {n, nullptr};
   }
-  const char* close() override {
+  [[nodiscard]] const char* close() override {
     closed = true;
     return close_failure;
   }

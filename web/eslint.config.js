@@ -1,0 +1,40 @@
+// ESLint for the page's JavaScript: every .js file under web/ (node_modules
+// aside), with ESLint's recommended rules. The page's scripts run in the
+// browser as classic scripts; the tests and this file run under node as
+// CommonJS. Run by .ci/lint.sh (npm ci, then npm run lint, in web/).
+"use strict";
+const js = require("@eslint/js");
+const globals = require("globals");
+
+module.exports = [
+  // Written by the build or by npm, never by hand.
+  { ignores: ["**/node_modules/", "**/site/"] },
+  js.configs.recommended,
+  {
+    files: ["**/*.js"],
+    linterOptions: { reportUnusedDisableDirectives: "error" },
+    languageOptions: { ecmaVersion: 2022, sourceType: "script" },
+  },
+  {
+    files: ["*.js"],
+    ignores: ["eslint.config.js"],
+    languageOptions: {
+      globals: {
+        ...globals.browser,
+        // Defined by torubaniku.js, the module the build makes, which the
+        // page loads before its own script.
+        createTorubaniku: "readonly",
+      },
+    },
+  },
+  {
+    files: ["test/**/*.js", "eslint.config.js"],
+    languageOptions: { sourceType: "commonjs", globals: { ...globals.node } },
+  },
+  // The browser tests hand functions to the page (page.evaluate), which run
+  // there, beside terminal.js's own names.
+  {
+    files: ["test/browser*.js"],
+    languageOptions: { globals: { ...globals.browser, shiftJis: "readonly" } },
+  },
+];
