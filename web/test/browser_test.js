@@ -31,6 +31,7 @@
 //                           asserted), keyed by engine
 //   launchEngine()          a second browser of this engine, for cases that
 //                           need one (close it)
+//   newPage({ width, height })  one more fresh page of this engine (close it)
 //   helpers                 see `helpers` below
 "use strict";
 const fs = require("fs");
@@ -274,6 +275,7 @@ const indent = (e) => String((e && e.stack) || e).split("\n").join("\n     ");
             timings[engineName][key] = value;
           },
           launchEngine: () => launch(engineName, { origin, ports }),
+          newPage: (o) => engine.newPage({ width, height, fresh: true, ...o }),
         };
         let page = null;
         try {

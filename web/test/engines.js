@@ -51,6 +51,7 @@
 //                             left, as its element screenshots come out shifted)
 //   setOffline(on)            Chromium only: cuts or restores the network;
 //                             the others throw an "unsupported" error
+//   throttle({ kbps, latencyMs })  Chromium only: a slow line from now on
 //   errors()                  uncaught errors and console errors seen so far
 //                             (in WebKit only those after the load)
 //   close()
@@ -81,6 +82,18 @@ window.__reload = () => { const p = loaded(); app.contentWindow.location.reload(
 `;
 
 const TIMEOUT_MS = 10000;
+
+// The processes started here (Xvfb, WebKitWebDriver), ended with this one
+// even when it ends by an error.
+const children = new Set();
+function started(child) {
+  children.add(child);
+  child.once("exit", () => children.delete(child));
+  return child;
+}
+process.once("exit", () => {
+  for (const child of children) child.kill();
+});
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The source run in the app's document for evaluate(fn, ...args).
@@ -166,6 +179,10 @@ class BasePage {
   setOffline() {
     throw new Error(`unsupported: setOffline in ${this.engine}`);
   }
+
+  throttle() {
+    throw new Error(`unsupported: throttle in ${this.engine}`);
+  }
 }
 
 // --- Chromium: playwright-core ----------------------------------------------
@@ -247,6 +264,15 @@ class ChromiumPage extends BasePage {
 
   setOffline(on) {
     return this.context.setOffline(on);
+  }
+
+  // A slow line for every later load of this page.
+  async throttle({ kbps, latencyMs }) {
+    const cdp = await this.context.newCDPSession(this.page);
+    const bytesPerSecond = (kbps * 1000) / 8;
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: latencyMs, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond,
+    });
   }
 
   errors() {
@@ -388,8 +414,8 @@ function miniBrowser() {
 // Starts Xvfb on a display it picks itself; resolves to [process, ":N"].
 function startXvfb() {
   return new Promise((resolve, reject) => {
-    const x = spawn(findOnPath("Xvfb"), ["-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-                    { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+    const x = started(spawn(findOnPath("Xvfb"), ["-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+                          { stdio: ["ignore", "ignore", "ignore", "pipe"] }));
     let out = "";
     x.once("error", reject);
     x.once("exit", (code) => reject(new Error(`Xvfb exited with ${code}`)));
@@ -549,34 +575,50 @@ class WebKitPage extends BasePage {
 
 const webkitSelenium = () => require("selenium-webdriver");
 
-async function launchWebKit(options) {
+// One WebKitWebDriver, which holds one session at a time, and its session:
+// a MiniBrowser of its own with its own ephemeral storage.
+async function webkitSession(display, ports) {
   const { Builder } = webkitSelenium();
+  const port = await freePort(ports);
+  const driverProcess = started(spawn(findOnPath("WebKitWebDriver"), [`--port=${port}`, "--host=local"],
+                                      { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }));
+  try {
+    await waitForPort(port);
+    const capabilities = {
+      browserName: "MiniBrowser",
+      "webkitgtk:browserOptions": { binary: miniBrowser(), args: ["--automation"] },
+    };
+    const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities)
+      .build();
+    const quit = driver.quit.bind(driver);
+    driver.quit = async () => {
+      await quit().catch(() => {});
+      driverProcess.kill();
+    };
+    return driver;
+  } catch (e) {
+    driverProcess.kill();
+    throw e;
+  }
+}
+
+async function launchWebKit(options) {
   const [xvfb, display] = await startXvfb();
-  const port = await freePort(options.ports);
-  const driverProcess = spawn(findOnPath("WebKitWebDriver"), [`--port=${port}`, "--host=local"],
-                              { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
-  await waitForPort(port);
-  const capabilities = {
-    browserName: "MiniBrowser",
-    "webkitgtk:browserOptions": { binary: miniBrowser(), args: ["--automation"] },
-  };
-  const session = () => new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build();
   let shared = null;
   const webkit = {
-    session,
+    session: () => webkitSession(display, options.ports),
     // One session for the ordinary pages, each page a window of it; its first
     // window stays open so that the session lives on between pages. (A
     // background tab would take no screenshot.)
     shared: async () => {
-      if (shared === null) shared = await session();
+      if (shared === null) shared = await webkitSession(display, options.ports);
       return shared;
     },
   };
   return {
     newPage: (origin, size) => WebKitPage.open(webkit, origin, size),
     close: async () => {
-      if (shared !== null) await shared.quit().catch(() => {});
-      driverProcess.kill();
+      if (shared !== null) await shared.quit();
       xvfb.kill();
     },
   };

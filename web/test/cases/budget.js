@@ -11,19 +11,27 @@ function siteBytes(dir) {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// The first prompt's time in `count` loads, each in a page of its own.
-async function firstPrompts(count, openPage, { helpers }) {
+// The first prompt's time (ms from the start of the page's load) in `count`
+// loads, each in a fresh page; `prepare` readies a page before its load.
+async function firstPrompts(count, ctx, prepare) {
   const times = [];
   for (let i = 0; i < count; ++i) {
-    const page = await openPage();
+    const page = await ctx.newPage();
     try {
-      await helpers.open(page);
-      times.push(await page.waitFor(() => window.torubaniku.firstPromptMs));
+      if (prepare) await prepare(page);
+      await ctx.helpers.open(page);
+      times.push(Math.round(await page.waitFor(() => window.torubaniku.firstPromptMs)));
     } finally {
       await page.close();
     }
   }
   return times;
+}
+
+async function reportFirstPrompts(key, count, ctx, prepare) {
+  const times = await firstPrompts(count, ctx, prepare);
+  ctx.report(key, { median: median(times), runs: times });
+  console.log(`     ${ctx.engine} ${key}: median ${median(times)} ms of ${times.join(", ")}`);
 }
 
 module.exports = [
@@ -39,5 +47,17 @@ module.exports = [
       console.log(`     site: ${size} bytes`);
       ctx.expect(size <= 150 * 1000, `the site holds ${size} bytes`);
     },
+  },
+  {
+    name: "first prompt, median of 7 fresh loads (reported, not asserted)",
+    sizes: [[390, 844]],
+    run: (page, ctx) => reportFirstPrompts("firstPromptMs", 7, ctx),
+  },
+  {
+    name: "first prompt at 400 kbit/s and 400 ms latency (reported, not asserted)",
+    engines: ["chromium"],
+    sizes: [[390, 844]],
+    run: (page, ctx) => reportFirstPrompts("firstPromptSlowLineMs", 3, ctx,
+                                           (p) => p.throttle({ kbps: 400, latencyMs: 400 })),
   },
 ];
