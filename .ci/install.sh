@@ -1,15 +1,32 @@
 # shellcheck shell=bash
-# Sourced by the CI scripts: install_missing PACKAGE... installs, with
-# apt-get as root, those of the Debian packages that this machine lacks, so
-# that each step runs on a fresh machine as on one that has run it before.
+# Sourced by the CI scripts and .ci/setup.sh: install_missing PACKAGE...
+# installs with apt-get those of the Debian packages that this machine lacks,
+# so that each step runs on a fresh machine as on one that has run it before.
+# As root it runs apt-get itself; otherwise through sudo, which asks for the
+# user's password. It returns non-zero, naming the packages, when it cannot
+# install them: no apt-get on this machine, or neither root nor sudo.
 install_missing() {
   local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ "${#missing[@]}" -gt 0 ] || return 0
+  if ! command -v apt-get >/dev/null; then
+    echo "missing, and this machine has no apt-get to install them: ${missing[*]}" \
+      "(Debian package names)" >&2
+    return 1
+  fi
+  local as_root=()
+  if [ "$(id -u)" != 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "missing: ${missing[*]}; install them as root:" \
+        "apt-get install --no-install-recommends ${missing[*]}" >&2
+      return 1
+    fi
+    as_root=(sudo)
+  fi
   echo "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -q --no-install-recommends "${missing[@]}"
 }

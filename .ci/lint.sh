@@ -12,6 +12,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The tools first: a missing one is installed from Debian (as root, or
+# through sudo), or named, rather than reported as faults in the files.
+tools=()
+packages=()
+for tool in clang-format clang-tidy shellcheck cmake ninja:ninja-build g++ node:nodejs npm; do
+  command -v "${tool%%:*}" >/dev/null || { tools+=("${tool%%:*}") && packages+=("${tool#*:}"); }
+done
+if [ "${#tools[@]}" -gt 0 ]; then
+  # shellcheck source=/dev/null
+  source .ci/install.sh
+  install_missing "${packages[@]}" || { echo "lint: missing: ${tools[*]}" >&2 && exit 1; }
+fi
+
 failed=()
 
 echo "== format (clang-format $(clang-format --version | sed -n 's/.*version \([0-9.]*\).*/\1/p'))"

@@ -11,6 +11,9 @@ cd "$(dirname "$0")/.."
 # shellcheck source=/dev/null
 source .ci/install.sh
 install_missing lintian mandoc dpkg-dev file gzip binutils
+# shellcheck source=/dev/null
+source .ci/version.sh
+version=$(tbk_version)
 
 fail() {
   echo "package: FAILED: $*" >&2
@@ -34,6 +37,13 @@ for page in man/torubaniku.1 man/ja/torubaniku.1; do
   fi
   echo "$page: clean"
 done
+
+echo "== the manual pages and the Debian changelog give version $version"
+for page in man/torubaniku.1 man/ja/torubaniku.1; do
+  grep -q "^\.TH .* \"torubaniku $version\"" "$page" || fail "$page's .TH line is not of version $version"
+done
+head -n 1 packaging/debian/changelog | grep -qF "torubaniku ($version)" ||
+  fail "packaging/debian/changelog does not begin with version $version"
 
 echo "== package preset: build and package"
 rm -rf build/package
@@ -61,11 +71,11 @@ cmp -s man/ja/torubaniku.1 "$work/prefix/share/man/ja/man1/torubaniku.1" ||
   fail "the Japanese manual page was changed on install"
 echo "install tree: complete"
 
-deb=build/package/torubaniku_1.0.0_amd64.deb
-tgz=build/package/torubaniku-1.0.0-Linux.tar.gz
+deb=build/package/torubaniku_${version}_amd64.deb
+tgz=build/package/torubaniku-${version}-Linux.tar.gz
 [ -f "$deb" ] || fail "no $deb"
 [ -f "$tgz" ] || fail "no $tgz"
-tar -tzf "$tgz" | grep -qx 'torubaniku-1.0.0-Linux/bin/torubaniku' || fail "$tgz has no bin/torubaniku"
+tar -tzf "$tgz" | grep -qx "torubaniku-${version}-Linux/bin/torubaniku" || fail "$tgz has no bin/torubaniku"
 
 echo "== lintian"
 # Errors and warnings fail; informational tags are shown, not failed.
@@ -86,57 +96,19 @@ for f in /usr/share/man/man1/torubaniku.1.gz /usr/share/man/ja/man1/torubaniku.1
 done
 if ldd /usr/bin/torubaniku | grep -q 'libstdc++'; then fail "the packaged program loads libstdc++"; fi
 
-version=$(torubaniku --version) || fail "torubaniku --version exited $?"
-[ "$version" = "torubaniku 1.0.0" ] || fail "torubaniku --version printed '$version'"
-echo "torubaniku --version: $version"
+printed=$(torubaniku --version) || fail "torubaniku --version exited $?"
+[ "$printed" = "torubaniku $version" ] || fail "torubaniku --version printed '$printed'"
+echo "torubaniku --version: $printed"
 
-# A whole year: 850 yen an hour, 5 hours, a fare of 200, 100,000 yen a month
-# but none in March and 128,059 in April.
-printf '%s\n' 850 5 200 100000 100000 0 128059 100000 100000 100000 100000 100000 100000 \
-  100000 100000 >"$work/answers"
-cat >"$work/expected" <<'EOF'
-トルバニク(32万円以上の銀行振込月があると利用できません)
-〈注意：記入はすべて半角数字のみを使って下さい(例：850)〉
-《時給額を記入してください》
-《１日あたりの勤務時間を記入して下さい》
-《交通費(片道)を記入して下さい》
-《1月からの月別銀行振込み額を順に記入して下さい》
-〈注1：銀行振込がない月は０を記入して下さい〉
-〈注2：月ごとにエンターを押して下さい〉
-           1月分銀行振込額
-           2月分銀行振込額
-           3月分銀行振込額
-           4月分銀行振込額
-           5月分銀行振込額
-           6月分銀行振込額
-           7月分銀行振込額
-           8月分銀行振込額
-           9月分銀行振込額
-          10月分銀行振込額
-          11月分銀行振込額
-          12月分銀行振込額
-           1月分純所得         84700円
-           2月分純所得         84700円
-           3月分純所得             0円
-           4月分純所得        111650円
-           5月分純所得         84700円
-           6月分純所得         84700円
-           7月分純所得         84700円
-           8月分純所得         84700円
-           9月分純所得         84700円
-          10月分純所得         84700円
-          11月分純所得         84700円
-          12月分純所得         84700円
-今月までの純所得の合計は      958650円です
-103万円まで残り                71350円です
-〈注：純所得額及び残額結果は推定値です〉
-EOF
-sed -i 's/$/\r/' "$work/expected"
-(cd "$work" && torubaniku <answers >sjis) || fail "the dialogue exited $?"
+# The README's sample session: its answers and, with --utf-8, the exact
+# bytes it writes; the Shift_JIS run must write the same text.
+answers=$PWD/tests/inputs/sample_session.in
+expected=$PWD/tests/inputs/sample_session_utf8.out
+(cd "$work" && torubaniku <"$answers" >sjis) || fail "the dialogue exited $?"
 iconv -f CP932 -t UTF-8 "$work/sjis" >"$work/sjis.utf8" || fail "the output is not Shift_JIS"
-cmp "$work/expected" "$work/sjis.utf8" || fail "the dialogue's output differs"
-(cd "$work" && torubaniku --utf-8 <answers >utf8) || fail "the --utf-8 dialogue exited $?"
-cmp "$work/expected" "$work/utf8" || fail "the --utf-8 dialogue's output differs"
+cmp "$expected" "$work/sjis.utf8" || fail "the dialogue's output differs"
+(cd "$work" && torubaniku --utf-8 <"$answers" >utf8) || fail "the --utf-8 dialogue exited $?"
+cmp "$expected" "$work/utf8" || fail "the --utf-8 dialogue's output differs"
 echo "dialogue from PATH: as expected, in Shift_JIS and with --utf-8"
 
 dpkg -r torubaniku

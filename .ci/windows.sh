@@ -62,7 +62,9 @@ echo "clang++: no warnings in the Windows layer"
 echo "== Windows: release build and package"
 cmake --workflow --preset windows-release
 exe=build/windows-release/torubaniku.exe
-zip=build/windows-release/torubaniku-1.0.0-win64.zip
+# shellcheck source=/dev/null
+source .ci/version.sh
+zip=build/windows-release/torubaniku-$(tbk_version)-win64.zip
 contents=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 echo "$zip holds: $contents"
 for f in torubaniku.exe README.md README.ja.md LICENSE; do
@@ -82,7 +84,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
 linux=build/release/torubaniku
 
-export WINEPREFIX=$PWD/build/windows-debug/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=/dev/null
+source cmake/wine.sh "$PWD/build/windows-debug/wineprefix"
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=wine
 

@@ -5,13 +5,11 @@
 # run; every function returns non-zero with a message on standard error when
 # it cannot do its part.
 
-# A full dialogue: 850 yen an hour, 5 hours a day, a fare of 200 yen, and a
-# transfer of 100,000 yen in each of the twelve months.
+# A full dialogue, tests/inputs/run_dialogue.in: 850 yen an hour, 5 hours a
+# day, a fare of 200 yen, and a transfer of 100,000 yen in each of the twelve
+# months; copied to $1.
 tbk_write_dialogue() {
-  {
-    printf '850\n5\n200\n'
-    for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do printf '100000\n'; done
-  } >"$1"
+  cp "$(dirname "${BASH_SOURCE[0]}")/../tests/inputs/run_dialogue.in" "$1"
 }
 
 # $1 the output of the dialogue: it must hold the report's total of twelve

@@ -22,7 +22,7 @@ function(windows_unit_tests target)
   set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
   add_custom_command(OUTPUT ${prefix}/system.reg
     COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init
-    COMMAND env WINEPREFIX=${prefix} wineserver --wait
+    COMMAND bash ${CMAKE_SOURCE_DIR}/cmake/wine.sh ${prefix} wineserver --wait
     COMMENT "Making the wine prefix"
     VERBATIM)
   add_custom_target(wineprefix DEPENDS ${prefix}/system.reg)

@@ -272,6 +272,19 @@ ReadOutcome whole_number(std::string_view token) {
   return stored(static_cast<std::int32_t>(value));
 }
 
+// Whether a whole number `token` and the rest of its line after it are an
+// amount written as people write yen, such as 1,200 or 12,345: one to three
+// digits after the optional sign, then at once a comma and exactly three
+// digits, then the end of the line or a byte that is not a digit. Read by the
+// rules of a list, the value would be the first group alone (1 for 1,200).
+bool thousands_form(std::string_view token, std::string_view rest) {
+  const std::size_t digits = !token.empty() && is_sign(token[0]) ? token.size() - 1 : token.size();
+  if (digits < 1 || digits > 3) return false;
+  if (rest.size() < 4 || rest[0] != ',') return false;
+  if (!is_digit(rest[1]) || !is_digit(rest[2]) || !is_digit(rest[3])) return false;
+  return rest.size() == 4 || !is_digit(rest[4]);
+}
+
 // A decimal number with an optional fraction and exponent, as a part of a
 // parenthesised pair: [sign] (digits [. digits] | . digits) [E|D [sign] digits].
 bool is_real(std::string_view t) {
@@ -337,7 +350,14 @@ ReadOutcome read_whole(LineReader& lines) {
   if (c == '/' || c == ',') return unchanged();
   if (c == ' ') return unchanged();  // only right after a repeat count
   if (c == '.' && is_logical(cur.peek(1))) return stop(Stop::kOtherKind);
-  if (is_digit(c) || is_sign(c) || c == '.') return whole_number(cur.take_token(" \t,/)"));
+  if (is_digit(c) || is_sign(c) || c == '.') {
+    const std::string_view token = cur.take_token(" \t,/)");
+    const ReadOutcome number = whole_number(token);
+    if (number.kind == ReadOutcome::Kind::kStored &&
+        thousands_form(token, cur.line().substr(cur.pos())))
+      return stop(Stop::kThousandsSeparator);
+    return number;
+  }
   if (is_logical(c) || c == '\'') return stop(Stop::kOtherKind);
   if (c == '(') {
     cur.move_to(cur.pos() + 1);

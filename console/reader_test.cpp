@@ -14,8 +14,9 @@ namespace {
 
 using testkit::MemoryInput;
 
-// A read's outcome as one word, for tables: "850", "unchanged", "IO-07" or
-// "IO-09 end of file".
+// A read's outcome as one word, for tables: "850", "unchanged", "IO-07",
+// "IO-07 comma" (the stop for an amount written as 1,200, which shares its
+// code) or "IO-09 end of file".
 std::string describe(const ReadOutcome& o) {
   switch (o.kind) {
     case ReadOutcome::Kind::kStored:
@@ -24,6 +25,7 @@ std::string describe(const ReadOutcome& o) {
       return "unchanged";
     case ReadOutcome::Kind::kStop: {
       const std::string code(code_text(stop_entry(o.stop).code));
+      if (o.stop == Stop::kThousandsSeparator) return code + " comma";
       return o.detail != nullptr ? code + " " + o.detail : code;
     }
   }
@@ -64,8 +66,9 @@ TEST(WholeNumberRead, OneLineTable) {
       {"plus sign", "+850", "850"},
       {"negative", "-5", "-5"},
       {"leading zeros", "00850", "850"},
-      {"comma then more", "850,900", "850"},
       {"comma blank more", "850, 900", "850"},
+      {"comma two digits", "850,90", "850"},
+      {"comma four digits", "850,9000", "850"},
       {"slash after", "850/", "850"},
       {"parenthesis after", "850)", "850"},
       {"blank then text", "850 abc", "850"},
@@ -91,6 +94,29 @@ TEST(WholeNumberRead, OneLineTable) {
       {"one past smallest", "-2147483649", "IO-37"},
       {"leading zeros do not count", "000000000002147483647", "2147483647"},
       {"both faults: bad byte wins", "99999999999x", "IO-07"},
+      // An amount written as people write yen is refused: one to three
+      // digits, a comma and exactly three digits, then the end of the line or
+      // a byte that is not a digit.
+      {"thousands", "1,200", "IO-07 comma"},
+      {"thousands twice", "1,200,000", "IO-07 comma"},
+      {"thousands then yen", "12,345\x89\x7E", "IO-07 comma"},
+      {"thousands repeated", "3*1,200", "IO-07 comma"},
+      {"thousands negative", "-1,200", "IO-07 comma"},
+      {"thousands plus sign", "+1,200", "IO-07 comma"},
+      {"thousands then blank", "1,200 ", "IO-07 comma"},
+      {"thousands then slash", "1,200/", "IO-07 comma"},
+      {"thousands then point", "1,200.5", "IO-07 comma"},
+      {"three digits, three digits", "850,900", "IO-07 comma"},
+      {"thousands after blanks", "  999,999", "IO-07 comma"},
+      // Every other comma keeps its meaning.
+      {"comma then four digits", "1,2000", "1"},
+      {"comma then two digits", "1,20", "1"},
+      {"four digits then comma", "1234,567", "1234"},
+      {"comma then sign and digits", "1,-200", "1"},
+      {"comma then blank and three digits", "1, 200", "1"},
+      {"two commas", "1,,200", "1"},
+      {"comma then three digits, not a number before", "1x,200", "IO-07"},
+      {"thousands in a pair", "(1,200)", "IO-11"},
       {"comma alone", ",", "unchanged"},
       {"comma then value", ", 850", "unchanged"},
       {"slash alone", "/", "unchanged"},
@@ -154,7 +180,7 @@ TEST(WholeNumberRead, OneLineTable) {
 }
 
 TEST(WholeNumberRead, RestOfTheLineIsNotSeenByTheNextRead) {
-  EXPECT_EQ(reads("850,900\n5\n"), (std::vector<std::string>{"850", "5", "IO-09 end of file"}));
+  EXPECT_EQ(reads("850,9000\n5\n"), (std::vector<std::string>{"850", "5", "IO-09 end of file"}));
   EXPECT_EQ(reads(", 850\n6\n"), (std::vector<std::string>{"unchanged", "6", "IO-09 end of file"}));
   EXPECT_EQ(reads("3*\n4\n"), (std::vector<std::string>{"unchanged", "4", "IO-09 end of file"}));
 }

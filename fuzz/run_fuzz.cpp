@@ -42,9 +42,9 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/read_model.h"
 #include "platform/platform.h"
-#include "takehome/withholding_rows.h"
 #include "testkit/iconv.h"
 #include "testkit/memory_console.h"
+#include "testkit/withholding_rows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "takehome/withholding_rows.h"
+#include "testkit/withholding_rows.h"
 
 namespace tbk {
 namespace {

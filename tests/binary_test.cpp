@@ -151,6 +151,14 @@ const DialogueCase kDialogueCases[] = {
      "850\x1A"
      "5\n200\n",
      dialogue_through(2) + kEndOfFile + traceback("READ B"), 1},
+    // The fare typed as people write yen: read as a list it would be 1, and
+    // twelve transfers of 100,000 would be over the line. It stops instead.
+    {"FareTypedWithAThousandsComma",
+     lines({"850", "5", "1,200", "100000", "100000", "100000", "100000", "100000", "100000",
+            "100000", "100000", "100000", "100000", "100000", "100000"}),
+     dialogue_through(3) + "*ERR* IO-07 " + std::string(texts::kStopThousandsSeparator.sjis) +
+         "\r\n" + traceback("READ C"),
+     1},
 };
 
 struct Redirection {

@@ -9,8 +9,11 @@
 #     after the next line the run stops with KO-05 and exit status 130.
 # Ctrl-Z (0x1A) and Ctrl-Break cannot be typed into wine's console from
 # tmux; the in-process tests cover them.
+# The answers are those of the README's sample session
+# (tests/inputs/sample_session.in).
 # Usage: tests/wine_console.sh EXE LINUX_PROGRAM WINEPREFIX
 set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=$(realpath "$1")
 linux=$(realpath "$2")
 prefix=$(realpath "$3")
@@ -45,7 +48,7 @@ start() {
   cat >"$work/$session.sh" <<SCRIPT
 trap ':' INT
 cd "$work" || exit 1
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source "$root/cmake/wine.sh" "$prefix"
 $*
 echo "exit status \$?"
 sleep 600
@@ -53,14 +56,13 @@ SCRIPT
   tmux_ -u new-session -d -s "$session" -x 150 -y 100 "bash $work/$session.sh"
 }
 
-answers=(850 5 200 100000 100000 100000 100000 100000 100000 100000 100000 100000 100000 100000
-  128059)
+mapfile -t answers <"$root/tests/inputs/sample_session.in"
 # What the screen waits for before each answer: the prompts of the three
 # amounts, then " K月分銀行振込額" for each month.
 prompts=("《時給額を記入してください》" "《１日あたりの勤務時間を記入して下さい》" "《交通費(片道)を記入して下さい》")
 for k in 1 2 3 4 5 6 7 8 9 10 11 12; do prompts+=(" ${k}月分銀行振込額"); done
 
-printf '%s\n' "${answers[@]}" | "$linux" >"$work/linux.out" || true
+"$linux" <"$root/tests/inputs/sample_session.in" >"$work/linux.out" || true
 iconv -f CP932 -t UTF-8 "$work/linux.out" | tr -d '\r' >"$work/expected"
 
 failed=0

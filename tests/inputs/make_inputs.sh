@@ -7,6 +7,8 @@
 #                    leading mode byte; the seeds that inject a fault (a full
 #                    disk, failed writes, an interrupt) are left out, as they
 #                    need the in-process fakes.
+# It leaves sample_session.in (the README's sample session, written by hand)
+# and its expected output with --utf-8, sample_session_utf8.out, in place.
 # Inputs with the same bytes are written once.
 # Usage: tests/inputs/make_inputs.sh [BUILD_DIR]   (default build/debug, with unit_tests built)
 set -euo pipefail
@@ -14,7 +16,7 @@ cd "$(dirname "$0")/../.."
 build=${1:-build/debug}
 out=tests/inputs
 
-rm -f "$out"/*.in
+rm -f "$out"/transcript_*.in "$out"/run_*.in
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
