@@ -3,8 +3,9 @@
 # chromium, node, npm, fontTools and clang-tidy from Debian; the pinned
 # playwright-core from npm), checks the committed font against the texts,
 # builds the page and the Linux release program, lints the page's platform
-# layer, runs the web build under node on the plain input files against the
-# Linux build, then the browser test.
+# layer with clang-tidy (its JavaScript is linted by .ci/lint.sh), runs the
+# web build under node on the plain input files against the Linux build,
+# then the browser test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,8 +31,11 @@ cmake --build --preset release
 site=build/web/web/site
 echo "site: $(find "$site" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }') bytes"
 
-echo "== web: lint the page's platform layer"
-bash web/lint.sh
+echo "== web: clang-tidy on the page's platform layer (web-lint preset)"
+# The web build's own command lines with em++'s target and sysroot
+# (cmake/ClangTidy.cmake).
+cmake --workflow --preset web-lint
+echo "clang-tidy: the web layer is clean"
 
 echo "== web: the web build under node against the Linux build"
 node web/test/node_check.js "$site" build/release/torubaniku tests/inputs

@@ -325,6 +325,25 @@ TEST(Win32ConsoleOutput, EachWriteShowsWholeEvenWhenTheConsoleTakesLittleAtATime
   EXPECT_EQ(calls, 2);
 }
 
+// A console that takes nothing, at once or after a first part: the write
+// ends there and says how little went out, rather than claiming the whole.
+TEST(Win32ConsoleOutput, AConsoleThatTakesNothingEndsTheWriteShort) {
+  const std::string record = std::string(texts::kYenDesu.sjis) + "\r\n";
+  for (const DWORD first : {DWORD{0}, DWORD{3}}) {
+    int calls = 0;
+    ConsoleOutput out(
+        [&](const wchar_t*, DWORD n, DWORD* written) {
+          *written = ++calls == 1 && first < n ? first : 0;
+          return true;
+        },
+        Encoding::kShiftJis);
+    const IoResult r = out.write(record.data(), record.size());
+    EXPECT_LT(r.bytes, record.size()) << "first call took " << first;
+    EXPECT_EQ(r.failure, nullptr) << "first call took " << first;
+    EXPECT_EQ(calls, first == 0 ? 1 : 2) << "first call took " << first;
+  }
+}
+
 TEST(Win32ConsoleOutput, AFailedConsoleWriteCarriesTheSystemText) {
   ConsoleOutput out(
       [](const wchar_t*, DWORD, DWORD*) {
