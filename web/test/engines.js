@@ -66,7 +66,7 @@ const FRAME_PATH = "/_test/frame.html";
 // The top-level page: one borderless iframe at the top left corner, and the
 // functions the drivers call to load and reload it.
 const FRAME_PAGE = `<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>frame</title>
+<html><head><meta charset="utf-8"><title>frame</title><link rel="icon" href="data:,">
 <style>html, body { margin: 0; padding: 0; overflow: hidden; background: #888; }
 iframe { border: 0; display: block; background: #fff; }</style></head>
 <body><iframe id="app" title="app"></iframe>
