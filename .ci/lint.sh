@@ -5,10 +5,6 @@
 # that shellcheck finds, and the page's JavaScript (web/) nothing that eslint
 # finds. Fails at the end if any of the four fails, after showing every
 # finding.
-#
-# clang-tidy reads the debug preset's compile_commands.json, so it checks the
-# product files that the build on this machine compiles; the headers they
-# include are checked through them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,25 +34,22 @@ if ! clang-format --dry-run --Werror "${cxx[@]}"; then
   failed+=(format)
 fi
 
-echo "== clang-tidy on the product code"
-# Configured every time (a second or two), so that the compile commands list
-# every file the build has now.
-db=build/debug/compile_commands.json
-cmake --preset debug >/dev/null
-mapfile -t product < <(git ls-files 'platform/*.cpp' 'console/*.cpp' 'takehome/*.cpp' 'estimator/*.cpp' |
-  grep -v '_test\.cpp$')
-compiled=()
-for f in "${product[@]}"; do
-  if grep -q "\"file\": \"$PWD/$f\"" "$db"; then
-    compiled+=("$f")
-  else
-    echo "   not built here, not checked: $f"
-  fi
-done
-if ! clang-tidy -p build/debug --quiet "${compiled[@]}" 2> >(grep -v ' warnings generated\.$' >&2); then
+echo "== clang-tidy on the product code (the lint preset)"
+# clang-tidy runs as the product code compiles (TORUBANIKU_CLANG_TIDY), so a
+# file is checked again when it or a header it includes changes, or
+# .clang-tidy does. The Windows and web layers are linted by their own
+# presets, windows-lint and web-lint, in .ci/windows.sh and .ci/web.sh.
+tidy_log=$(mktemp)
+cmake --preset lint >/dev/null
+if cmake --build --preset lint >"$tidy_log" 2>&1; then
+  echo "clang-tidy: the product code is clean"
+else
+  # The findings, without the build's progress and clang's counts.
+  grep -v -e ' warnings generated\.$' -e '^\[[0-9]*/[0-9]*\] ' "$tidy_log" >&2 || true
   echo "lint: clang-tidy found the faults above" >&2
   failed+=(clang-tidy)
 fi
+rm -f "$tidy_log"
 
 echo "== shellcheck"
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
@@ -68,17 +61,12 @@ fi
 echo "== eslint on the page's JavaScript (web/)"
 # ESLint and its rules are pinned in web/package-lock.json; npm ci installs
 # them into web/node_modules when the lock file is newer than what is there.
-if ! command -v npm >/dev/null; then
-  echo "lint: eslint needs node and npm (Debian: nodejs npm), which this machine lacks" >&2
+if ! [ web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+if ! (cd web && npm run --silent lint); then
+  echo "lint: eslint found the faults above" >&2
   failed+=(eslint)
-else
-  if ! [ web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
-    (cd web && npm ci --no-audit --no-fund --loglevel=error)
-  fi
-  if ! (cd web && npm run --silent lint); then
-    echo "lint: eslint found the faults above" >&2
-    failed+=(eslint)
-  fi
 fi
 
 if [ "${#failed[@]}" -gt 0 ]; then

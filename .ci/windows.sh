@@ -18,46 +18,12 @@ install_missing g++-mingw-w64-x86-64-posix wine wine64 googletest tmux clang-tid
 echo "== Windows: unit and in-process transcript tests under wine"
 cmake --workflow --preset windows-debug
 
-cxx=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)/include/c++
-
-echo "== Windows: clang-tidy on the Windows layer, with the cross build's compile database"
-if [ -f .clang-tidy ]; then
-  # clang finds no C++ headers for a gcc named ...-g++-posix by itself: it is
-  # given the target and the mingw-w64 libstdc++ headers.
-  clang-tidy -p build/windows-debug --quiet --extra-arg=--target=x86_64-w64-mingw32 \
-    "--extra-arg=-isystem$cxx" "--extra-arg=-isystem$cxx/x86_64-w64-mingw32" \
-    platform/platform_win32.cpp platform/win32_console.cpp 2> >(grep -v ' warnings generated\.$' >&2)
-  echo "clang-tidy: the Windows layer is clean"
-else
-  echo "no .clang-tidy: nothing to check"
-fi
-
-echo "== Windows: the Windows layer under clang++ too, with the cross build's own flags"
-for f in platform/platform_win32.cpp platform/win32_console.cpp tests/win32_console_test.cpp; do
-  # The cross build's own flags for the file, read from the compile database
-  # (its defines hold quoted strings, so it is parsed as JSON, not grepped).
-  mapfile -t flags < <(python3 - "$PWD/$f" <<'PY'
-import json, shlex, sys
-for entry in json.load(open("build/windows-debug/compile_commands.json")):
-    if entry["file"] == sys.argv[1]:
-        words = shlex.split(entry["command"])[1:]
-        skip = False
-        for word in words:
-            if skip:
-                skip = False
-            elif word == "-o":
-                skip = True
-            elif word != "-c":
-                print(word)
-        break
-else:
-    sys.exit("not in the compile database: " + sys.argv[1])
-PY
-  )
-  clang++ --target=x86_64-w64-mingw32 -isystem "$cxx" -isystem "$cxx/x86_64-w64-mingw32" \
-    -fsyntax-only "${flags[@]}"
-done
-echo "clang++: no warnings in the Windows layer"
+echo "== Windows: clang-tidy and clang's warnings on the Windows layer (windows-lint preset)"
+# The cross build's own command lines with mingw-w64's target and headers
+# (cmake/ClangTidy.cmake): the house checks of .clang-tidy on the program's
+# files, clang's warnings on tests/win32_console_test.cpp.
+cmake --workflow --preset windows-lint
+echo "clang-tidy: the Windows layer is clean"
 
 echo "== Windows: release build and package"
 cmake --workflow --preset windows-release
@@ -78,6 +44,25 @@ for dll in $imports; do
     *) echo "torubaniku.exe needs $dll, which is no Windows system DLL" >&2 && exit 1 ;;
   esac
 done
+# The version resource (type 16) and the manifest (type 24, resource 1),
+# and what they say.
+objdump_p=$(x86_64-w64-mingw32-objdump -p "$exe")
+for type in 000010 000018; do
+  grep -q "Entry: ID: 0x$type," <<<"$objdump_p" ||
+    { echo "torubaniku.exe lacks the resource of type 0x$type" >&2 && exit 1; }
+done
+rsrc=$(mktemp)
+x86_64-w64-mingw32-objcopy -O binary --only-section=.rsrc "$exe" "$rsrc"
+version=$(strings -el "$rsrc" | tr '\n' ' ')
+manifest=$(strings "$rsrc")
+rm -f "$rsrc"
+for want in "ProductName torubaniku" "ProductVersion $(tbk_version)" "MIT License"; do
+  grep -qF "$want" <<<"$version" || { echo "torubaniku.exe: no \"$want\" in its version resource" >&2 && exit 1; }
+done
+for want in 'level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+  grep -qF "$want" <<<"$manifest" || { echo "torubaniku.exe: no $want in its manifest" >&2 && exit 1; }
+done
+echo "torubaniku.exe: version resource ($(sed -n 's/.*\(ProductVersion [0-9.]*\).*/\1/p' <<<"$version")) and manifest (asInvoker, Windows 10 and 11)"
 
 echo "== Windows and Linux programs on the same inputs"
 cmake --preset release >/dev/null

@@ -17,6 +17,20 @@ function(windows_unit_tests target)
   target_link_libraries(${target} PRIVATE torubaniku_platform)
   target_include_directories(${target} SYSTEM BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/testkit/win32)
 
+  # clang's own warnings on the Windows layer's tests, for the windows-lint
+  # preset, which builds this alone beside the program: the same file with
+  # the same flags, held to clang-diagnostic-* (the test kit's headers too)
+  # and to no house check. clang-tidy runs only with a check of its own on,
+  # so one is: bugprone-use-after-move.
+  if(TORUBANIKU_CLANG_TIDY)
+    add_library(win32_console_test_warnings OBJECT EXCLUDE_FROM_ALL tests/win32_console_test.cpp)
+    target_link_libraries(win32_console_test_warnings PRIVATE torubaniku_platform GTest::gtest)
+    target_include_directories(win32_console_test_warnings SYSTEM BEFORE PRIVATE
+                               ${CMAKE_SOURCE_DIR}/testkit/win32)
+    set_target_properties(win32_console_test_warnings PROPERTIES
+      CXX_CLANG_TIDY "${TORUBANIKU_CLANG_TIDY_COMMAND};--checks=-*,clang-diagnostic-*,bugprone-use-after-move;--header-filter=(platform|console|takehome|estimator|testkit|tests)/")
+  endif()
+
   # A wine prefix of the build tree's own, made once before any test program
   # starts (listing the tests starts them right after linking).
   set(prefix ${CMAKE_BINARY_DIR}/wineprefix)

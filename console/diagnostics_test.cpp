@@ -1,6 +1,7 @@
 // The words of the diagnostic lines: a plain Japanese message for every kind
 // of stop, kept with the program's other texts, and a whole line that fits
 // the 256-byte limit in either output encoding.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -45,23 +46,100 @@ TEST(Diagnostics, EveryMessageIsJapaneseAndAmongTheTexts) {
   }
 }
 
-// The longest detail a line carries: the C library's longest failure text,
-// "end of file", "disk full" or the element Z(100).
-std::size_t longest_detail() {
-  std::size_t longest = std::strlen("end of file");
-  for (int e = 0; e < 200; ++e) longest = std::max(longest, std::strlen(std::strerror(e)));
-  return std::max(longest, std::string("Z(100)").size());
+// The longest detail each kind of stop carries: for the failures of standard
+// input and output, the C library's longest failure text, "end of file" or
+// "disk full"; for a variable its letter; for an element the name with the
+// largest subscript, Z(100); the other kinds carry none.
+std::size_t longest_detail(Stop kind) {
+  switch (kind) {
+    case Stop::kReadFailed:
+    case Stop::kWriteFailed:
+    case Stop::kCloseFailed: {
+      std::size_t longest = std::strlen("end of file");
+      for (int e = 0; e < 200; ++e) longest = std::max(longest, std::strlen(std::strerror(e)));
+      return longest;
+    }
+    case Stop::kUnsetVariable:
+      return 1;
+    case Stop::kUnsetElement:
+      return std::string("Z(100)").size();
+    case Stop::kNotWholeNumber:
+    case Stop::kThousandsSeparator:
+    case Stop::kOtherKind:
+    case Stop::kOutOfRange:
+    case Stop::kInterrupt:
+      return 0;
+  }
+  return kRecordLimit;  // not reached: every kind is listed above
 }
 
 TEST(Diagnostics, EveryLineFitsTheLineLimitInBothEncodings) {
-  const std::string detail(longest_detail(), 'x');
   for (const StopEntry& entry : kStops) {
+    const std::size_t detail = longest_detail(entry.kind);
     std::string utf8;
     utf8::append(utf8, entry.message);
     for (const std::string& message : {std::string(entry.message), utf8}) {
-      const std::string line =
-          "*ERR* " + std::string(code_text(entry.code)) + " " + message + ": " + detail;
-      EXPECT_LE(line.size(), kRecordLimit) << code_text(entry.code);
+      std::string line = "*ERR* " + std::string(code_text(entry.code)) + " " + message;
+      if (detail != 0) line += ": " + std::string(detail, 'x');
+      EXPECT_LE(line.size(), kRecordLimit) << code_text(entry.code) << " " << utf8;
+    }
+  }
+}
+
+// Each kind's whole line, as a UTF-8 terminal shows it, with a detail of the
+// kind it carries. The run has ended when the line is read: every message
+// says what happened and to start again, and none asks for an answer to be
+// typed again.
+TEST(Diagnostics, EachKindSaysWhatHappenedAndToStartAgain) {
+  const struct {
+    Stop kind;
+    const char* detail;
+    const char* line;
+  } cases[] = {
+      {Stop::kNotWholeNumber, "",
+       "*ERR* IO-07 答えを数として読めませんでした。はじめからやり直し、半角数字だけで記入して下さ"
+       "い(小数点やカンマ、全角数字は使わないで下さい)"},
+      {Stop::kThousandsSeparator, "",
+       "*ERR* IO-07 数をカンマで区切ることはできません。はじめからやり直し、半角数字だけで記入して"
+       "下さい(例：1,200ではなく1200)"},
+      {Stop::kOtherKind, "",
+       "*ERR* IO-11 答えが文字や記号で始まっています。はじめからやり直し、半角数字だけで記入して下"
+       "さい(例：850)"},
+      {Stop::kOutOfRange, "",
+       "*ERR* IO-37 数の桁が多すぎます。答えを確かめて、はじめからやり直して下さい"},
+      {Stop::kReadFailed, "end of file",
+       "*ERR* IO-09 答えがそろう前に入力が終わったか、読み込みに失敗しました。はじめからやり直して"
+       "下さい(答えは時給から12月分まで15個です): end of file"},
+      {Stop::kWriteFailed, "disk full",
+       "*ERR* IO-09 結果を書き出せませんでした。書き出し先(ファイルやディスクの空きなど)を確かめて"
+       "、はじめからやり直して下さい: disk full"},
+      {Stop::kCloseFailed, "Input/output error",
+       "*ERR* IO-09 出力を閉じられず、結果が欠けたかもしれません。書き出し先を確かめて、はじめから"
+       "やり直して下さい: Input/output error"},
+      {Stop::kUnsetVariable, "B",
+       "*ERR* UV-05 数のない答えがありました(「,」や「/」だけの答えなど)。はじめからやり直し、半角"
+       "数字だけで記入して下さい(Aは時給、Bは勤務時間、Cは交通費): B"},
+      {Stop::kUnsetElement, "Z(3)",
+       "*ERR* UV-05 振込額が1日分の手取りより少ないか多すぎる月です。時給や勤務時間の記入まちがい"
+       "でも起きます。確かめて、はじめからやり直して下さい。月は次のZ( )の中の数です: Z(3)"},
+      {Stop::kInterrupt, "",
+       "*ERR* KO-05 中断のキー(Ctrl-C)が押されたので終了しました。計算するには、はじめからやり直"
+       "して下さい"},
+  };
+  ASSERT_EQ(std::size(cases), kStops.size());
+  for (const auto& c : cases) {
+    testkit::MemoryConsole mc("");
+    tbk::Run run(mc.console, platform::Encoding::kUtf8);
+    run.statement("READ A");
+    try {
+      run.stop_run(c.kind, c.detail);
+    } catch (const RunStopped&) {
+    }
+    EXPECT_EQ(mc.out.bytes(), std::string(c.line) + "\r\n  in MAIN PROGRAM at READ A\r\n");
+    const std::string_view line = c.line;
+    EXPECT_NE(line.find("はじめからやり直"), std::string_view::npos) << c.line;
+    for (const char* again : {"記入し直", "入力し直", "打ち直", "もう一度記入", "再入力"}) {
+      EXPECT_EQ(line.find(again), std::string_view::npos) << c.line;
     }
   }
 }

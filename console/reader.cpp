@@ -18,22 +18,29 @@ Word word_at(const char* at) {
   std::memcpy(&w, at, sizeof w);
   return w;
 }
+
+// The words pass_line_feeds looks at in one step: a fixed count, with no exit
+// inside it, so that the compilers turn the loop over them into a few vector
+// compares (64 bytes: four 16-byte compares without wider vectors).
+constexpr std::size_t kStepWords = 8;
+constexpr std::size_t kStep = kStepWords * sizeof(Word);
+
+// Whether the kStep bytes at `at` are all line feeds. Only equality is asked,
+// so the byte order does not matter.
+bool step_all_line_feeds(const char* at) {
+  Word differ = 0;
+  for (std::size_t i = 0; i < kStepWords; ++i)
+    differ |= word_at(at + i * sizeof(Word)) ^ kLineFeeds;
+  return differ == 0;
+}
 }  // namespace
 
 const char* pass_line_feeds(const char* from, const char* end) {
-  // Four words at a time while they are all line feeds, then one word at a
-  // time, then the bytes of the last word that is not all line feeds. Only
-  // equality is asked of a word, so the byte order does not matter.
-  constexpr std::size_t kWord = sizeof(Word);
-  while (static_cast<std::size_t>(end - from) >= 4 * kWord) {
-    const Word differ = (word_at(from) ^ kLineFeeds) | (word_at(from + kWord) ^ kLineFeeds) |
-                        (word_at(from + 2 * kWord) ^ kLineFeeds) |
-                        (word_at(from + 3 * kWord) ^ kLineFeeds);
-    if (differ != 0) break;
-    from += 4 * kWord;
-  }
-  while (static_cast<std::size_t>(end - from) >= kWord && word_at(from) == kLineFeeds) {
-    from += kWord;
+  // A step at a time while the steps are all line feeds, then one word at a
+  // time, then the bytes of the last word that is not all line feeds.
+  while (static_cast<std::size_t>(end - from) >= kStep && step_all_line_feeds(from)) from += kStep;
+  while (static_cast<std::size_t>(end - from) >= sizeof(Word) && word_at(from) == kLineFeeds) {
+    from += sizeof(Word);
   }
   while (from != end && *from == '\n') ++from;
   return from;
@@ -272,6 +279,19 @@ ReadOutcome whole_number(std::string_view token) {
   return stored(static_cast<std::int32_t>(value));
 }
 
+// Whether a whole number `token` and the rest of its line after it are an
+// amount written as people write yen, such as 1,200 or 12,345: one to three
+// digits after the optional sign, then at once a comma and exactly three
+// digits, then the end of the line or a byte that is not a digit. Read by the
+// rules of a list, the value would be the first group alone (1 for 1,200).
+bool thousands_form(std::string_view token, std::string_view rest) {
+  const std::size_t digits = !token.empty() && is_sign(token[0]) ? token.size() - 1 : token.size();
+  if (digits < 1 || digits > 3) return false;
+  if (rest.size() < 4 || rest[0] != ',') return false;
+  if (!is_digit(rest[1]) || !is_digit(rest[2]) || !is_digit(rest[3])) return false;
+  return rest.size() == 4 || !is_digit(rest[4]);
+}
+
 // A decimal number with an optional fraction and exponent, as a part of a
 // parenthesised pair: [sign] (digits [. digits] | . digits) [E|D [sign] digits].
 bool is_real(std::string_view t) {
@@ -337,7 +357,14 @@ ReadOutcome read_whole(LineReader& lines) {
   if (c == '/' || c == ',') return unchanged();
   if (c == ' ') return unchanged();  // only right after a repeat count
   if (c == '.' && is_logical(cur.peek(1))) return stop(Stop::kOtherKind);
-  if (is_digit(c) || is_sign(c) || c == '.') return whole_number(cur.take_token(" \t,/)"));
+  if (is_digit(c) || is_sign(c) || c == '.') {
+    const std::string_view token = cur.take_token(" \t,/)");
+    const ReadOutcome number = whole_number(token);
+    if (number.kind == ReadOutcome::Kind::kStored &&
+        thousands_form(token, cur.line().substr(cur.pos())))
+      return stop(Stop::kThousandsSeparator);
+    return number;
+  }
   if (is_logical(c) || c == '\'') return stop(Stop::kOtherKind);
   if (c == '(') {
     cur.move_to(cur.pos() + 1);

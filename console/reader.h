@@ -80,13 +80,17 @@ struct ReadOutcome {
   enum class Kind { kStored, kUnchanged, kStop };
   Kind kind = Kind::kUnchanged;
   std::int32_t value = 0;  // kStored: the value to store
-  // kStop: kNotWholeNumber, kOtherKind, kOutOfRange or kReadFailed.
+  // kStop: kNotWholeNumber, kThousandsSeparator, kOtherKind, kOutOfRange or
+  // kReadFailed.
   Stop stop = Stop::kReadFailed;
   const char* detail = nullptr;  // kStop with kReadFailed: "end of file" or the platform's text
 };
 
 // Reads one whole number from a fresh line. Stores nothing itself: the caller
-// stores `value` on kStored and stops the run on kStop.
+// stores `value` on kStored and stops the run on kStop. An amount written
+// with a comma every three digits (1,200, -1,200, 3*12,345) stops the run:
+// read as a list it would give its first group alone, a wrong amount that
+// nothing else would show.
 ReadOutcome read_whole(LineReader& lines);
 
 }  // namespace tbk

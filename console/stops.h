@@ -45,15 +45,16 @@ constexpr std::string_view code_text(Code code) {
 // The kinds of stop. The detail text that follows the message is given with
 // the stop itself.
 enum class Stop {
-  kNotWholeNumber,  // a byte or token that cannot form a whole number
-  kOtherKind,       // a value of another kind given for a whole number
-  kOutOfRange,      // a whole number outside -2147483648 to 2147483647
-  kReadFailed,      // the end of the input, or a failed read; detail says which
-  kWriteFailed,     // a failed or short write of standard output
-  kCloseFailed,     // a failure to close standard output
-  kUnsetVariable,   // a tested read of a variable that was never set (A, B, C)
-  kUnsetElement,    // a tested read of an array element never set (Z(K))
-  kInterrupt,       // the keyboard interrupt
+  kNotWholeNumber,      // a byte or token that cannot form a whole number
+  kThousandsSeparator,  // a number written with a comma every three digits, as 1,200
+  kOtherKind,           // a value of another kind given for a whole number
+  kOutOfRange,          // a whole number outside -2147483648 to 2147483647
+  kReadFailed,          // the end of the input, or a failed read; detail says which
+  kWriteFailed,         // a failed or short write of standard output
+  kCloseFailed,         // a failure to close standard output
+  kUnsetVariable,       // a tested read of a variable that was never set (A, B, C)
+  kUnsetElement,        // a tested read of an array element never set (Z(K))
+  kInterrupt,           // the keyboard interrupt
 };
 
 struct StopEntry {
@@ -66,6 +67,8 @@ struct StopEntry {
 // The table, in the order of Stop.
 inline constexpr std::array kStops{
     StopEntry{Stop::kNotWholeNumber, Code::kIO07, texts::kStopNotWholeNumber.sjis, kExitStopped},
+    StopEntry{Stop::kThousandsSeparator, Code::kIO07, texts::kStopThousandsSeparator.sjis,
+              kExitStopped},
     StopEntry{Stop::kOtherKind, Code::kIO11, texts::kStopOtherKind.sjis, kExitStopped},
     StopEntry{Stop::kOutOfRange, Code::kIO37, texts::kStopOutOfRange.sjis, kExitStopped},
     StopEntry{Stop::kReadFailed, Code::kIO09, texts::kStopReadFailed.sjis, kExitStopped},

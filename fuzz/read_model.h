@@ -97,9 +97,10 @@ struct ModelOutcome {
   enum class Kind { kStored, kUnchanged, kStop };
   Kind kind = Kind::kUnchanged;
   std::int32_t value = 0;
-  std::string code;    // kStop
-  std::string detail;  // kStop for the end or a failure of the input
-  std::string token;   // kStored: the token the value was read from
+  std::string code;      // kStop
+  std::string detail;    // kStop for the end or a failure of the input
+  std::string token;     // kStored: the token the value was read from
+  bool grouped = false;  // kStop: an amount written with a comma before its last three digits
 };
 
 namespace model_detail {
@@ -278,6 +279,19 @@ inline ModelOutcome whole_value(std::string_view token) {
   return o;
 }
 
+// Whether a value is an amount written as people write yen, 1,200 or
+// -12,345: counted without its sign the token has one, two or three digits,
+// and the rest of the line begins with a comma and then a run of digits that
+// is exactly three long. Such a value is refused rather than taken as the
+// group before the comma.
+inline bool grouped_by_thousands(std::string_view token, std::string_view after) {
+  const std::size_t digits = class_of(token[0]) == kSign ? token.size() - 1 : token.size();
+  if (digits == 0 || digits > 3 || after.empty() || class_of(after[0]) != kComma) return false;
+  std::size_t run = 0;
+  while (1 + run < after.size() && class_of(after[1 + run]) == kDigit) ++run;
+  return run == 3;
+}
+
 // A repeat count's value in 32 bits, wrapped: the digits modulo 2^32, negated
 // modulo 2^32 for a minus sign.
 inline std::uint32_t wrapped_count(std::string_view sign_and_digits) {
@@ -391,7 +405,13 @@ inline ModelOutcome model_read(ModelLines& lines) {
       return {};
     case Action::kNumber: {
       const std::string_view token = p.take_token(ends_whole_number);
-      return kWholeNumber.accepts(token) ? whole_value(token) : stopped(kNotWhole);
+      if (!kWholeNumber.accepts(token)) return stopped(kNotWhole);
+      ModelOutcome value = whole_value(token);
+      if (value.kind == ModelOutcome::Kind::kStored && grouped_by_thousands(token, p.rest())) {
+        value = stopped(kNotWhole);
+        value.grouped = true;
+      }
+      return value;
     }
     case Action::kPoint:
       return stopped(class_of(p.after()) == kLogical ? kOtherKind : kNotWhole);

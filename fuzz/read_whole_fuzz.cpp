@@ -34,6 +34,7 @@ constexpr std::size_t kMaxReads = 1 << 16;
 const char* read_stop_code(tbk::Stop kind) {
   switch (kind) {
     case tbk::Stop::kNotWholeNumber:
+    case tbk::Stop::kThousandsSeparator:
       return "IO-07";
     case tbk::Stop::kOtherKind:
       return "IO-11";
@@ -66,6 +67,7 @@ std::string describe(const tbk::ReadOutcome& got, const fuzz::ModelOutcome& want
     const char* code = read_stop_code(got.stop);
     s += code != nullptr ? std::string(" ") + code
                          : " of kind " + std::to_string(static_cast<int>(got.stop));
+    if (got.stop == tbk::Stop::kThousandsSeparator) s += " for a thousands comma";
   }
   if (got.detail != nullptr) s += std::string(" (") + got.detail + ")";
   s += ", model ";
@@ -77,7 +79,8 @@ std::string describe(const tbk::ReadOutcome& got, const fuzz::ModelOutcome& want
       s += "unchanged";
       break;
     case fuzz::ModelOutcome::Kind::kStop:
-      s += "stop " + want.code + " (" + want.detail + ")";
+      s += "stop " + want.code + (want.grouped ? " for a thousands comma" : "") + " (" +
+           want.detail + ")";
       break;
   }
   return s;
@@ -128,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const char* code = read_stop_code(got.stop);
         FUZZ_CHECK(code != nullptr, note);
         FUZZ_CHECK(want.kind == fuzz::ModelOutcome::Kind::kStop && want.code == code, note);
+        // An amount written as 1,200 has a stop of its own, with the same code.
+        FUZZ_CHECK((got.stop == tbk::Stop::kThousandsSeparator) == want.grouped, note);
         const bool io09 = std::strcmp(code, "IO-09") == 0;
         // Only the end or a failure of the input carries a text.
         FUZZ_CHECK(io09 == (got.detail != nullptr), note);

@@ -170,6 +170,16 @@ TEST(Transcript, InputStopsEndTheRunAtTheirRead) {
            stop_line("IO-37 " + std::string(texts::kStopOutOfRange.sjis), "READ C")},
       {"a logical value for a month", "850\n5\n200\nT\n",
        dialogue(1) + stop_line("IO-11 " + std::string(texts::kStopOtherKind.sjis), "READ D(K)")},
+      // Amounts typed as people write yen: read as lists they would be 1 yen.
+      {"a fare of 1,200", answers("850", "5", "1,200", "100000"),
+       dialogue(0).substr(0, dialogue(0).find(std::string(texts::kPromptTransfers.sjis))) +
+           stop_line("IO-07 " + std::string(texts::kStopThousandsSeparator.sjis), "READ C")},
+      {"a wage of 1,050", answers("1,050", "5", "200", "100000"),
+       dialogue(0).substr(0, dialogue(0).find(std::string(texts::kPromptHours.sjis))) +
+           stop_line("IO-07 " + std::string(texts::kStopThousandsSeparator.sjis), "READ A")},
+      {"a month of 100,000", answers("850", "5", "200", "100,000"),
+       dialogue(1) +
+           stop_line("IO-07 " + std::string(texts::kStopThousandsSeparator.sjis), "READ D(K)")},
   };
   for (const auto& c : cases) {
     const Result r = run_with(c.input);
