@@ -34,7 +34,7 @@ module.exports = [
   // The browser tests hand functions to the page (page.evaluate), which run
   // there, beside terminal.js's own names.
   {
-    files: ["test/browser*.js"],
+    files: ["test/browser*.js", "test/engines.js", "test/cases/*.js"],
     languageOptions: { globals: { ...globals.browser, shiftJis: "readonly" } },
   },
 ];
