@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # CI for the web page: installs what a fresh machine lacks (Emscripten,
-# chromium, node, npm, fontTools and clang-tidy from Debian; the pinned
-# playwright-core from npm), checks the committed font against the texts,
-# builds the page and the Linux release program, lints the page's platform
-# layer with clang-tidy (its JavaScript is linted by .ci/lint.sh), runs the
-# web build under node on the plain input files against the Linux build,
-# then the browser test.
+# chromium, firefox-esr, WebKitGTK's driver, Xvfb, node, npm, fontTools and
+# clang-tidy from Debian; the pinned drivers and axe-core from npm, which
+# download no browser), checks the committed font against the texts, builds
+# the page and the Linux release program, lints the page's platform layer
+# with clang-tidy (its JavaScript is linted by .ci/lint.sh), runs the web
+# build under node on the plain input files against the Linux build, then
+# the browser test in each of the three engines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,11 +15,14 @@ echo "== web page"
 source .ci/install.sh
 extra=()
 # node and npm may come from elsewhere than Debian (one package holding
-# both); Debian's own are enough (node 18: playwright-core is pinned to a
-# release that supports it).
+# both). The pinned selenium-webdriver needs node 20 or later, which
+# Debian 12's own node (18) is not.
 command -v node >/dev/null || extra+=(nodejs)
 command -v npm >/dev/null || extra+=(npm)
-install_missing emscripten chromium python3-fonttools clang-tidy "${extra[@]}"
+# fonts-noto-cjk: the system font of the page's own Japanese words (the
+# console has its own font), as a phone has one.
+install_missing emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-noto-cjk \
+  python3-fonttools clang-tidy "${extra[@]}"
 
 echo "== web: the page's font holds every character the program can write"
 /usr/bin/python3 web/fonts/make_font.py --check
@@ -40,6 +44,12 @@ echo "clang-tidy: the web layer is clean"
 echo "== web: the web build under node against the Linux build"
 node web/test/node_check.js "$site" build/release/torubaniku tests/inputs
 
-echo "== web: browser test (chromium, headless)"
+echo "== web: browser test (chromium, firefox, webkit)"
+node -e 'process.exit(Number(process.versions.node.split(".")[0]) >= 20 ? 0 : 1)' ||
+  { echo "the browser test needs node 20 or later, not $(node --version)" >&2; exit 1; }
+# The drivers use the Debian browsers; none may fetch one of its own.
+export PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 SE_OFFLINE=true
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+started=$(date +%s)
 node web/test/browser_test.js "$site" build/release/torubaniku build/web/web/browser-test
+echo "browser test: $(($(date +%s) - started)) s"

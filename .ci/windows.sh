@@ -44,6 +44,25 @@ for dll in $imports; do
     *) echo "torubaniku.exe needs $dll, which is no Windows system DLL" >&2 && exit 1 ;;
   esac
 done
+# The version resource (type 16) and the manifest (type 24, resource 1),
+# and what they say.
+objdump_p=$(x86_64-w64-mingw32-objdump -p "$exe")
+for type in 000010 000018; do
+  grep -q "Entry: ID: 0x$type," <<<"$objdump_p" ||
+    { echo "torubaniku.exe lacks the resource of type 0x$type" >&2 && exit 1; }
+done
+rsrc=$(mktemp)
+x86_64-w64-mingw32-objcopy -O binary --only-section=.rsrc "$exe" "$rsrc"
+version=$(strings -el "$rsrc" | tr '\n' ' ')
+manifest=$(strings "$rsrc")
+rm -f "$rsrc"
+for want in "ProductName torubaniku" "ProductVersion $(tbk_version)" "MIT License"; do
+  grep -qF "$want" <<<"$version" || { echo "torubaniku.exe: no \"$want\" in its version resource" >&2 && exit 1; }
+done
+for want in 'level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+  grep -qF "$want" <<<"$manifest" || { echo "torubaniku.exe: no $want in its manifest" >&2 && exit 1; }
+done
+echo "torubaniku.exe: version resource ($(sed -n 's/.*\(ProductVersion [0-9.]*\).*/\1/p' <<<"$version")) and manifest (asInvoker, Windows 10 and 11)"
 
 echo "== Windows and Linux programs on the same inputs"
 cmake --preset release >/dev/null

@@ -18,22 +18,29 @@ Word word_at(const char* at) {
   std::memcpy(&w, at, sizeof w);
   return w;
 }
+
+// The words pass_line_feeds looks at in one step: a fixed count, with no exit
+// inside it, so that the compilers turn the loop over them into a few vector
+// compares (64 bytes: four 16-byte compares without wider vectors).
+constexpr std::size_t kStepWords = 8;
+constexpr std::size_t kStep = kStepWords * sizeof(Word);
+
+// Whether the kStep bytes at `at` are all line feeds. Only equality is asked,
+// so the byte order does not matter.
+bool step_all_line_feeds(const char* at) {
+  Word differ = 0;
+  for (std::size_t i = 0; i < kStepWords; ++i)
+    differ |= word_at(at + i * sizeof(Word)) ^ kLineFeeds;
+  return differ == 0;
+}
 }  // namespace
 
 const char* pass_line_feeds(const char* from, const char* end) {
-  // Four words at a time while they are all line feeds, then one word at a
-  // time, then the bytes of the last word that is not all line feeds. Only
-  // equality is asked of a word, so the byte order does not matter.
-  constexpr std::size_t kWord = sizeof(Word);
-  while (static_cast<std::size_t>(end - from) >= 4 * kWord) {
-    const Word differ = (word_at(from) ^ kLineFeeds) | (word_at(from + kWord) ^ kLineFeeds) |
-                        (word_at(from + 2 * kWord) ^ kLineFeeds) |
-                        (word_at(from + 3 * kWord) ^ kLineFeeds);
-    if (differ != 0) break;
-    from += 4 * kWord;
-  }
-  while (static_cast<std::size_t>(end - from) >= kWord && word_at(from) == kLineFeeds) {
-    from += kWord;
+  // A step at a time while the steps are all line feeds, then one word at a
+  // time, then the bytes of the last word that is not all line feeds.
+  while (static_cast<std::size_t>(end - from) >= kStep && step_all_line_feeds(from)) from += kStep;
+  while (static_cast<std::size_t>(end - from) >= sizeof(Word) && word_at(from) == kLineFeeds) {
+    from += sizeof(Word);
   }
   while (from != end && *from == '\n') ++from;
   return from;

@@ -136,6 +136,9 @@ TEST(WholeNumberRead, OneLineTable) {
       {"repeat count 65536 counts as none", "65536*7", "7"},
       {"repeat count 65536 then blank", "65536* 7", "7"},
       {"repeat count 65537 then blank", "65537* 7", "unchanged"},
+      // 256 is not 0 in 16 bits: it counts, and the blank after it is a null
+      // value.
+      {"repeat count 256 then blank", "256* 7", "unchanged"},
       {"repeat count then value of range", "2*2147483648", "IO-37"},
       {"logical T", "T", "IO-11"},
       {"logical f", "f", "IO-11"},
@@ -204,6 +207,10 @@ TEST(WholeNumberRead, OnlyTheFirst256BytesOfALineCount) {
   // A carriage return before the line feed is dropped even at the limit.
   EXPECT_EQ(reads(std::string(253, ' ') + "850\r\n"),
             (std::vector<std::string>{"850", "IO-09 end of file"}));
+  // ... and when it is byte 256 itself: nothing is dropped after it, so the
+  // line is not cut.
+  EXPECT_EQ(reads(std::string(250, ' ') + "12345\r\n"),
+            (std::vector<std::string>{"12345", "IO-09 end of file"}));
   // ... but a carriage return at byte 256 that is not right before it stays.
   EXPECT_EQ(reads(std::string(253, ' ') + "85\r\r\n"), (std::vector<std::string>{"IO-07"}));
 }
@@ -229,6 +236,8 @@ TEST(WholeNumberRead, EndOfInputByteInAFileOrPipe) {
 TEST(WholeNumberRead, EndOfInputByteAtATerminal) {
   // A line holding 0x1A anywhere is the end of input.
   EXPECT_EQ(reads("\x1A\n", true), (std::vector<std::string>{"IO-09 end of file"}));
+  // A byte below 0x1A after it (the carriage return) does not undo that.
+  EXPECT_EQ(reads("\x1A\r\n", true), (std::vector<std::string>{"IO-09 end of file"}));
   EXPECT_EQ(reads("850\x1A\n5\n", true), (std::vector<std::string>{"IO-09 end of file"}));
   EXPECT_EQ(reads("850 \x1A\n5\n", true), (std::vector<std::string>{"IO-09 end of file"}));
   EXPECT_EQ(reads("7\n" + std::string(300, ' ') + "\x1A\n", true),
@@ -275,7 +284,8 @@ TEST(WholeNumberRead, PlatformFailureCarriesItsText) {
 }
 
 // The scan over line feeds at every start alignment and every length up to
-// past four words (it compares four words, then one word, then bytes), with
+// past one step (it compares a step of eight words, then one word, then
+// bytes), with
 // the first other byte at every place. The bytes it must stop at include
 // those one bit away from a line feed and 0x8A (a line feed with the top bit
 // set). Each region is a heap block of its own, so a read past its end shows
@@ -284,7 +294,7 @@ TEST(WholeNumberRead, PlatformFailureCarriesItsText) {
 TEST(PassLineFeeds, FindsTheFirstOtherByteAtEveryAlignmentAndLength) {
   const char others[] = {'\0', '\x0B', '\x08', '\x0E', '\x2A', '\x8A', '\r', ' ', '\x1A', '\xFF'};
   constexpr std::size_t kAlignments = 16;
-  constexpr std::size_t kLongest = 4 * 8 + 8 + 8 + 3;
+  constexpr std::size_t kLongest = 8 * 8 + 8 + 8 + 3;
   std::vector<std::string> wrong;
   for (const bool line_feeds_after : {false, true}) {
     const std::size_t after = line_feeds_after ? 40 : 0;
@@ -344,7 +354,7 @@ TEST(WholeNumberRead, RunsOfEmptyLinesEndWhereTheyShould) {
       // A value first, so the run starts at every place in a word.
       for (const char* before : {"7\n", "07\n", "007\n"}) {
         const std::string input = before + std::string(empty, '\n') + tail.bytes;
-        for (const std::size_t chunk : {1u, 5u, 8u, 9u, 31u, 32u, 33u, 1u << 16}) {
+        for (const std::size_t chunk : {1u, 5u, 8u, 9u, 31u, 32u, 33u, 64u, 65u, 1u << 16}) {
           for (const bool terminal : {false, true}) {
             std::vector<std::string> want = {"7"};
             const std::vector<std::string>& rest = terminal ? tail.terminal : tail.file;

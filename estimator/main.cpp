@@ -5,5 +5,7 @@
 
 int main(int argc, char* argv[]) {
   const tbk::Options options = tbk::parse_options(argc, argv);
-  return tbk::run_command_line(options, tbk::platform::process_console(options.encoding));
+  const int status =
+      tbk::run_command_line(options, tbk::platform::process_console(options.encoding));
+  return tbk::platform::finish_process(status);
 }

@@ -61,4 +61,10 @@ struct Console {
 // then an ordinary failed write). Call once, before the first read or write.
 Console& process_console(Encoding output);
 
+// The last step before the process exits with `status`, which it returns
+// unchanged. On Windows, at a console made for this program alone (as after
+// a double-click), it first waits for Enter, so the window stays open until
+// the user has read the last lines; elsewhere it does nothing.
+int finish_process(int status);
+
 }  // namespace tbk::platform

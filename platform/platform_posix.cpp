@@ -85,4 +85,6 @@ Console& process_console(Encoding /*output*/) {
   return console;
 }
 
+int finish_process(int status) { return status; }
+
 }  // namespace tbk::platform

@@ -3,8 +3,11 @@
 // characters with ReadConsoleW and shows its records with WriteConsoleW, so
 // they read right whatever the console's code page. Any other handle is a
 // file or pipe and gets the same raw bytes as on Linux through ReadFile and
-// WriteFile. Ctrl-C and Ctrl-Break set the pending interrupt.
+// WriteFile. Ctrl-C and Ctrl-Break set the pending interrupt. At a console
+// made for the program alone the end of the run waits for Enter.
 #include <windows.h>
+
+#include <atomic>
 
 #include "platform/platform.h"
 #include "platform/win32_console.h"
@@ -13,8 +16,22 @@ namespace tbk::platform {
 namespace {
 
 InterruptFlag g_interrupt{false};
+// Whether the end of the run waits (decided when the console is set up,
+// before the run closes standard output), and the run's exit status while
+// it waits (-1 before).
+bool g_pauses = false;
+std::atomic<int> g_status_at_pause{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-BOOL WINAPI on_control(DWORD event) { return win32::on_console_event(event, g_interrupt); }
+BOOL WINAPI on_control(DWORD event) {
+  // While the pause waits, Ctrl-C, Ctrl-Break and closing the window end
+  // the process at once, with the run's own exit status (a console read may
+  // go on waiting across Ctrl-C, and a closed window would give the
+  // system's status).
+  const int status = g_status_at_pause.load();
+  if (status >= 0 && win32::ends_pause(event)) ExitProcess(static_cast<UINT>(status));
+  return win32::on_console_event(event, g_interrupt);
+}
 
 bool is_console(HANDLE handle) {
   DWORD mode = 0;
@@ -43,13 +60,49 @@ OutputStream& standard_output(Encoding encoding) {
   return file;
 }
 
+// The pause on the console itself: standard output has been closed by then,
+// so the line goes to the console's own screen buffer (CONOUT$).
+void pause_at_console() {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE out =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return;
+  const win32::WriteConsoleFn write = win32::write_console(out);
+  const win32::ReadConsoleFn read = win32::read_console(in);
+  win32::pause({
+      [in] { return FlushConsoleInputBuffer(in) != 0; },
+      [&write](std::wstring_view text) {
+        DWORD written = 0;
+        return write(text.data(), static_cast<DWORD>(text.size()), &written) &&
+               written == text.size();
+      },
+      [&read] {
+        wchar_t line[256];
+        return read(line, 256).ok;
+      },
+  });
+  CloseHandle(out);
+}
+
 }  // namespace
 
 Console& process_console(Encoding output) {
   SetConsoleCtrlHandler(on_control, TRUE);
+  g_pauses = win32::pauses_at_end(is_console(GetStdHandle(STD_INPUT_HANDLE)),
+                                  is_console(GetStdHandle(STD_OUTPUT_HANDLE)),
+                                  win32::console_process_count());
   static Console console{standard_input(output), standard_output<STD_OUTPUT_HANDLE>(output),
                          standard_output<STD_ERROR_HANDLE>(output), g_interrupt};
   return console;
+}
+
+int finish_process(int status) {
+  if (g_pauses) {
+    g_status_at_pause.store(status);
+    pause_at_console();
+  }
+  return status;
 }
 
 }  // namespace tbk::platform

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/sjis.h"
+#include "console/texts.h"
 
 namespace tbk::platform::win32 {
 
@@ -170,6 +171,31 @@ WriteConsoleFn write_console(HANDLE console) {
   return [console](const wchar_t* text, DWORD units, DWORD* written) {
     return WriteConsoleW(console, text, units, written, nullptr) != 0;
   };
+}
+
+// ---- The pause at the end of a run ----
+
+bool pauses_at_end(bool input_is_console, bool output_is_console, DWORD console_processes) {
+  return input_is_console && output_is_console && console_processes == 1;
+}
+
+DWORD console_process_count() {
+  // Room for two is enough to tell one from more: with more processes than
+  // room the call returns how many there are.
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2);
+}
+
+bool ends_pause(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT;
+}
+
+void pause(const PauseSteps& steps) {
+  steps.discard_input();  // if it fails, a typed-ahead line may end the wait early: no harm
+  const std::wstring line =
+      console_text(std::string(texts::kPauseToClose.sjis) + "\r\n", Encoding::kShiftJis);
+  if (!steps.show(line)) return;
+  steps.wait();
 }
 
 // ---- Console input ----

@@ -56,6 +56,40 @@ using WriteConsoleFn = std::function<bool(const wchar_t* text, DWORD units, DWOR
 ReadConsoleFn read_console(HANDLE console);
 WriteConsoleFn write_console(HANDLE console);
 
+// ---- The pause at the end of a run ----
+
+// Whether the end of the run waits for the user before the process exits:
+// only when standard input and standard output are both the console and no
+// process but this one is attached to it. That is a console made for the
+// program alone, as when it is started by a double-click in Explorer, whose
+// window would otherwise close the moment the last line is written. A shell's
+// console counts the shell too; a count of 0 is a failed count.
+bool pauses_at_end(bool input_is_console, bool output_is_console, DWORD console_processes);
+
+// The number of processes attached to this process's console (0 on failure).
+DWORD console_process_count();
+
+// Whether a console control event ends the pause: Ctrl-C, Ctrl-Break and
+// closing the window do; logging off and shutting down are left to the
+// system.
+bool ends_pause(DWORD event);
+
+// The steps of the pause on a console, each true when it worked: dropping
+// the input typed ahead, showing a text, and one read of a typed line, which
+// Enter ends, as do Ctrl-Z then Enter, and Ctrl-C or Ctrl-Break (which cut
+// the read short).
+struct PauseSteps {
+  std::function<bool()> discard_input;
+  std::function<bool(std::wstring_view text)> show;
+  std::function<bool()> wait;
+};
+
+// The pause: drops what was typed ahead (a pasted list of answers would end
+// the wait at once), shows one line saying Enter closes the window, and
+// waits for one typed line. A pause whose line cannot be shown waits for
+// nothing; whatever fails, nothing is said about it.
+void pause(const PauseSteps& steps);
+
 // Typed lines from the console, as the code page 932 bytes a code page 932
 // console would have given. A read cut short by Ctrl-C or Ctrl-Break
 // (ERROR_OPERATION_ABORTED) is read again, so the read keeps waiting for its

@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -111,7 +114,7 @@ std::ostream& operator<<(std::ostream& os, const Ending& ending) {
 }
 
 Child::Child(const char* program, Input in, Output out, std::string_view input,
-             const Arguments& arguments) {
+             const Arguments& arguments, const Environment& environment) {
   ignore_broken_pipes();
   int child_in = -1;
   int child_out = -1;
@@ -134,6 +137,17 @@ Child::Child(const char* program, Input in, Output out, std::string_view input,
     case Input::kDirectory:
       child_in = checked(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC), "open /");
       break;
+    case Input::kSocket: {
+      checked(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), "socketpair");
+      child_in = fds[0];
+      to_child_ = fds[1];
+      const timeval timeout{600, 0};
+      checked(setsockopt(child_in, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout),
+              "setsockopt SO_RCVTIMEO");
+      set_nonblocking(to_child_);
+      pending_ = input;
+      break;
+    }
   }
   switch (out) {
     case Output::kPipe:
@@ -142,6 +156,9 @@ Child::Child(const char* program, Input in, Output out, std::string_view input,
       child_out = fds[1];
       set_nonblocking(from_child_);
       break;
+    case Output::kLimitedFile:
+      limit_file_size_ = true;
+      [[fallthrough]];
     case Output::kFile:
       out_file_ = temporary_file();
       child_out = checked(dup(out_file_), "dup");
@@ -158,7 +175,7 @@ Child::Child(const char* program, Input in, Output out, std::string_view input,
       child_out = fds[1];
       break;
   }
-  start(program, arguments, child_in, child_out, -1);
+  start(program, arguments, environment, child_in, child_out, -1);
   close_fd(child_in);
   close_fd(child_out);
 }
@@ -176,14 +193,14 @@ Child::Child(const char* program, AtTerminal, const Arguments& arguments) : term
   set_cloexec(slave);
   set_nonblocking(master);
   to_child_ = from_child_ = master;
-  start(program, arguments, slave, slave, slave);
+  start(program, arguments, {}, slave, slave, slave);
   // The screen ends (reads fail) once the child's copies are the last ones
   // and it has ended.
   ::close(slave);
 }
 
-void Child::start(const char* program, const Arguments& arguments, int in_fd, int out_fd,
-                  int slave_fd) {
+void Child::start(const char* program, const Arguments& arguments, const Environment& environment,
+                  int in_fd, int out_fd, int slave_fd) {
   int err_pipe[2];
   checked(pipe2(err_pipe, O_CLOEXEC), "pipe2");
   err_ = err_pipe[0];
@@ -192,6 +209,13 @@ void Child::start(const char* program, const Arguments& arguments, int in_fd, in
   std::vector<char*> argv = {const_cast<char*>(program)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  // The added variables first: the first of two with one name is the one
+  // that counts.
+  std::vector<char*> envp;
+  for (const std::string& variable : environment)
+    envp.push_back(const_cast<char*>(variable.c_str()));
+  for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
+  envp.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ < 0) fail("fork");
@@ -208,6 +232,16 @@ void Child::start(const char* program, const Arguments& arguments, int in_fd, in
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (limit_file_size_) {
+      // A write past the limit then fails with EFBIG instead of ending the
+      // process with SIGXFSZ; an ignored signal stays ignored across exec.
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      sigaction(SIGXFSZ, &ignore, nullptr);
+      const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) < 0) _exit(126);
+    }
     if (slave_fd >= 0) {
       // A session of its own with the terminal as its controlling terminal,
       // so that ^C at the terminal interrupts it.
@@ -224,7 +258,7 @@ void Child::start(const char* program, const Arguments& arguments, int in_fd, in
       ::close(STDOUT_FILENO);
     }
     dup2(err_pipe[1], STDERR_FILENO);
-    execv(program, argv.data());
+    execve(program, argv.data(), envp.data());
     _exit(127);
   }
   ::close(err_pipe[1]);
@@ -385,6 +419,8 @@ void Child::kill_and_reap() {
   reap(true);
 }
 
+void Child::interrupt() { ::kill(pid_, SIGINT); }
+
 bool Child::running() { return !reap(false); }
 
 Outcome Child::finish(Millis deadline) {
@@ -407,8 +443,8 @@ Outcome Child::finish(Millis deadline) {
 }
 
 Outcome run(const char* program, std::string_view input, Input in, Output out,
-            const Arguments& arguments) {
-  Child child(program, in, out, input, arguments);
+            const Arguments& arguments, const Environment& environment) {
+  Child child(program, in, out, input, arguments, environment);
   return child.finish();
 }
 

@@ -26,6 +26,10 @@ enum class Input {
   kFile,       // a regular file holding the input bytes
   kClosed,     // descriptor 0 not open
   kDirectory,  // a directory, open for reading
+  // A stream socket the test writes to, closed by finish(). The child's side
+  // has a receive timeout (SO_RCVTIMEO, far longer than any test), and with
+  // one a signal ends a waiting read with EINTR even under SA_RESTART.
+  kSocket,
 };
 
 // What the child's standard output is.
@@ -35,7 +39,12 @@ enum class Output {
   kFull,        // /dev/full: every write fails with "no space"
   kClosed,      // descriptor 1 not open
   kReaderGone,  // a pipe whose read end is closed before the child starts
+  // A regular file that the child may not make longer than kFileSizeLimit
+  // bytes (RLIMIT_FSIZE, with SIGXFSZ ignored): the write that crosses the
+  // limit writes what fits, the next one fails with EFBIG.
+  kLimitedFile,
 };
+inline constexpr std::size_t kFileSizeLimit = 64;
 
 // At a pseudo-terminal: standard input and output are the terminal, which is
 // also the child's controlling terminal; standard error stays a pipe.
@@ -60,6 +69,8 @@ struct Outcome {
 
 // The arguments after the program's name.
 using Arguments = std::vector<std::string>;
+// Variables added to the test's environment for the child, as NAME=value.
+using Environment = std::vector<std::string>;
 
 class Child {
  public:
@@ -67,7 +78,7 @@ class Child {
   // error a pipe. `input` is the content of an input file, or is queued for
   // an input pipe (more can be sent later); it is ignored otherwise.
   Child(const char* program, Input in, Output out, std::string_view input = {},
-        const Arguments& arguments = {});
+        const Arguments& arguments = {}, const Environment& environment = {});
   // Starts `program` at a new pseudo-terminal in canonical mode with the
   // interrupt key (^C) and the end-of-file key (^D), without echo and without
   // output processing, so that what the test reads from it are exactly the
@@ -89,6 +100,8 @@ class Child {
   // Waits until the child sleeps (in this program: waits for a line of
   // input), seen twice in a row; false at the deadline or if it has ended.
   bool wait_until_sleeping(Millis deadline = kDeadline);
+  // Sends the child SIGINT, as a kill(1) from elsewhere would.
+  void interrupt();
   // True while the child has not ended.
   bool running();
   // Standard output (the terminal's screen) so far.
@@ -102,7 +115,8 @@ class Child {
  private:
   using Clock = std::chrono::steady_clock;
 
-  void start(const char* program, const Arguments& arguments, int in_fd, int out_fd, int slave_fd);
+  void start(const char* program, const Arguments& arguments, const Environment& environment,
+             int in_fd, int out_fd, int slave_fd);
   // Moves bytes to and from the child until `done()` holds, the streams have
   // ended, or the deadline passes; returns done().
   template <typename Done>
@@ -122,6 +136,7 @@ class Child {
   int err_ = -1;         // standard error pipe
   int out_file_ = -1;    // output file, read at the end
   bool close_when_sent_ = false;
+  bool limit_file_size_ = false;
   std::string pending_;  // bytes queued for standard input
   std::string out_;
   std::string err_bytes_;
@@ -130,6 +145,7 @@ class Child {
 
 // Runs `program` to its end with `input` on standard input.
 Outcome run(const char* program, std::string_view input, Input in = Input::kPipe,
-            Output out = Output::kPipe, const Arguments& arguments = {});
+            Output out = Output::kPipe, const Arguments& arguments = {},
+            const Environment& environment = {});
 
 }  // namespace tbk::testkit

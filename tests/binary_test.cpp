@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,10 @@ const DialogueCase kDialogueCases[] = {
      "850\x1A"
      "5\n200\n",
      dialogue_through(2) + kEndOfFile + traceback("READ B"), 1},
+    // 255 bytes and a carriage return fill the line's 256 bytes: nothing
+    // after them is dropped, so the carriage return is still taken off.
+    {"WageLineOf255BytesThenCrLf", std::string(252, ' ') + "850\r\n" + kYearInput.substr(4),
+     kYearOutput, 0},
     // The fare typed as people write yen: read as a list it would be 1, and
     // twelve transfers of 100,000 would be over the line. It stops instead.
     {"FareTypedWithAThousandsComma",
@@ -165,14 +170,21 @@ struct Redirection {
   const char* name;
   Input in;
   Output out;
+  Environment environment;
 };
 void PrintTo(const Redirection& c, std::ostream* os) { print_name(c, os); }
 
 const Redirection kRedirections[] = {
-    {"PipeToPipe", Input::kPipe, Output::kPipe},
-    {"PipeToFile", Input::kPipe, Output::kFile},
-    {"FileToPipe", Input::kFile, Output::kPipe},
-    {"FileToFile", Input::kFile, Output::kFile},
+    {"PipeToPipe", Input::kPipe, Output::kPipe, {}},
+    {"PipeToFile", Input::kPipe, Output::kFile, {}},
+    {"FileToPipe", Input::kFile, Output::kPipe, {}},
+    {"FileToFile", Input::kFile, Output::kFile, {}},
+    // The close of standard output fails with EINTR after it has closed it
+    // (as Linux does): that is no failure, and the run ends as it would.
+    {"PipeToPipeCloseInterrupted",
+     Input::kPipe,
+     Output::kPipe,
+     {std::string("LD_PRELOAD=") + TORUBANIKU_CLOSE_INTERRUPTED}},
 };
 
 class BinaryDialogue
@@ -180,7 +192,8 @@ class BinaryDialogue
 
 TEST_P(BinaryDialogue, WritesTheDialogueByteForByte) {
   const auto& [c, streams, encoding] = GetParam();
-  const Outcome r = run(kProgram, c.input, streams.in, streams.out, encoding.arguments());
+  const Outcome r =
+      run(kProgram, c.input, streams.in, streams.out, encoding.arguments(), streams.environment);
   EXPECT_EQ(r.out, encoding(c.out));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.ending, Ending::exited(c.status));
@@ -220,7 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
     Outputs, BinaryBrokenOutput,
     ::testing::Values(BrokenOutputCase{"DevFull", Output::kFull, "No space left on device"},
                       BrokenOutputCase{"Closed", Output::kClosed, "Bad file descriptor"},
-                      BrokenOutputCase{"ReaderGone", Output::kReaderGone, "Broken pipe"}),
+                      BrokenOutputCase{"ReaderGone", Output::kReaderGone, "Broken pipe"},
+                      // The first block's write takes what fits below the
+                      // limit; the rest of it, written next, fails.
+                      BrokenOutputCase{"FileSizeLimit", Output::kLimitedFile, "File too large"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Failed reads: the platform's text, on standard output after the prompt.
@@ -331,38 +347,69 @@ struct InterruptCase {
 };
 void PrintTo(const InterruptCase& c, std::ostream* os) { print_name(c, os); }
 
-class BinaryInterrupt : public ::testing::TestWithParam<InterruptCase> {};
+// Where the read waits: at the terminal, where ^C is typed; or on a socket
+// with a receive timeout, where SIGINT comes from elsewhere and ends the
+// waiting read with EINTR (SA_RESTART does not restart a read there).
+struct Waiting {
+  const char* name;
+  bool terminal;
+};
+void PrintTo(const Waiting& c, std::ostream* os) { print_name(c, os); }
+
+class BinaryInterrupt : public ::testing::TestWithParam<std::tuple<InterruptCase, Waiting>> {};
 
 TEST_P(BinaryInterrupt, StopsOnlyOnceTheWaitingReadHasEnded) {
-  Child child(kProgram, AtTerminal{});
-  ASSERT_TRUE(child.wait_for(dialogue_through(1)));
-  // The key must come while the read waits, not between the prompt and the
-  // read.
+  const auto& [c, waiting] = GetParam();
+  std::optional<Child> started;
+  if (waiting.terminal) {
+    started.emplace(kProgram, AtTerminal{});
+  } else {
+    started.emplace(kProgram, Input::kSocket, Output::kPipe);
+  }
+  Child& child = *started;
+  // Shown while the read waits: all of it at the terminal, whole blocks of
+  // 128 bytes through a pipe.
+  const std::string shown =
+      waiting.terminal ? dialogue_through(1) : dialogue_through(1).substr(0, 128);
+  ASSERT_TRUE(child.wait_for(shown));
+  // The interrupt must come while the read waits, not between the prompt
+  // and the read.
   ASSERT_TRUE(child.wait_until_sleeping());
-  child.send("\x03");
+  if (waiting.terminal) {
+    child.send("\x03");
+  } else {
+    child.interrupt();
+  }
   child.collect_for(300ms);
-  EXPECT_EQ(child.out(), dialogue_through(1));
+  EXPECT_EQ(child.out(), shown);
   EXPECT_TRUE(child.running());
 
-  child.send(GetParam().typed);
+  child.send(c.typed);
   const Outcome r = child.finish();
-  EXPECT_EQ(r.out, dialogue_through(1) + GetParam().diagnostic + traceback("READ A"));
+  EXPECT_EQ(r.out, dialogue_through(1) + c.diagnostic + traceback("READ A"));
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.ending, Ending::exited(GetParam().status));
+  EXPECT_EQ(r.ending, Ending::exited(c.status));
 }
+
+const Waiting kWaitings[] = {{"AtTerminal", true}, {"OnSocketWithTimeout", false}};
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BinaryInterrupt,
-    ::testing::Values(
-        InterruptCase{"ValueEntered", "850\n",
-                      "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) + "\r\n", 130},
-        // A blank line is passed over: the read goes on waiting.
-        InterruptCase{"BlankLineThenValue", "\n850\n",
-                      "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) + "\r\n", 130},
-        // The read's own stop wins; the interrupt adds no second diagnostic.
-        InterruptCase{"BadLine", "abc\n",
-                      "*ERR* IO-07 " + std::string(texts::kStopNotWholeNumber.sjis) + "\r\n", 1}),
-    [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            InterruptCase{"ValueEntered", "850\n",
+                          "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) + "\r\n", 130},
+            // A blank line is passed over: the read goes on waiting.
+            InterruptCase{"BlankLineThenValue", "\n850\n",
+                          "*ERR* KO-05 " + std::string(texts::kStopInterrupt.sjis) + "\r\n", 130},
+            // The read's own stop wins; the interrupt adds no second diagnostic.
+            InterruptCase{"BadLine", "abc\n",
+                          "*ERR* IO-07 " + std::string(texts::kStopNotWholeNumber.sjis) + "\r\n",
+                          1}),
+        ::testing::ValuesIn(kWaitings)),
+    [](const auto& row) {
+      return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+    });
 
 // The end of input typed at the terminal: a line holding ^Z anywhere (the
 // bytes before it are not used), or ^D on an empty line.
@@ -395,6 +442,9 @@ TEST_P(BinaryTerminalEnd, EndsTheInput) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, BinaryTerminalEnd,
     ::testing::Values(TerminalEndCase{"CtrlZAlone", 0, "\x1A\n", "READ A"},
+                      // The carriage return after it (a byte below 0x1A)
+                      // leaves it the end.
+                      TerminalEndCase{"CtrlZThenCrLf", 0, "\x1A\r\n", "READ A"},
                       TerminalEndCase{"CtrlZAfterValue", 0, "850\x1A\n", "READ A"},
                       TerminalEndCase{"CtrlZInsideValue", 0,
                                       "85\x1A"

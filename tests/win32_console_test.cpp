@@ -325,6 +325,25 @@ TEST(Win32ConsoleOutput, EachWriteShowsWholeEvenWhenTheConsoleTakesLittleAtATime
   EXPECT_EQ(calls, 2);
 }
 
+// A console that takes nothing, at once or after a first part: the write
+// ends there and says how little went out, rather than claiming the whole.
+TEST(Win32ConsoleOutput, AConsoleThatTakesNothingEndsTheWriteShort) {
+  const std::string record = std::string(texts::kYenDesu.sjis) + "\r\n";
+  for (const DWORD first : {DWORD{0}, DWORD{3}}) {
+    int calls = 0;
+    ConsoleOutput out(
+        [&](const wchar_t*, DWORD n, DWORD* written) {
+          *written = ++calls == 1 && first < n ? first : 0;
+          return true;
+        },
+        Encoding::kShiftJis);
+    const IoResult r = out.write(record.data(), record.size());
+    EXPECT_LT(r.bytes, record.size()) << "first call took " << first;
+    EXPECT_EQ(r.failure, nullptr) << "first call took " << first;
+    EXPECT_EQ(calls, first == 0 ? 1 : 2) << "first call took " << first;
+  }
+}
+
 TEST(Win32ConsoleOutput, AFailedConsoleWriteCarriesTheSystemText) {
   ConsoleOutput out(
       [](const wchar_t*, DWORD, DWORD*) {
@@ -403,6 +422,99 @@ TEST(Win32Handles, ReadingAMissingHandleCarriesTheSystemText) {
   EXPECT_EQ(r.bytes, 0u);
   ASSERT_NE(r.failure, nullptr);
   EXPECT_EQ(std::string(r.failure), failure_text(ERROR_INVALID_HANDLE, Encoding::kShiftJis));
+}
+
+// ---- The pause at the end of a run ----
+
+TEST(Win32Pause, OnlyAConsoleMadeForTheProgramAloneWaits) {
+  const struct {
+    const char* name;
+    bool input_is_console;
+    bool output_is_console;
+    DWORD processes;
+    bool pauses;
+  } cases[] = {
+      {"a console of its own, as after a double-click", true, true, 1, true},
+      {"a shell's console (cmd, PowerShell)", true, true, 2, false},
+      {"a shell's console through cmd /c", true, true, 3, false},
+      {"the count failed", true, true, 0, false},
+      {"input from a file or pipe", false, true, 1, false},
+      {"output to a file or pipe", true, false, 1, false},
+      {"both redirected", false, false, 1, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pauses_at_end(c.input_is_console, c.output_is_console, c.processes), c.pauses)
+        << c.name;
+  }
+}
+
+TEST(Win32Pause, CtrlCCtrlBreakAndClosingTheWindowEndTheWait) {
+  const struct {
+    DWORD event;
+    bool ends;
+  } cases[] = {
+      {CTRL_C_EVENT, true},       {CTRL_BREAK_EVENT, true},     {CTRL_CLOSE_EVENT, true},
+      {CTRL_LOGOFF_EVENT, false}, {CTRL_SHUTDOWN_EVENT, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ends_pause(c.event), c.ends) << c.event;
+}
+
+// The steps of a pause as they happen, each answering as told.
+struct FakePause {
+  bool discard_works = true;
+  bool show_works = true;
+  bool wait_works = true;
+  std::vector<std::string> steps;
+  std::wstring shown;
+
+  PauseSteps fns() {
+    return {
+        [this] {
+          steps.emplace_back("discard");
+          return discard_works;
+        },
+        [this](std::wstring_view text) {
+          steps.emplace_back("show");
+          shown += text;
+          return show_works;
+        },
+        [this] {
+          steps.emplace_back("wait");
+          return wait_works;
+        },
+    };
+  }
+};
+
+TEST(Win32Pause, DropsTheTypedAheadInputThenShowsOneLineAndWaits) {
+  FakePause fake;
+  pause(fake.fns());
+  EXPECT_EQ(fake.steps, (std::vector<std::string>{"discard", "show", "wait"}));
+  EXPECT_EQ(units(fake.shown), units(wide(texts::kPauseToClose.reading) + L"\r\n"));
+}
+
+TEST(Win32Pause, AFailedStepEndsThePauseSilently) {
+  const struct {
+    const char* name;
+    bool discard_works, show_works, wait_works;
+    std::vector<std::string> steps;
+  } cases[] = {
+      // The line cannot be shown: no wait for a key nobody was asked for.
+      {"the line is not shown", true, false, true, {"discard", "show"}},
+      {"the wait fails", true, true, false, {"discard", "show", "wait"}},
+      // Only a line typed ahead might then end the wait early.
+      {"the typed-ahead input stays", false, true, true, {"discard", "show", "wait"}},
+  };
+  for (const auto& c : cases) {
+    FakePause fake;
+    fake.discard_works = c.discard_works;
+    fake.show_works = c.show_works;
+    fake.wait_works = c.wait_works;
+    pause(fake.fns());
+    EXPECT_EQ(fake.steps, c.steps) << c.name;
+    // Nothing but the line itself is shown, whatever failed.
+    EXPECT_EQ(units(fake.shown), units(wide(texts::kPauseToClose.reading) + L"\r\n")) << c.name;
+  }
 }
 
 }  // namespace

@@ -5,10 +5,19 @@
 #     whole dialogue shows the same characters as the Linux program's
 #     Shift_JIS output read as Shift_JIS, line for line, and every month line
 #     has the same width.
+#   - Started through cmd /c (wine counts three processes at the console)
+#     the program ends without a pause. Started straight from the terminal
+#     (the console counts this process alone, as after a double-click on
+#     Windows) the end of the run shows the line エンターを押すと閉じます and
+#     waits: Enter, Ctrl-C or Ctrl-Z then Enter ends the wait, and the exit
+#     status is the run's.
 #   - Ctrl-C while the program waits for the wage: the read keeps waiting;
 #     after the next line the run stops with KO-05 and exit status 130.
-# Ctrl-Z (0x1A) and Ctrl-Break cannot be typed into wine's console from
-# tmux; the in-process tests cover them.
+#   - Ctrl-Z then Enter at the wage prompt ends the input: IO-09, status 1.
+#     tmux's pane would take Ctrl-Z as the key that suspends a job; after
+#     `stty susp undef` in the pane the key reaches wine's console.
+# Ctrl-Break cannot be typed into wine's console from tmux; the in-process
+# tests cover it.
 # The answers are those of the README's sample session
 # (tests/inputs/sample_session.in).
 # Usage: tests/wine_console.sh EXE LINUX_PROGRAM WINEPREFIX
@@ -56,6 +65,8 @@ SCRIPT
   tmux_ -u new-session -d -s "$session" -x 150 -y 100 "bash $work/$session.sh"
 }
 
+pause_line="エンターを押すと閉じます"
+
 mapfile -t answers <"$root/tests/inputs/sample_session.in"
 # What the screen waits for before each answer: the prompts of the three
 # amounts, then " K月分銀行振込額" for each month.
@@ -102,14 +113,53 @@ for setting in 437 932 65001 437:--utf-8; do
     echo "FAILED: at code page $cp$option the run did not end with status 0"
     failed=1
   }
+  if grep -qF "$pause_line" "$work/$session.screen"; then
+    echo "FAILED: at code page $cp$option, started through cmd /c, the end of the run paused"
+    failed=1
+  fi
   echo "code page $cp$option: $(wc -l <"$work/$session.shown") lines as the Linux program writes them," \
     "$months month lines all $widths characters wide"
   cat "$work/$session.shown"
 done
 
-# Ctrl-C during the read of the wage, then one more line: the program run by
-# itself, so its own exit status is shown (wine's cmd does not outlive the
-# Ctrl-C).
+# The runs below start the program straight from the terminal, so their own
+# exit status is shown (wine's cmd does not outlive a Ctrl-C), and the
+# console counts the program alone: the end of the run pauses.
+
+# Waits for the pause line on session $1 and checks that the process still
+# waits a moment later; false (with a message) otherwise.
+pauses() {
+  local session=$1
+  wait_for "$session" "$pause_line" || return 1
+  sleep 2
+  if screen "$session" | grep -qF 'exit status'; then
+    echo "FAILED: $session: the process ended without waiting at the pause"
+    return 1
+  fi
+}
+
+# A whole year, then Enter at the pause.
+session=pause_enter
+start "$session" "\"$wine\" \"$exe\""
+for i in "${!answers[@]}"; do
+  wait_for "$session" "${prompts[$i]}"
+  tmux_ send-keys -t "$session" -l "${answers[$i]}"
+  tmux_ send-keys -t "$session" Enter
+done
+pauses "$session" || failed=1
+tmux_ send-keys -t "$session" Enter
+wait_for "$session" "exit status"
+screen "$session" >"$work/$session.screen"
+if ! grep -qF "$(tail -n 1 "$work/expected")" "$work/$session.screen" ||
+  ! grep -q '^exit status 0$' "$work/$session.screen"; then
+  echo "FAILED: a whole year started straight from the terminal did not end with status 0 after Enter"
+  failed=1
+fi
+echo "A whole year started straight from the terminal, Enter at the pause (last lines):"
+tail -n 4 "$work/$session.screen"
+
+# Ctrl-C during the read of the wage, then one more line; Ctrl-C again ends
+# the pause.
 session=ctrl_c
 start "$session" "\"$wine\" \"$exe\""
 wait_for "$session" "${prompts[0]}"
@@ -121,6 +171,8 @@ if screen "$session" | grep -qF -e 'KO-05' -e 'exit status'; then
 fi
 tmux_ send-keys -t "$session" -l 850
 tmux_ send-keys -t "$session" Enter
+pauses "$session" || failed=1
+tmux_ send-keys -t "$session" C-c
 wait_for "$session" "exit status"
 screen "$session" >"$work/ctrl_c.screen"
 if ! grep -qF '*ERR* KO-05' "$work/ctrl_c.screen" ||
@@ -129,12 +181,36 @@ if ! grep -qF '*ERR* KO-05' "$work/ctrl_c.screen" ||
   echo "FAILED: Ctrl-C then 850 did not stop the run with KO-05 and status 130 before the hours"
   failed=1
 fi
-echo "Ctrl-C at the wage prompt, then 850:"
+echo "Ctrl-C at the wage prompt, then 850, then Ctrl-C at the pause:"
 cat "$work/ctrl_c.screen"
+
+# Ctrl-Z then Enter at the wage prompt ends the input; the same keys end
+# the pause.
+session=ctrl_z
+start "$session" "stty susp undef; \"$wine\" \"$exe\""
+wait_for "$session" "${prompts[0]}"
+tmux_ send-keys -t "$session" C-z
+tmux_ send-keys -t "$session" Enter
+pauses "$session" || failed=1
+tmux_ send-keys -t "$session" C-z
+tmux_ send-keys -t "$session" Enter
+wait_for "$session" "exit status"
+screen "$session" >"$work/ctrl_z.screen"
+if ! grep -qF '*ERR* IO-09' "$work/ctrl_z.screen" ||
+  ! grep -qF ': end of file' "$work/ctrl_z.screen" ||
+  ! grep -q '^exit status 1$' "$work/ctrl_z.screen" ||
+  grep -qF "${prompts[1]}" "$work/ctrl_z.screen"; then
+  echo "FAILED: Ctrl-Z then Enter at the wage prompt did not end the input with IO-09 and status 1"
+  failed=1
+fi
+echo "Ctrl-Z then Enter at the wage prompt, then at the pause:"
+cat "$work/ctrl_z.screen"
 
 if [ "$failed" -ne 0 ]; then
   echo "wine console: FAILED"
   exit 1
 fi
 echo "wine console: dialogue right at code pages 437, 932 and 65001 and with --utf-8," \
-  "Ctrl-C gives KO-05 and status 130"
+  "no pause through cmd /c; started straight, the end pauses until Enter, Ctrl-C or Ctrl-Z" \
+  "then Enter, keeping the run's status; Ctrl-C gives KO-05 and status 130;" \
+  "Ctrl-Z then Enter gives IO-09 and status 1"

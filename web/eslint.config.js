@@ -7,8 +7,8 @@ const js = require("@eslint/js");
 const globals = require("globals");
 
 module.exports = [
-  // Written by the build or by npm, never by hand.
-  { ignores: ["**/node_modules/", "**/site/"] },
+  // Written by npm, never by hand (the build writes under build/, not here).
+  { ignores: ["**/node_modules/"] },
   js.configs.recommended,
   {
     files: ["**/*.js"],
@@ -34,7 +34,7 @@ module.exports = [
   // The browser tests hand functions to the page (page.evaluate), which run
   // there, beside terminal.js's own names.
   {
-    files: ["test/browser*.js", "test/cases/*.js"],
+    files: ["test/browser*.js", "test/engines.js", "test/cases/*.js"],
     languageOptions: { globals: { ...globals.browser, shiftJis: "readonly" } },
   },
 ];

@@ -1,0 +1,644 @@
+// The three browser engines behind one small Page interface, so that every
+// case of the browser test runs unchanged in each of them:
+//
+//   "chromium"  Debian's /usr/bin/chromium, headless, through playwright-core;
+//   "firefox"   Debian's firefox-esr, headless, through puppeteer-core over
+//               WebDriver BiDi;
+//   "webkit"    WebKitGTK's MiniBrowser on a private Xvfb display, through
+//               Debian's WebKitWebDriver and selenium-webdriver.
+//
+// Nothing here downloads a browser: each engine is the Debian one.
+//
+//   const engine = await launch(name, { ports, display });
+//   engine.name                      "chromium", "firefox" or "webkit"
+//   await engine.newPage({ width, height, fresh })  -> Page
+//   await engine.close()
+//
+// A Page lays the app out in a same-origin iframe of exactly width x height
+// CSS px, in every engine: MiniBrowser's window cannot be narrower than
+// 447 px, and with one way of laying out, a case sees the same thing in each
+// engine. The top-level document is a small frame page that the test server
+// itself serves (FRAME_PATH); a URL of another origin (file://) is opened at
+// the top level instead, at the window's own size (width x height in
+// Chromium and Firefox, at least 447 px wide in WebKit).
+//
+// Each page starts in a fresh browser context in Chromium and Firefox. In
+// WebKit a page is a new window of one MiniBrowser session, so pages share
+// storage and cache; `fresh: true` gives it a session of its own (about a
+// second more).
+//
+// Page:
+//   goto(url)                 loads url in the frame and waits for its load
+//   reload()                  reloads the frame's document, waits for its load
+//   evaluate(fn, ...args)     runs fn(...args) in the app's document (inside the
+//                             frame) and returns its JSON-like result; an
+//                             async fn is awaited
+//   waitFor(fn, ...args)      repeats evaluate until fn returns a truthy value
+//                             (10 s, then throws); returns that value
+//   click(selector)           a real mouse click on the element
+//   type(selector, text)      real key presses, one character after another
+//   fill(selector, text)      sets the field's value at once, as a paste
+//                             (for very long lines, where typing would be slow)
+//   press(selector, key)      one key on the element: "Enter", "Tab",
+//                             "Control+c", "Shift+Tab", "Escape"
+//   setSize(width, height)    resizes the frame, as when a phone is turned
+//   download(selector)        clicks selector and returns { name, bytes } of
+//                             the file it saves (bytes a Buffer). Chromium
+//                             takes the real download; Firefox and WebKit
+//                             catch the link's Blob in the page.
+//   screenshot(file)          PNG of the frame (the width x height area; in
+//                             WebKit the whole window, the frame at its top
+//                             left, as its element screenshots come out shifted)
+//   setOffline(on)            Chromium only: cuts or restores the network;
+//                             the others throw an "unsupported" error
+//   throttle({ kbps, latencyMs })  Chromium only: a slow line from now on
+//   errors()                  uncaught errors and console errors seen so far
+//                             (in WebKit only those after the load)
+//   close()
+"use strict";
+const fs = require("fs");
+const net = require("net");
+const path = require("path");
+const { spawn, spawnSync } = require("child_process");
+
+const FRAME_PATH = "/_test/frame.html";
+
+// The top-level page: one borderless iframe at the top left corner, and the
+// functions the drivers call to load and reload it.
+const FRAME_PAGE = `<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>frame</title><link rel="icon" href="data:,">
+<style>html, body { margin: 0; padding: 0; overflow: hidden; background: #888; }
+iframe { border: 0; display: block; background: #fff; }</style></head>
+<body><iframe id="app" title="app"></iframe>
+<script>
+const app = document.getElementById("app");
+function loaded() {
+  return new Promise((resolve) => app.addEventListener("load", () => resolve(true), { once: true }));
+}
+window.__size = (w, h) => { app.style.width = w + "px"; app.style.height = h + "px"; return true; };
+window.__load = (url) => { const p = loaded(); app.src = url; return p; };
+window.__reload = () => { const p = loaded(); app.contentWindow.location.reload(); return p; };
+</script></body></html>
+`;
+
+const TIMEOUT_MS = 10000;
+
+// The processes started here (Xvfb, WebKitWebDriver), ended with this one
+// even when it ends by an error.
+const children = new Set();
+function started(child) {
+  children.add(child);
+  child.once("exit", () => children.delete(child));
+  return child;
+}
+process.once("exit", () => {
+  for (const child of children) child.kill();
+});
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The source run in the app's document for evaluate(fn, ...args).
+const callSource = (fn, args) => `(${fn.toString()})(...${JSON.stringify(args)})`;
+
+// A free TCP port on 127.0.0.1 from the range given, e.g. "18100-18199".
+async function freePort(range) {
+  const [low, high] = (range || "18100-18199").split("-").map(Number);
+  for (let port = low; port <= high; ++port) {
+    const free = await new Promise((resolve) => {
+      const s = net.createServer();
+      s.once("error", () => resolve(false));
+      s.listen(port, "127.0.0.1", () => s.close(() => resolve(true)));
+    });
+    if (free) return port;
+  }
+  throw new Error(`no free port in ${range}`);
+}
+
+function findOnPath(name) {
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    const candidate = path.join(dir, name);
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch {
+      // not in this directory
+    }
+  }
+  throw new Error(`${name} not found on PATH`);
+}
+
+// In-page capture of a saved file, for engines whose downloads the driver
+// cannot hand over: the next link click with a download name is kept (its
+// Blob read back) instead of saving.
+function armDownload() {
+  window.__saved = null;
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (!this.download) return click.call(this);
+    HTMLAnchorElement.prototype.click = click;
+    const name = this.download;
+    window.__saved = fetch(this.href).then((r) => r.arrayBuffer()).then((buffer) => {
+      let binary = "";
+      for (const b of new Uint8Array(buffer)) binary += String.fromCharCode(b);
+      window.__saved = { name, base64: btoa(binary) };
+    });
+    return undefined;
+  };
+  return true;
+}
+const takeDownload = () => (window.__saved && window.__saved.base64 ? window.__saved : null);
+
+// Records uncaught errors in the app's document (WebKit, where the driver
+// reports none).
+function watchErrors() {
+  if (window.__errors) return true;
+  window.__errors = [];
+  window.addEventListener("error", (e) => window.__errors.push(String(e.message)));
+  window.addEventListener("unhandledrejection", (e) => window.__errors.push(String(e.reason)));
+  return true;
+}
+
+// What every Page has on top of its driver's few primitives.
+class BasePage {
+  async waitFor(fn, ...args) {
+    const until = Date.now() + TIMEOUT_MS;
+    for (;;) {
+      const value = await this.evaluate(fn, ...args);
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`timed out waiting for ${fn.toString().slice(0, 200)}`);
+      await sleep(20);
+    }
+  }
+
+  async download(selector) {
+    await this.evaluate(armDownload);
+    await this.click(selector);
+    const saved = await this.waitFor(takeDownload);
+    return { name: saved.name, bytes: Buffer.from(saved.base64, "base64") };
+  }
+
+  setOffline() {
+    throw new Error(`unsupported: setOffline in ${this.engine}`);
+  }
+
+  throttle() {
+    throw new Error(`unsupported: throttle in ${this.engine}`);
+  }
+}
+
+// --- Chromium: playwright-core ----------------------------------------------
+
+class ChromiumPage extends BasePage {
+  static async open(browser, origin, { width, height }) {
+    const self = new ChromiumPage();
+    self.engine = "chromium";
+    self.origin = origin;
+    self.context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true });
+    self.page = await self.context.newPage();
+    self.pageErrors = [];
+    self.page.on("pageerror", (e) => self.pageErrors.push(String(e)));
+    self.page.on("console", (m) => {
+      if (m.type() === "error") self.pageErrors.push(m.text());
+    });
+    await self.page.goto(origin + FRAME_PATH);
+    await self.page.evaluate(([w, h]) => window.__size(w, h), [width, height]);
+    self.frame = await (await self.page.$("#app")).contentFrame();
+    self.top = false;
+    return self;
+  }
+
+  async goto(url) {
+    this.top = !url.startsWith(this.origin + "/");
+    if (this.top) {
+      await this.page.goto(url);
+      this.frame = this.page.mainFrame();
+    } else {
+      if (this.frame === this.page.mainFrame()) {
+        await this.page.goto(this.origin + FRAME_PATH);
+        const { width, height } = this.page.viewportSize();
+        await this.page.evaluate(([w, h]) => window.__size(w, h), [width, height]);
+        this.frame = await (await this.page.$("#app")).contentFrame();
+      }
+      await this.page.evaluate((u) => window.__load(u), url);
+    }
+  }
+
+  async reload() {
+    if (this.top) await this.page.reload();
+    else await this.page.evaluate(() => window.__reload());
+  }
+
+  evaluate(fn, ...args) {
+    return this.frame.evaluate(callSource(fn, args));
+  }
+
+  click(selector) {
+    return this.frame.click(selector);
+  }
+
+  type(selector, text) {
+    return this.frame.locator(selector).pressSequentially(text);
+  }
+
+  fill(selector, text) {
+    return this.frame.fill(selector, text);
+  }
+
+  press(selector, key) {
+    return this.frame.press(selector, key);
+  }
+
+  async setSize(width, height) {
+    await this.page.setViewportSize({ width, height });
+    if (!this.top) await this.page.evaluate(([w, h]) => window.__size(w, h), [width, height]);
+  }
+
+  async download(selector) {
+    const [download] = await Promise.all([this.page.waitForEvent("download"), this.click(selector)]);
+    return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
+  }
+
+  async screenshot(file) {
+    if (this.top) await this.page.screenshot({ path: file });
+    else await (await this.page.$("#app")).screenshot({ path: file });
+  }
+
+  setOffline(on) {
+    return this.context.setOffline(on);
+  }
+
+  // A slow line for every later load of this page.
+  async throttle({ kbps, latencyMs }) {
+    const cdp = await this.context.newCDPSession(this.page);
+    const bytesPerSecond = (kbps * 1000) / 8;
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: latencyMs, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond,
+    });
+  }
+
+  errors() {
+    return this.pageErrors.slice();
+  }
+
+  close() {
+    return this.context.close();
+  }
+}
+
+async function launchChromium() {
+  const { chromium } = require("playwright-core");
+  const browser = await chromium.launch({ executablePath: findOnPath("chromium"), headless: true });
+  return {
+    newPage: (origin, size) => ChromiumPage.open(browser, origin, size),
+    close: () => browser.close(),
+  };
+}
+
+// --- Firefox: puppeteer-core over WebDriver BiDi ---------------------------
+
+// Puppeteer's names of the keys: "Control+c" is Control held while c.
+const puppeteerKeys = (key) => key.split("+");
+
+class FirefoxPage extends BasePage {
+  static async open(browser, origin, { width, height }) {
+    const self = new FirefoxPage();
+    self.engine = "firefox";
+    self.origin = origin;
+    self.context = await browser.createBrowserContext();
+    self.page = await self.context.newPage();
+    self.pageErrors = [];
+    self.page.on("pageerror", (e) => self.pageErrors.push(String(e)));
+    self.page.on("console", (m) => {
+      if (m.type() === "error") self.pageErrors.push(m.text());
+    });
+    await self.page.setViewport({ width, height });
+    self.size = { width, height };
+    await self.page.goto(origin + FRAME_PATH);
+    await self.page.evaluate((w, h) => window.__size(w, h), width, height);
+    self.frame = await (await self.page.$("#app")).contentFrame();
+    self.top = false;
+    return self;
+  }
+
+  async goto(url) {
+    this.top = !url.startsWith(this.origin + "/");
+    if (this.top) {
+      await this.page.goto(url);
+      this.frame = this.page.mainFrame();
+    } else {
+      if (this.frame === this.page.mainFrame()) {
+        await this.page.goto(this.origin + FRAME_PATH);
+        await this.page.evaluate((w, h) => window.__size(w, h), this.size.width, this.size.height);
+        this.frame = await (await this.page.$("#app")).contentFrame();
+      }
+      await this.page.evaluate((u) => window.__load(u), url);
+    }
+  }
+
+  async reload() {
+    if (this.top) await this.page.reload();
+    else await this.page.evaluate(() => window.__reload());
+  }
+
+  evaluate(fn, ...args) {
+    return this.frame.evaluate(callSource(fn, args));
+  }
+
+  click(selector) {
+    return this.frame.click(selector);
+  }
+
+  type(selector, text) {
+    return this.frame.type(selector, text);
+  }
+
+  async fill(selector, text) {
+    await this.evaluate((sel, t) => {
+      const el = document.querySelector(sel);
+      el.value = t;
+      el.dispatchEvent(new Event("input", { bubbles: true }));
+      return true;
+    }, selector, text);
+  }
+
+  async press(selector, key) {
+    await this.frame.focus(selector);
+    const keys = puppeteerKeys(key);
+    for (const k of keys.slice(0, -1)) await this.page.keyboard.down(k);
+    await this.page.keyboard.press(keys[keys.length - 1]);
+    for (const k of keys.slice(0, -1).reverse()) await this.page.keyboard.up(k);
+  }
+
+  async setSize(width, height) {
+    this.size = { width, height };
+    await this.page.setViewport({ width, height });
+    if (!this.top) await this.page.evaluate((w, h) => window.__size(w, h), width, height);
+  }
+
+  async screenshot(file) {
+    if (this.top) await this.page.screenshot({ path: file });
+    else await (await this.page.$("#app")).screenshot({ path: file });
+  }
+
+  errors() {
+    return this.pageErrors.slice();
+  }
+
+  close() {
+    return this.context.close();
+  }
+}
+
+async function launchFirefox(options) {
+  const puppeteer = require("puppeteer-core");
+  const browser = await puppeteer.launch({
+    browser: "firefox",
+    executablePath: findOnPath("firefox-esr"),
+    headless: true,
+    debuggingPort: await freePort(options.ports),
+  });
+  return {
+    newPage: (origin, size) => FirefoxPage.open(browser, origin, size),
+    close: () => browser.close(),
+  };
+}
+
+// --- WebKit: WebKitWebDriver and MiniBrowser on Xvfb -----------------------
+
+function miniBrowser() {
+  const r = spawnSync("dpkg", ["-L", "libwebkit2gtk-4.1-0"], { encoding: "utf8" });
+  const found = (r.stdout || "").split("\n").find((f) => f.endsWith("/MiniBrowser"));
+  if (!found) throw new Error("no MiniBrowser in libwebkit2gtk-4.1-0");
+  return found;
+}
+
+// Starts Xvfb on a display it picks itself; resolves to [process, ":N"].
+function startXvfb() {
+  return new Promise((resolve, reject) => {
+    const x = started(spawn(findOnPath("Xvfb"), ["-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+                          { stdio: ["ignore", "ignore", "ignore", "pipe"] }));
+    let out = "";
+    x.once("error", reject);
+    x.once("exit", (code) => reject(new Error(`Xvfb exited with ${code}`)));
+    x.stdio[3].on("data", (d) => {
+      out += d;
+      if (out.includes("\n")) resolve([x, ":" + out.trim()]);
+    });
+  });
+}
+
+async function waitForPort(port) {
+  const until = Date.now() + TIMEOUT_MS;
+  for (;;) {
+    const open = await new Promise((resolve) => {
+      const s = net.connect(port, "127.0.0.1", () => s.end(() => resolve(true)));
+      s.once("error", () => resolve(false));
+    });
+    if (open) return;
+    if (Date.now() > until) throw new Error(`nothing listens on ${port}`);
+    await sleep(50);
+  }
+}
+
+const seleniumKey = (Key, key) => {
+  const names = { Enter: Key.ENTER, Tab: Key.TAB, Escape: Key.ESCAPE, Control: Key.CONTROL, Shift: Key.SHIFT,
+                  Backspace: Key.BACK_SPACE };
+  const parts = key.split("+").map((k) => names[k] || k);
+  return parts.length === 1 ? parts[0] : Key.chord(...parts);
+};
+
+class WebKitPage extends BasePage {
+  static async open(webkit, origin, { width, height, fresh }) {
+    const self = new WebKitPage();
+    self.engine = "webkit";
+    self.origin = origin;
+    self.webkit = webkit;
+    self.own = fresh ? await webkit.session() : null;
+    self.driver = self.own || (await webkit.shared());
+    if (!self.own) {
+      await self.driver.switchTo().newWindow("window");
+    }
+    self.handle = await self.driver.getWindowHandle();
+    self.size = { width, height };
+    await self.driver.manage().window().setRect({ x: 0, y: 0, width: Math.max(width, 500) + 20, height: height + 120 });
+    await self.frameDocument();
+    self.top = false;
+    return self;
+  }
+
+  // Loads the frame page at the top and steps into its iframe.
+  async frameDocument() {
+    const { By } = webkitSelenium();
+    await this.driver.get(this.origin + FRAME_PATH);
+    await this.driver.executeScript("return window.__size(arguments[0], arguments[1])", this.size.width,
+                                    this.size.height);
+    await this.driver.switchTo().frame(await this.driver.findElement(By.id("app")));
+  }
+
+  async topScript(source, ...args) {
+    await this.driver.switchTo().defaultContent();
+    try {
+      return await this.driver.executeScript(source, ...args);
+    } finally {
+      if (!this.top) {
+        const { By } = webkitSelenium();
+        await this.driver.switchTo().frame(await this.driver.findElement(By.id("app")));
+      }
+    }
+  }
+
+  async goto(url) {
+    const top = !url.startsWith(this.origin + "/");
+    if (top) {
+      this.top = true;
+      await this.driver.switchTo().defaultContent();
+      await this.driver.get(url);
+    } else {
+      if (this.top) {
+        this.top = false;
+        await this.frameDocument();
+      }
+      await this.topScript("return window.__load(arguments[0])", url);
+    }
+    await this.evaluate(watchErrors);
+  }
+
+  async reload() {
+    if (this.top) await this.driver.navigate().refresh();
+    else await this.topScript("return window.__reload()");
+    await this.evaluate(watchErrors);
+  }
+
+  evaluate(fn, ...args) {
+    return this.driver.executeScript(`return ${callSource(fn, args)};`);
+  }
+
+  async element(selector) {
+    const { By } = webkitSelenium();
+    return this.driver.findElement(By.css(selector));
+  }
+
+  async click(selector) {
+    await (await this.element(selector)).click();
+  }
+
+  async type(selector, text) {
+    const el = await this.element(selector);
+    for (const ch of text) await el.sendKeys(ch);
+  }
+
+  async fill(selector, text) {
+    await this.evaluate((sel, t) => {
+      const el = document.querySelector(sel);
+      el.value = t;
+      el.dispatchEvent(new Event("input", { bubbles: true }));
+      return true;
+    }, selector, text);
+  }
+
+  async press(selector, key) {
+    const { Key } = webkitSelenium();
+    await (await this.element(selector)).sendKeys(seleniumKey(Key, key));
+  }
+
+  async setSize(width, height) {
+    this.size = { width, height };
+    await this.driver.manage().window().setRect({ x: 0, y: 0, width: Math.max(width, 500) + 20, height: height + 120 });
+    if (!this.top) await this.topScript("return window.__size(arguments[0], arguments[1])", width, height);
+  }
+
+  async screenshot(file) {
+    const { By } = webkitSelenium();
+    await this.driver.switchTo().defaultContent();
+    const png = await this.driver.takeScreenshot();
+    fs.writeFileSync(file, Buffer.from(png, "base64"));
+    if (!this.top) await this.driver.switchTo().frame(await this.driver.findElement(By.id("app")));
+  }
+
+  async errors() {
+    try {
+      return (await this.evaluate(() => window.__errors || [])) || [];
+    } catch {
+      return [];
+    }
+  }
+
+  async close() {
+    if (this.own) {
+      await this.own.quit();
+    } else {
+      await this.driver.close();
+      const handles = await this.driver.getAllWindowHandles();
+      await this.driver.switchTo().window(handles[0]);
+    }
+  }
+}
+
+const webkitSelenium = () => require("selenium-webdriver");
+
+// One WebKitWebDriver, which holds one session at a time, and its session:
+// a MiniBrowser of its own with its own ephemeral storage.
+async function webkitSession(display, ports) {
+  const { Builder } = webkitSelenium();
+  const port = await freePort(ports);
+  const driverProcess = started(spawn(findOnPath("WebKitWebDriver"), [`--port=${port}`, "--host=local"],
+                                      { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }));
+  try {
+    await waitForPort(port);
+    const capabilities = {
+      browserName: "MiniBrowser",
+      "webkitgtk:browserOptions": { binary: miniBrowser(), args: ["--automation"] },
+    };
+    const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities)
+      .build();
+    const quit = driver.quit.bind(driver);
+    driver.quit = async () => {
+      await quit().catch(() => {});
+      driverProcess.kill();
+    };
+    return driver;
+  } catch (e) {
+    driverProcess.kill();
+    throw e;
+  }
+}
+
+async function launchWebKit(options) {
+  const [xvfb, display] = await startXvfb();
+  let shared = null;
+  const webkit = {
+    session: () => webkitSession(display, options.ports),
+    // One session for the ordinary pages, each page a window of it; its first
+    // window stays open so that the session lives on between pages. (A
+    // background tab would take no screenshot.)
+    shared: async () => {
+      if (shared === null) shared = await webkitSession(display, options.ports);
+      return shared;
+    },
+  };
+  return {
+    newPage: (origin, size) => WebKitPage.open(webkit, origin, size),
+    close: async () => {
+      if (shared !== null) await shared.quit();
+      xvfb.kill();
+    },
+  };
+}
+
+// --- the one entry point ----------------------------------------------------
+
+const ENGINES = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
+
+// options: { origin: "http://127.0.0.1:PORT" (the test server, which must
+// serve FRAME_PAGE at FRAME_PATH), ports: "18100-18199" }
+async function launch(engine, options) {
+  if (!ENGINES[engine]) throw new Error(`unknown engine ${engine}`);
+  const launched = await ENGINES[engine](options);
+  return {
+    name: engine,
+    newPage: ({ width, height, fresh } = {}) => launched.newPage(options.origin,
+                                                                 { width: width || 390, height: height || 844, fresh }),
+    close: launched.close,
+  };
+}
+
+module.exports = { launch, freePort, FRAME_PATH, FRAME_PAGE, ENGINES: Object.keys(ENGINES) };
