@@ -173,6 +173,13 @@ const helpers = {
     if (text.length > 200 || /[\u0000-\u001f]/.test(text)) await page.fill("#answer", text);
     else await page.type("#answer", text);
     await page.click("#send");
+    // An answer with 円, a comma, a point or full-width digits first gets the
+    // page's word under the field; a second 送信 sends it unchanged.
+    const first = await page.waitFor((k) => {
+      if (window.torubaniku.reads > k || window.torubaniku.exitStatus !== null) return "sent";
+      return document.getElementById("hint").textContent !== "" ? "hint" : null;
+    }, before);
+    if (first === "hint") await page.click("#send");
     await helpers.waitForRead(page, before + 1);
   },
 
@@ -278,15 +285,18 @@ const indent = (e) => String((e && e.stack) || e).split("\n").join("\n     ");
           newPage: (o) => engine.newPage({ width, height, fresh: true, ...o }),
         };
         let page = null;
+        const started = Date.now();
         try {
           await server.start();
           page = await engine.newPage({ width, height, fresh: c.fresh });
           await withTimeout(c.run(page, ctx), 60000, label);
-          results.push({ engine: engineName, width, height, name: c.name, ok: true });
+          results.push({ engine: engineName, width, height, file: c.file, name: c.name, ok: true,
+                         ms: Date.now() - started });
           counts.passed += 1;
           console.log(`ok   ${label}`);
         } catch (e) {
-          results.push({ engine: engineName, width, height, name: c.name, ok: false, error: String(e) });
+          results.push({ engine: engineName, width, height, file: c.file, name: c.name, ok: false,
+                         ms: Date.now() - started, error: String(e) });
           counts.failed += 1;
           console.log(`FAIL ${label}\n     ${indent(e)}`);
         } finally {
