@@ -20,6 +20,10 @@ if [ "${#tools[@]}" -gt 0 ]; then
   source .ci/install.sh
   install_missing "${packages[@]}" || { echo "lint: missing: ${tools[*]}" >&2 && exit 1; }
 fi
+# The files to check come from git: when it cannot list them (not a clone,
+# or a clone that git does not trust), there is nothing to check.
+git ls-files --error-unmatch CMakeLists.txt >/dev/null ||
+  { echo "lint: git cannot list the files of this folder (see above)" >&2 && exit 1; }
 
 failed=()
 

@@ -21,10 +21,12 @@ namespace tbk {
 class LineReader {
  public:
   static constexpr std::size_t kLineLimit = 256;
-  // The size of each read. Larger reads were measured no faster from a file
-  // or through a pipe (copying the bytes out of the system takes most of the
-  // time), and a small buffer is still in the nearest cache when scanned.
-  static constexpr std::size_t kBufferSize = std::size_t{16} * 1024;
+  // The size of each read. From a file, 128 KiB reads make an eighth of the
+  // system calls of 16 KiB ones for the same bytes, and were measured the
+  // fastest of 16 to 256 KiB over runs of empty lines; through a pipe each
+  // read gets what the pipe holds (64 KiB) anyway. The buffer still fits in
+  // the second-level cache when it is scanned.
+  static constexpr std::size_t kBufferSize = std::size_t{128} * 1024;
 
   explicit LineReader(platform::InputStream& in);
 
@@ -72,7 +74,7 @@ class LineReader {
 };
 
 // The first byte from `from` up to `end` that is not a line feed, or `end`
-// when all of them are. Compares a machine word at a time.
+// when all of them are. Compares 64 bytes a step, as eight machine words.
 const char* pass_line_feeds(const char* from, const char* end);
 
 // What one whole-number read came to.

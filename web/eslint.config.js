@@ -7,8 +7,8 @@ const js = require("@eslint/js");
 const globals = require("globals");
 
 module.exports = [
-  // Written by the build or by npm, never by hand.
-  { ignores: ["**/node_modules/", "**/site/"] },
+  // Written by npm, never by hand (the build writes under build/, not here).
+  { ignores: ["**/node_modules/"] },
   js.configs.recommended,
   {
     files: ["**/*.js"],
