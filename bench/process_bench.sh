@@ -8,8 +8,9 @@
 #     (a paired loop, with hyperfine as a cross-check);
 #   - peak RSS of both (/usr/bin/time);
 #   - throughput over 1 GiB of empty lines before the answers, against
-#     `wc -l` on the same bytes, each reading the file itself (`< file`) and
-#     each reading it through a pipe (`cat file |`);
+#     `wc -l` on the same bytes in alternating pairs, with `cat` (a copy and
+#     nothing else) as the ceiling, each reading the file itself (`< file`)
+#     and each reading it through a pipe (`cat file |`);
 #   - peak RSS over one line of 1 GiB and over ten million empty lines.
 # Prints a table of budget, figure and PASS/FAIL. Exits 0 even on a FAIL
 # unless --strict is given (then 1); 2 when it cannot run.
@@ -23,7 +24,7 @@
 #   TBK_BENCH_SAMPLES paired samples of the wall time (default 600)
 #   TBK_BENCH_HF_ROUNDS, TBK_BENCH_HF_RUNS  rounds and runs of each command
 #                     per round of the hyperfine cross-check (default 11, 30)
-#   TBK_BENCH_BIG     runs of each side over 1 GiB, each way (default 11)
+#   TBK_BENCH_BIG     pairs over 1 GiB, each way (default 11)
 #   TBK_BENCH_PROGRAM the program to measure (default build/bench/torubaniku),
 #                     for a before-and-after comparison
 set -euo pipefail
@@ -286,27 +287,39 @@ run_wc() { cat "$1" | wc -l >/dev/null; }
 run_wc_file() { wc -l <"$1" >/dev/null; }
 mb_s() { awk -v n="$1" -v t="$2" 'BEGIN { printf "%.0f", n / t / 1e6 }'; }
 
-# $1 how ("from a file" or "through a pipe"), $2 and $3 the functions that
-# run the program and wc -l on a file, $4 the least ratio. Runs them in turn,
-# wc -l first; the ratio is of the medians, bytes per second of the program
-# over wc -l's.
+# shellcheck disable=SC2317
+run_cat() { cat "$1" | cat >/dev/null; }
+# shellcheck disable=SC2317
+run_cat_file() { cat <"$1" >/dev/null; }
+
+# $1 how ("from a file" or "through a pipe"), $2, $3 and $4 the functions
+# that run the program, wc -l and cat on a file, $5 the least ratio. Runs
+# them in pairs, wc -l and then the program, with cat after each pair as the
+# ceiling (it only copies the bytes); the ratio is the median over the pairs
+# of wc -l's time over the program's, so above 1 the program is the faster.
 throughput() {
-  local how=$1 program=$2 counter=$3 least=$4 i
-  local prog_times=() wc_times=()
-  say "reading 1 GiB of empty lines $how ($big_runs runs each, alternating with wc -l)"
+  local how=$1 program=$2 counter=$3 copier=$4 least=$5 i t_wc t_prog t_cat
+  local ratios=() cat_ratios=() prog_times=() wc_times=()
+  say "reading 1 GiB of empty lines $how ($big_runs pairs with wc -l, cat as the ceiling)"
   "$counter" "$blank_lines"
   for ((i = 0; i < big_runs; i++)); do
-    wc_times+=("$(seconds "$counter" "$blank_lines")")
-    prog_times+=("$(seconds "$program" "$blank_lines")")
+    t_wc=$(seconds "$counter" "$blank_lines")
+    t_prog=$(seconds "$program" "$blank_lines")
+    t_cat=$(seconds "$copier" "$blank_lines")
+    wc_times+=("$t_wc")
+    prog_times+=("$t_prog")
+    ratios+=("$(ratio "$t_wc" "$t_prog")")
+    cat_ratios+=("$(ratio "$t_wc" "$t_cat")")
   done
-  local t_prog t_wc tp_ratio
+  local tp_ratio cat_ratio
   t_prog=$(printf '%s\n' "${prog_times[@]}" | median)
   t_wc=$(printf '%s\n' "${wc_times[@]}" | median)
-  tp_ratio=$(ratio "$t_wc" "$t_prog")
-  printf '1 GiB of empty lines %s: program %s MB/s (%s s), wc -l %s MB/s (%s s), ratio %s\n' \
-    "$how" "$(mb_s "$size" "$t_prog")" "$t_prog" "$(mb_s "$size" "$t_wc")" "$t_wc" "$tp_ratio"
+  tp_ratio=$(printf '%s\n' "${ratios[@]}" | median)
+  cat_ratio=$(printf '%s\n' "${cat_ratios[@]}" | median)
+  printf '1 GiB of empty lines %s: program %s MB/s (%s s), wc -l %s MB/s (%s s), ratio %s; cat %s\n' \
+    "$how" "$(mb_s "$size" "$t_prog")" "$t_prog" "$(mb_s "$size" "$t_wc")" "$t_wc" "$tp_ratio" "$cat_ratio"
   verdict "1 GiB of empty lines $how: program / wc -l" ">= $least" \
-    "$tp_ratio ($(mb_s "$size" "$t_prog") / $(mb_s "$size" "$t_wc") MB/s)" \
+    "$tp_ratio (cat $cat_ratio; $(mb_s "$size" "$t_prog") / $(mb_s "$size" "$t_wc") MB/s)" \
     "$(within "$tp_ratio" ">=" "$least")"
 }
 
@@ -316,8 +329,8 @@ if ((have_big)); then
   # From a file the copy out of the page cache sets the pace: the program's
   # own scan must leave it well ahead of wc -l. Through a pipe the hand-over
   # between cat and the reader sets the pace of both.
-  throughput "from a file" run_program_file run_wc_file 1.25
-  throughput "through a pipe" run_program run_wc 0.50
+  throughput "from a file" run_program_file run_wc_file run_cat_file 1.25
+  throughput "through a pipe" run_program run_wc run_cat 0.50
 
   say "peak RSS over one line of 1 GiB and over ten million empty lines"
   for input in "$long_line" "$ten_million"; do

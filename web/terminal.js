@@ -265,7 +265,7 @@ class Terminal {
   // many reads have waited for a line, and the exit status of the last run.
   window.torubaniku = { firstPromptMs: null, reads: 0, exitStatus: null, running: false };
 
-  const meaning = { 0: "正常に終了しました", 1: "途中で止まりました。*ERR* の行をご覧ください", 130: "Ctrl-C で止まりました" };
+  const meaning = { 0: "正常に終了しました", 1: "途中で止まりました。*ERR* の行をご覧下さい", 130: "Ctrl-C で止まりました" };
   const names = { 1: "時給", 2: "1日の勤務時間", 3: "交通費(片道)" };
 
   let terminal = null;
@@ -277,6 +277,8 @@ class Terminal {
     answer.disabled = !on;
     send.disabled = !on;
     interrupt.disabled = !on;
+    document.documentElement.classList.toggle("running", on);
+    if (!on) answer.removeAttribute("aria-describedby");
     window.torubaniku.running = on;
   }
 
@@ -330,6 +332,26 @@ class Terminal {
     }
   }
 
+  // The field is described by the question it answers: the last line the
+  // program has written when it waits.
+  function describeQuestion() {
+    const lines = screen.querySelectorAll(".line:not(.answer)");
+    const question = lines[lines.length - 1];
+    const old = document.getElementById("question");
+    if (old !== null && old !== question) old.removeAttribute("id");
+    if (question === undefined) return;
+    question.id = "question";
+    answer.setAttribute("aria-describedby", "question");
+  }
+
+  // The end of a run, normally or by a stop: the next thing to do is to
+  // start again.
+  function ended(text) {
+    setRunning(false);
+    status.textContent = text;
+    restart.focus();
+  }
+
   function begin(plan = null) {
     if (terminal !== null) terminal.stop();
     screen.textContent = "";
@@ -342,11 +364,20 @@ class Terminal {
     replaying = plan === null ? null : { plan, phase: "before", queue: plan.before.slice() };
     window.torubaniku.exitStatus = null;
     window.torubaniku.reads = 0;
+    // Without WebAssembly (turned off, as in an iPhone's Lockdown Mode) the
+    // program cannot run at all.
+    if (typeof WebAssembly !== "object") {
+      terminal = null;
+      ended("このブラウザーでは、このプログラムを動かせません。WebAssembly が使えないためです" +
+            "(iPhone のロックダウンモードなど)。");
+      return;
+    }
     setRunning(true);
     const run = new Terminal({
       screen,
       onWaiting: () => {
         window.torubaniku.reads += 1;
+        describeQuestion();
         if (window.torubaniku.firstPromptMs === null) {
           requestAnimationFrame(() => {
             window.torubaniku.firstPromptMs = performance.now();
@@ -359,22 +390,20 @@ class Terminal {
     run.start().then(
       (code) => {
         if (code === null) return;
-        setRunning(false);
+        window.torubaniku.exitStatus = code;
         replaying = null;
         setHint("", [], false);
-        window.torubaniku.exitStatus = code;
-        status.textContent = `終了ステータス ${code}（${meaning[code] ?? "終了しました"}）`;
+        ended(`終了ステータス ${code} (${meaning[code] ?? "終了しました"})`);
         offer = replayPlan(programLines(), run.sent);
         replay.hidden = offer === null;
         notice.textContent = offer === null ? "" : offerText(offer);
       },
       (error) => {
         if (!run.alive) return;
-        setRunning(false);
         // Browsers load no program file into a page opened from the disk.
-        status.textContent = location.protocol === "file:"
+        ended(location.protocol === "file:"
           ? "このページは、ファイルとして直接開くと動きません。1ファイル版の torubaniku.html を開くか、Web サーバーから開いて下さい。"
-          : `ページの不具合で止まりました：${error}`;
+          : `ページの不具合で止まりました：${error}`);
       });
     answer.focus();
   }
@@ -403,9 +432,31 @@ class Terminal {
   });
   // An edited answer is looked at afresh when it is sent.
   answer.addEventListener("input", () => setHint("", [], false));
+  // 中断 and Ctrl-C in the field (with nothing selected there to copy).
+  function stopAfterNextAnswer() {
+    if (terminal === null || !window.torubaniku.running) return;
+    terminal.interrupt();
+    status.textContent = "中断を受け付けました。次の答えを送信すると、そこで止まります。";
+  }
   interrupt.addEventListener("click", () => {
-    if (terminal !== null) terminal.interrupt();
+    stopAfterNextAnswer();
     answer.focus();
+  });
+  answer.addEventListener("keydown", (event) => {
+    const selected = answer.selectionStart !== answer.selectionEnd;
+    if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === "c" && !selected) {
+      event.preventDefault();
+      stopAfterNextAnswer();
+    }
+  });
+  // Turning the phone lays the log out anew; one that was at its end stays
+  // there.
+  let atEnd = true;
+  screen.addEventListener("scroll", () => {
+    atEnd = screen.scrollTop + screen.clientHeight >= screen.scrollHeight - 2;
+  });
+  window.addEventListener("resize", () => {
+    if (atEnd) screen.scrollTop = screen.scrollHeight;
   });
   restart.addEventListener("click", () => begin());
   replay.addEventListener("click", () => {

@@ -4,8 +4,9 @@
 // and saves is checked against the Linux build's output for the same answers.
 //
 // usage: node browser_test.js SITE_DIR LINUX_BINARY OUT_DIR
-//          [--engines=chromium,firefox,webkit] [--only=TEXT]
-// --only runs the cases whose name contains TEXT. OUT_DIR receives the
+//          [--engines=chromium,firefox,webkit] [--only=TEXT] [--serial]
+// --only runs the cases whose name contains TEXT. The engines run side by
+// side, or one after another with --serial. OUT_DIR receives the
 // screenshots (ENGINE-*.png), timings.json and results.json.
 // TBK_TEST_PORTS (default 18100-18199) is the range of ports it may use.
 //
@@ -13,13 +14,17 @@
 //   { name, run: async (page, ctx) => {...},
 //     engines: ["chromium", ...]   (optional: default all three)
 //     sizes: [[w, h], ...]         (optional: default [[390, 844], [320, 568]])
-//     fresh: true                  (optional: in WebKit, a session of its own) }
+//     fresh: true                  (optional: in WebKit, a session of its own)
+//     alone: true                  (optional: runs after the others, while no
+//                                   other engine runs: for timings) }
 // The runner gives each run a new Page (see engines.js) of that size, not yet
 // navigated (helpers.open loads the site and waits for the first prompt), and
 // closes it afterwards. A run fails by throwing; it has 60 s.
 // ctx:
 //   engine, width, height   this run's engine and frame size
-//   url                     the served site's index page
+//   url                     the served site's index page (url +
+//                           "?no-webassembly": that page in a browser
+//                           without WebAssembly)
 //   origin                  http://127.0.0.1:PORT
 //   siteDir, outDir         the site's directory; where to put files
 //   server: { stop(), start() }   stops and starts the server on its port
@@ -53,6 +58,7 @@ if (!siteDir || !linuxBinary || !outDir) {
 }
 const engines = (option("engines") || ENGINES.join(",")).split(",");
 const only = option("only");
+const serial = args.includes("--serial");
 const ports = process.env.TBK_TEST_PORTS || "18100-18199";
 fs.mkdirSync(outDir, { recursive: true });
 
@@ -86,9 +92,18 @@ function makeServer(dir, port) {
   const root = path.resolve(dir);
   let server = null;
   const handler = (req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const requested = new URL(req.url, "http://x");
+    const rel = decodeURIComponent(requested.pathname);
     if (rel === FRAME_PATH) {
       res.writeHead(200, { "Content-Type": TYPES[".html"] }).end(FRAME_PAGE);
+      return;
+    }
+    if (rel === "/" && requested.searchParams.has("no-webassembly")) {
+      // A browser without WebAssembly: the page with a first script that
+      // takes it away.
+      const page = fs.readFileSync(path.join(root, "index.html"), "utf8")
+        .replace("<head>", "<head><script>delete window.WebAssembly;</script>");
+      res.writeHead(200, { "Content-Type": TYPES[".html"] }).end(page);
       return;
     }
     const file = path.join(root, rel.endsWith("/") ? rel + "index.html" : rel);
@@ -153,7 +168,7 @@ const helpers = {
 
   // Loads the site (or url) and waits for the first prompt.
   async open(page, url) {
-    await page.goto(url || helpers.url);
+    await page.goto(url);
     await helpers.waitForRead(page, 1);
     return page;
   },
@@ -247,37 +262,37 @@ function withTimeout(promise, ms, what) {
 
 const indent = (e) => String((e && e.stack) || e).split("\n").join("\n     ");
 
-(async () => {
+// One engine's runs: its browser, its own server (so that a case may stop
+// and start it while the other engines run), its cases in order.
+async function runEngine(engineName, cases, { timings, results }) {
   const port = await freePort(ports);
   const origin = `http://127.0.0.1:${port}`;
+  const url = `${origin}/`;
   const server = makeServer(siteDir, port);
+  const counts = { passed: 0, failed: 0, seconds: 0 };
+  const own = { ...helpers, url };
+  own.open = (page, u) => helpers.open(page, u || url);
+  timings[engineName] = {};
   await server.start();
-  helpers.url = `${origin}/`;
-  const cases = loadCases().filter((c) => !only || c.name.includes(only));
-  const timings = {};
-  const results = [];
-
-  for (const engineName of engines) {
+  let engine;
+  try {
+    engine = await launch(engineName, { origin, ports });
+  } catch (e) {
+    console.log(`FAIL ${engineName}: cannot start\n     ${indent(e)}`);
+    results.push({ engine: engineName, name: "start", ok: false });
+    counts.failed += 1;
+    await server.stop();
+    return { counts, run: async () => {}, close: async () => {} };
+  }
+  const run = async (selected) => {
     const t0 = Date.now();
-    const counts = { passed: 0, failed: 0 };
-    let engine;
-    try {
-      engine = await launch(engineName, { origin, ports });
-    } catch (e) {
-      console.log(`FAIL ${engineName}: cannot start\n     ${indent(e)}`);
-      results.push({ engine: engineName, name: "start", ok: false });
-      counts.failed += 1;
-      console.log(`${engineName}: 0 passed, 1 failed`);
-      continue;
-    }
-    timings[engineName] = {};
-    for (const c of cases) {
+    for (const c of selected) {
       if (c.engines && !c.engines.includes(engineName)) continue;
       for (const [width, height] of c.sizes || [[390, 844], [320, 568]]) {
         const label = `${engineName} ${width}x${height} ${c.name}`;
         const ctx = {
-          engine: engineName, width, height, url: helpers.url, origin, siteDir, outDir, server, linux, SAMPLE,
-          expect, expectEqual, helpers,
+          engine: engineName, width, height, url, origin, siteDir, outDir, server, linux, SAMPLE,
+          expect, expectEqual, helpers: own,
           report: (key, value) => {
             timings[engineName][key] = value;
           },
@@ -304,11 +319,40 @@ const indent = (e) => String((e && e.stack) || e).split("\n").join("\n     ");
         }
       }
     }
+    counts.seconds += (Date.now() - t0) / 1000;
+  };
+  const close = async () => {
     await withTimeout(Promise.resolve(engine.close()), 20000, "close").catch(() => {});
-    const seconds = ((Date.now() - t0) / 1000).toFixed(0);
-    console.log(`${engineName}: ${counts.passed} passed, ${counts.failed} failed (${seconds} s)`);
+    await server.stop();
+  };
+  return { counts, run, close };
+}
+
+(async () => {
+  const cases = loadCases().filter((c) => !only || c.name.includes(only));
+  const timings = {};
+  const results = [];
+  // The engines run side by side, as most of a case is waiting for a
+  // browser; then the timed cases (alone: true) one engine at a time, so
+  // that what they report is not slowed by the others.
+  const runners = [];
+  const each = async (name) => {
+    const runner = await runEngine(name, cases, { timings, results });
+    runners.push([name, runner]);
+    await runner.run(cases.filter((c) => !c.alone));
+  };
+  if (serial) {
+    for (const name of engines) await each(name);
+  } else {
+    await Promise.all(engines.map(each));
   }
-  await server.stop();
+  for (const name of engines) {
+    const [, runner] = runners.find(([n]) => n === name);
+    await runner.run(cases.filter((c) => c.alone));
+    await runner.close();
+    const { passed, failed, seconds } = runner.counts;
+    console.log(`${name}: ${passed} passed, ${failed} failed (${seconds.toFixed(0)} s of cases)`);
+  }
 
   fs.writeFileSync(path.join(outDir, "timings.json"), JSON.stringify(timings, null, 2) + "\n");
   fs.writeFileSync(path.join(outDir, "results.json"), JSON.stringify(results, null, 2) + "\n");

@@ -99,10 +99,14 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The source run in the app's document for evaluate(fn, ...args).
 const callSource = (fn, args) => `(${fn.toString()})(...${JSON.stringify(args)})`;
 
-// A free TCP port on 127.0.0.1 from the range given, e.g. "18100-18199".
+// A free TCP port on 127.0.0.1 from the range given, e.g. "18100-18199",
+// never one this process has already handed out.
+const handedOut = new Set();
 async function freePort(range) {
   const [low, high] = (range || "18100-18199").split("-").map(Number);
   for (let port = low; port <= high; ++port) {
+    if (handedOut.has(port)) continue;
+    handedOut.add(port);
     const free = await new Promise((resolve) => {
       const s = net.createServer();
       s.once("error", () => resolve(false));

@@ -51,12 +51,14 @@ module.exports = [
   {
     name: "first prompt, median of 7 fresh loads (reported, not asserted)",
     sizes: [[390, 844]],
+    alone: true,
     run: (page, ctx) => reportFirstPrompts("firstPromptMs", 7, ctx),
   },
   {
     name: "first prompt at 400 kbit/s and 400 ms latency (reported, not asserted)",
     engines: ["chromium"],
     sizes: [[390, 844]],
+    alone: true,
     run: (page, ctx) => reportFirstPrompts("firstPromptSlowLineMs", 3, ctx,
                                            (p) => p.throttle({ kbps: 400, latencyMs: 400 })),
   },
