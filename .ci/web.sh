@@ -22,7 +22,7 @@ command -v npm >/dev/null || extra+=(npm)
 # fonts-noto-cjk: the system font of the page's own Japanese words (the
 # console has its own font), as a phone has one.
 install_missing emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-noto-cjk \
-  python3-fonttools clang-tidy "${extra[@]}"
+  python3-fonttools python3-brotli clang-tidy "${extra[@]}"
 
 echo "== web: the page's font holds every character the program can write"
 /usr/bin/python3 web/fonts/make_font.py --check

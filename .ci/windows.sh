@@ -99,40 +99,57 @@ diagnostics() {
     LC_ALL=C sed -E '/: (end of file|disk full)\r?$/!s/^(\*ERR\* IO-09 [^:]*: ).*/\1(platform text)/' || true
 }
 
-# Runs both programs on input file $1, connected as $2 says: "pipes"
-# (standard input and output through pipes), "files" (the input file itself
-# and an output file), or "gone" (standard output a pipe whose reader has
-# gone); compares; names the case $3. Any further arguments are given to
-# both programs.
+# Runs program $1 (linux or windows) on input file $2, connected as $3
+# says: "pipes" (standard input and output through pipes), "files" (the
+# input file itself and an output file), or "gone" (standard output a pipe
+# whose reader has gone). Any further arguments are given to the program.
+run_side() {
+  local side=$1 input=$2 to=$3 status
+  shift 3
+  local cmd=("$linux" "$@")
+  [ "$side" = windows ] && cmd=("$wine" "$exe" "$@")
+  if [ "$to" = gone ]; then
+    # A pipe that nobody reads any more: opened for reading and writing,
+    # then the reading end closed before the program starts.
+    rm -f "$work/fifo" && mkfifo "$work/fifo"
+    # shellcheck disable=SC2094
+    exec 3<>"$work/fifo" 4>"$work/fifo" 3<&-
+    status=0
+    "${cmd[@]}" <"$input" >&4 2>"$work/$side.err" || status=$?
+    exec 4>&-
+    echo "$status" >"$work/$side.status"
+    : >"$work/$side.out"
+  elif [ "$to" = files ]; then
+    status=0
+    "${cmd[@]}" <"$input" >"$work/$side.out" 2>"$work/$side.err" || status=$?
+    echo "$status" >"$work/$side.status"
+  else
+    # Standard input through a pipe too, as from another program.
+    # shellcheck disable=SC2002
+    cat "$input" | {
+      status=0
+      "${cmd[@]}" 2>"$work/$side.err" || status=$?
+      echo "$status" >"$work/$side.status"
+    } | cat >"$work/$side.out"
+  fi
+}
+
+# Runs both programs on input file $1, connected as $2 says, compares, and
+# names the case $3. Any further arguments are given to both programs.
+wine_retries=0
 compare() {
-  local input=$1 to=$2 name=$3 side status
+  local input=$1 to=$2 name=$3 side
   shift 3
   for side in linux windows; do
-    local cmd=("$linux" "$@")
-    [ "$side" = windows ] && cmd=("$wine" "$exe" "$@")
-    if [ "$to" = gone ]; then
-      # A pipe that nobody reads any more: opened for reading and writing,
-      # then the reading end closed before the program starts.
-      rm -f "$work/fifo" && mkfifo "$work/fifo"
-      # shellcheck disable=SC2094
-      exec 3<>"$work/fifo" 4>"$work/fifo" 3<&-
-      status=0
-      "${cmd[@]}" <"$input" >&4 2>"$work/$side.err" || status=$?
-      exec 4>&-
-      echo "$status" >"$work/$side.status"
-      : >"$work/$side.out"
-    elif [ "$to" = files ]; then
-      status=0
-      "${cmd[@]}" <"$input" >"$work/$side.out" 2>"$work/$side.err" || status=$?
-      echo "$status" >"$work/$side.status"
-    else
-      # Standard input through a pipe too, as from another program.
-      # shellcheck disable=SC2002
-      cat "$input" | {
-        status=0
-        "${cmd[@]}" 2>"$work/$side.err" || status=$?
-        echo "$status" >"$work/$side.status"
-      } | cat >"$work/$side.out"
+    run_side "$side" "$input" "$to" "$@"
+    # The program writes its title or a diagnostic in every run. A failed
+    # run that wrote nothing at all is wine not starting it (seen once in a
+    # while on a loaded machine): it is run once more, and said so.
+    if [ "$side" = windows ] && [ "$to" != gone ] && [ "$(cat "$work/windows.status")" != 0 ] &&
+      [ ! -s "$work/windows.out" ] && [ ! -s "$work/windows.err" ]; then
+      echo "wine wrote nothing and gave status $(cat "$work/windows.status") for $name: run again"
+      wine_retries=$((wine_retries + 1))
+      run_side "$side" "$input" "$to" "$@"
     fi
     diagnostics "$work/$side.out" >"$work/$side.diag"
     diagnostics "$work/$side.err" >>"$work/$side.diag"
@@ -171,7 +188,7 @@ done
 tally tests/inputs/run_dialogue.in gone "standard output whose reader has gone"
 echo "Windows .exe against the Linux program: ${#inputs[@]} plain input files;" \
   "through pipes $piped the same; in all, with files, with --utf-8 and a pipe whose reader" \
-  "has gone, $same cases the same, $different different"
+  "has gone, $same cases the same, $different different ($wine_retries run again after wine wrote nothing)"
 [ "$different" -eq 0 ]
 
 echo "== Windows: the dialogue and Ctrl-C at wine's console"

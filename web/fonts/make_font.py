@@ -10,7 +10,7 @@ fields line up as on a console. Run it again whenever a text is added:
 
     /usr/bin/python3 web/fonts/make_font.py
 
-It writes web/fonts/characters.txt and web/fonts/torubaniku-mono.woff, the
+It writes web/fonts/characters.txt and web/fonts/torubaniku-mono.woff2, the
 same bytes on every run from the same texts and the same font package, and
 fails if a character is missing from the font or has the wrong width.
 
@@ -30,7 +30,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 TEXTS = ROOT / "console" / "texts.h"
 OUT_DIR = ROOT / "web" / "fonts"
 LIST = OUT_DIR / "characters.txt"
-FONT = OUT_DIR / "torubaniku-mono.woff"
+FONT = OUT_DIR / "torubaniku-mono.woff2"
 SOURCE = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 FAMILY = "Noto Sans Mono CJK JP"
 
@@ -63,7 +63,7 @@ def source_font():
 
 def write_list(chars):
     lines = [
-        "# The characters of the page's font (web/fonts/torubaniku-mono.woff): every",
+        "# The characters of the page's font (web/fonts/torubaniku-mono.woff2): every",
         "# character the program can write. Made by web/fonts/make_font.py; do not edit.",
     ]
     for ch in chars:
@@ -75,7 +75,7 @@ def write_list(chars):
 def make_subset(chars):
     font = source_font()
     options = subset.Options()
-    options.flavor = "woff"
+    options.flavor = "woff2"  # smaller than WOFF; fontTools needs python3-brotli for it
     options.layout_features = []  # no ligatures or alternates: one glyph per character
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # copyright, names, licence
     options.name_languages = [0x409]
