@@ -59,7 +59,7 @@ module.exports = [
     engines: ["chromium"],
     sizes: [[390, 844]],
     alone: true,
-    run: (page, ctx) => reportFirstPrompts("firstPromptSlowLineMs", 3, ctx,
+    run: (page, ctx) => reportFirstPrompts("firstPromptSlowLineMs", 7, ctx,
                                            (p) => p.throttle({ kbps: 400, latencyMs: 400 })),
   },
 ];
