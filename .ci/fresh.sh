@@ -10,6 +10,14 @@
 # removes the root afterwards, also when a step fails. Runs as root.
 # TMPDIR names the folder for the scratch root (default /var/tmp; the root
 # takes about 1 GB).
+#
+# usage: fresh.sh                 the whole step
+#        fresh.sh make-root DIR   only debootstrap, into DIR/root (DIR made
+#                                 by mktemp -d), so that .ci/run can make the
+#                                 root in the background while other steps
+#                                 run; DIR/made marks it done
+#        fresh.sh DIR             the rest of the step, in the root that
+#                                 make-root made in DIR
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here/.."
@@ -50,14 +58,22 @@ mirror() {
 url=$(mirror | head -n 1) || true
 [ -n "$url" ] || fail "no bookworm mirror in /etc/apt/sources.list.d/debian.sources or /etc/apt/sources.list"
 
-scratch=$(mktemp -d "${TMPDIR:-/var/tmp}/torubaniku-fresh.XXXXXX")
+mode=step
+case "${1:-}" in
+  make-root) mode=make-root scratch=$2 ;;
+  "") scratch=$(mktemp -d "${TMPDIR:-/var/tmp}/torubaniku-fresh.XXXXXX") ;;
+  *) mode=made scratch=$1 ;;
+esac
 root=$scratch/root
-mounts=(proc sys dev dev/pts)
+# Everything mounted in the root, innermost first: ours, and any that
+# debootstrap left when it was stopped half-way.
+mounted() {
+  awk -v root="$root/" 'index($2 "/", root) == 1 { print $2 }' /proc/self/mounts | sort -r
+}
 cleanup() {
-  local m i busy=0
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-    m=$root/${mounts[i]}
-    if mountpoint -q "$m"; then umount "$m" 2>/dev/null || umount --lazy "$m" || true; fi
+  local m busy=0
+  for m in $(mounted); do
+    umount "$m" 2>/dev/null || umount --lazy "$m" || true
     if mountpoint -q "$m"; then busy=1; fi
   done
   # Never remove anything while a folder of the host is still mounted in it.
@@ -67,18 +83,39 @@ cleanup() {
     rm -rf --one-file-system "$scratch"
   fi
 }
+
+# `fresh.sh DIR cleanup-only`: .ci/run's way to remove a root that no step
+# used (a step before this one failed).
+if [ "${2:-}" = cleanup-only ]; then
+  cleanup
+  exit 0
+fi
+
+make_root() {
+  debootstrap --variant=minbase bookworm "$root" "$url" >"$scratch/debootstrap.log" 2>&1 &&
+    touch "$scratch/made"
+}
+if [ "$mode" = make-root ]; then
+  make_root
+  exit
+fi
 trap cleanup EXIT
 
 echo "== fresh machine: debootstrap --variant=minbase bookworm from $url"
-debootstrap --variant=minbase bookworm "$root" "$url" >"$scratch/debootstrap.log" 2>&1 || {
-  tail -n 20 "$scratch/debootstrap.log" >&2
+if [ "$mode" = step ]; then make_root || true; fi
+if [ ! -f "$scratch/made" ]; then
+  tail -n 20 "$scratch/debootstrap.log" >&2 || true
   fail "debootstrap"
-}
+fi
 mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
-echo "root made in $((SECONDS - start)) s"
+if [ "$mode" = made ]; then
+  echo "root made while the other steps ran"
+else
+  echo "root made in $((SECONDS - start)) s"
+fi
 
 # A command in the root, as root, with the environment of a new login
 # there rather than this machine's.
