@@ -28,6 +28,7 @@
 //   origin                  http://127.0.0.1:PORT
 //   siteDir, outDir         the site's directory; where to put files
 //   server: { stop(), start() }   stops and starts the server on its port
+//                           (stopped, it cuts every connection at once)
 //   linux(inputBytes) -> { bytes, status }   the Linux release build's
 //                           standard output and exit status for that input
 //   SAMPLE                  the answers of the README's sample session
@@ -120,31 +121,45 @@ function makeServer(dir, port) {
       res.end(data);
     });
   };
+  // Stopped, the server keeps its port (so that no other program on the
+  // machine takes it meanwhile) but cuts every connection at once: to the
+  // browser, as to a server that is not there, nothing can be fetched.
   const sockets = new Set();
+  let stopped = false;
   return {
     start: () => new Promise((resolve, reject) => {
+      stopped = false;
       if (server !== null) {
         resolve();
         return;
       }
       server = http.createServer(handler);
       server.on("connection", (s) => {
+        if (stopped) {
+          s.destroy();
+          return;
+        }
         sockets.add(s);
         s.on("close", () => sockets.delete(s));
       });
       server.once("error", reject);
       server.listen(port, "127.0.0.1", () => resolve());
     }),
-    // Closes the port and every open connection, so nothing more is served.
-    stop: () => new Promise((resolve) => {
+    stop: () => {
+      stopped = true;
+      for (const socket of sockets) socket.destroy();
+      return Promise.resolve();
+    },
+    // Closes the port for good.
+    close: () => new Promise((resolve) => {
+      stopped = true;
+      for (const socket of sockets) socket.destroy();
       if (server === null) {
         resolve();
         return;
       }
-      const s = server;
+      server.close(() => resolve());
       server = null;
-      for (const socket of sockets) socket.destroy();
-      s.close(() => resolve());
     }),
   };
 }
@@ -281,7 +296,7 @@ async function runEngine(engineName, cases, { timings, results }) {
     console.log(`FAIL ${engineName}: cannot start\n     ${indent(e)}`);
     results.push({ engine: engineName, name: "start", ok: false });
     counts.failed += 1;
-    await server.stop();
+    await server.close();
     return { counts, run: async () => {}, close: async () => {} };
   }
   const run = async (selected) => {
@@ -323,7 +338,7 @@ async function runEngine(engineName, cases, { timings, results }) {
   };
   const close = async () => {
     await withTimeout(Promise.resolve(engine.close()), 20000, "close").catch(() => {});
-    await server.stop();
+    await server.close();
   };
   return { counts, run, close };
 }

@@ -459,7 +459,14 @@ class WebKitPage extends BasePage {
     self.own = fresh ? await webkit.session() : null;
     self.driver = self.own || (await webkit.shared());
     if (!self.own) {
-      await self.driver.switchTo().newWindow("window");
+      try {
+        await self.driver.switchTo().newWindow("window");
+      } catch {
+        // The shared MiniBrowser has gone (it can crash under load): the
+        // pages after it get a new one rather than all failing.
+        self.driver = await webkit.shared(true);
+        await self.driver.switchTo().newWindow("window");
+      }
     }
     self.handle = await self.driver.getWindowHandle();
     self.size = { width, height };
@@ -614,7 +621,11 @@ async function launchWebKit(options) {
     // One session for the ordinary pages, each page a window of it; its first
     // window stays open so that the session lives on between pages. (A
     // background tab would take no screenshot.)
-    shared: async () => {
+    shared: async (renew) => {
+      if (renew && shared !== null) {
+        await shared.quit();
+        shared = null;
+      }
       if (shared === null) shared = await webkitSession(display, options.ports);
       return shared;
     },
