@@ -301,7 +301,7 @@ class Terminal {
   function offerText(plan) {
     return plan.correct === null
       ? "「前の答えを入れ直す」を押すと、これまでの答えをすべて入れ直して、続きから記入できます。"
-      : `「前の答えを入れ直す」を押すと、これまでの答えを入れ直して、${whatToCorrect(plan)}を入力欄に入れます。`;
+      : `「前の答えを入れ直す」を押すと、これまでの答えを入れ直して、${whatToCorrect(plan)}を記入欄に入れます。`;
   }
 
   // The page's side of a replay, each time the new run waits for a line.
@@ -326,9 +326,9 @@ class Terminal {
       answer.select();
       const rest = plan.after.length > 0 ? "直して「送信」を押すと、残りの答えも入れ直します。" : "直して「送信」を押して下さい。";
       notice.textContent = plan.month !== null
-        ? `${whatToCorrect(plan)}を入力欄に入れてあります。この額からは、この月の純所得を推定できませんでした。` +
-          "時給や1日の勤務時間の記入まちがいでも、こうなることがあります(そのときは「やり直す」で最初から記入して下さい)。" + rest
-        : `${whatToCorrect(plan)}を入力欄に入れてあります。${rest}`;
+        ? `${whatToCorrect(plan)}を記入欄に入れてあります。この額からは、この月の純所得を推定できませんでした。` +
+          "時給や1日の勤務時間の記入まちがいでも、こうなることがあります(そのときは「やり直す」ではじめから記入して下さい)。" + rest
+        : `${whatToCorrect(plan)}を記入欄に入れてあります。${rest}`;
     }
   }
 
