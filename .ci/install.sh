@@ -25,8 +25,13 @@ install_missing() {
     fi
     as_root=(sudo)
   fi
+  # CI runs some steps side by side: as root, one apt-get at a time.
+  local lock=()
+  if [ "$(id -u)" = 0 ] && command -v flock >/dev/null; then
+    lock=(flock /var/lib/apt/torubaniku-install.lock)
+  fi
   echo "installing: ${missing[*]}"
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  "${lock[@]}" "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+    "${lock[@]}" "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
       apt-get install -y -q --no-install-recommends "${missing[@]}"
 }

@@ -30,8 +30,10 @@ echo "== web: the page's font holds every character the program can write"
 echo "== web: build the page and the Linux release program"
 cmake --preset web >/dev/null
 cmake --build --preset web
-cmake --preset release >/dev/null
-cmake --build --preset release
+# The release program is built under a lock, as .ci/run builds it in the
+# Windows step at the same time.
+mkdir -p build
+flock build/release.lock sh -c 'cmake --preset release >/dev/null && cmake --build --preset release'
 site=build/web/web/site
 echo "site: $(find "$site" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }') bytes"
 

@@ -65,8 +65,10 @@ done
 echo "torubaniku.exe: version resource ($(sed -n 's/.*\(ProductVersion [0-9.]*\).*/\1/p' <<<"$version")) and manifest (asInvoker, Windows 10 and 11)"
 
 echo "== Windows and Linux programs on the same inputs"
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
+# The release program is built under a lock, as .ci/run builds it in the
+# web step at the same time.
+mkdir -p build
+flock build/release.lock sh -c 'cmake --preset release >/dev/null && cmake --build --preset release >/dev/null'
 linux=build/release/torubaniku
 
 # shellcheck source=/dev/null

@@ -319,7 +319,10 @@ async function runEngine(engineName, cases, { timings, results }) {
         try {
           await server.start();
           page = await engine.newPage({ width, height, fresh: c.fresh });
-          await withTimeout(c.run(page, ctx), 60000, label);
+          // A guard against a case that hangs, not a limit on its time: on a
+          // 2-core machine, beside the other CI steps, a case that types the
+          // whole dialogue took up to about a minute.
+          await withTimeout(c.run(page, ctx), 180000, label);
           results.push({ engine: engineName, width, height, file: c.file, name: c.name, ok: true,
                          ms: Date.now() - started });
           counts.passed += 1;
