@@ -15,8 +15,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=/dev/null # bench/common.sh, checked on its own
-source "$root/bench/common.sh"
+# shellcheck source=/dev/null # scripts/measure.sh, checked on its own
+source "$root/scripts/measure.sh"
 release_limit=${TBK_COST_LIMIT:-3.2}
 package_limit=${TBK_PACKAGE_COST_LIMIT:-1.65}
 echo "== cost gates: instructions of a full dialogue against a do-nothing program"
@@ -31,7 +31,7 @@ if ! command -v valgrind >/dev/null; then
     fail "valgrind is missing (apt-get install valgrind)"
   fi
   # shellcheck source=/dev/null
-  source "$root/.ci/install.sh"
+  source "$root/scripts/install.sh"
   install_missing valgrind >/dev/null || fail "cannot install valgrind"
 fi
 

@@ -30,12 +30,12 @@ fail() {
 [ "$(id -u)" = 0 ] || fail "needs root (debootstrap, mount and chroot)"
 
 # shellcheck source=/dev/null
-source .ci/install.sh
+source scripts/install.sh
 install_missing debootstrap git
 # shellcheck source=/dev/null
 source .ci/readme.sh
-# shellcheck source=/dev/null # bench/common.sh, checked on its own
-source bench/common.sh
+# shellcheck source=/dev/null # scripts/measure.sh, checked on its own
+source scripts/measure.sh
 
 # The first mirror of bookworm itself (not of its security updates) in
 # this machine's apt sources, in the deb822 form or the one-line form.

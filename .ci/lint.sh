@@ -17,7 +17,7 @@ for tool in clang-format clang-tidy shellcheck cmake ninja:ninja-build g++ node:
 done
 if [ "${#tools[@]}" -gt 0 ]; then
   # shellcheck source=/dev/null
-  source .ci/install.sh
+  source scripts/install.sh
   install_missing "${packages[@]}" || { echo "lint: missing: ${tools[*]}" >&2 && exit 1; }
 fi
 # The files to check come from git: when it cannot list them (not a clone,

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # shellcheck source=/dev/null
-source .ci/install.sh
+source scripts/install.sh
 install_missing lintian mandoc dpkg-dev file gzip binutils
 # shellcheck source=/dev/null
 source .ci/version.sh

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 echo "== web page"
 # shellcheck source=/dev/null
-source .ci/install.sh
+source scripts/install.sh
 extra=()
 # node and npm may come from elsewhere than Debian (one package holding
 # both). The pinned selenium-webdriver needs node 20 or later, which

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 start=$SECONDS
 
 # shellcheck source=/dev/null
-source .ci/install.sh
+source scripts/install.sh
 install_missing g++-mingw-w64-x86-64-posix wine wine64 googletest tmux clang-tidy
 
 echo "== Windows: unit and in-process transcript tests under wine"

@@ -11,7 +11,8 @@ add_link_options(-static)
 # and UTF-8 converters behind the same interface (testkit/win32/iconv.h).
 function(windows_unit_tests target)
   get_target_property(sources ${target} SOURCES)
-  list(REMOVE_ITEM sources console/texts_test.cpp)
+  # Both read the source tree by its Linux path.
+  list(REMOVE_ITEM sources console/texts_test.cpp tests/layers_test.cpp)
   set_target_properties(${target} PROPERTIES SOURCES "${sources}")
   target_sources(${target} PRIVATE tests/win32_console_test.cpp)
   target_link_libraries(${target} PRIVATE torubaniku_platform)

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "console/run.h"
-#include "console/sjis.h"
+#include "platform/sjis.h"
 #include "console/stops.h"
 #include "console/texts.h"
 #include "console/utf8.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/sjis.h"
+#include "platform/sjis.h"
 
 namespace tbk {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/sjis.h"
+#include "platform/sjis.h"
 
 namespace tbk::utf8 {
 

@@ -5,5 +5,5 @@
 #include "platform/platform.h"
 
 extern "C" int tbk_web_main() {
-  return tbk::run_program(tbk::platform::process_console(tbk::platform::Encoding::kShiftJis));
+  return tbk::run_program(tbk::platform::process_console(tbk::platform::Encoding::kShiftJis, {}));
 }

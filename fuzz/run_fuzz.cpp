@@ -9,7 +9,7 @@
 //
 // What the model here still shares with the program, and why: nothing of its
 // code, tables or texts. The withholding table comes from the hand-typed
-// takehome/withholding_rows.txt; the texts are typed here as their UTF-8
+// tests/withholding/withholding_rows.txt; the texts are typed here as their UTF-8
 // readings and turned into Shift_JIS by the C library's converter (through
 // testkit/iconv.h, test code like this); the fare rule, the band scan, the
 // number field and the buffer size are written here from the rules, each in

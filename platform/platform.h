@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string_view>
 
 namespace tbk::platform {
 
@@ -56,10 +57,19 @@ struct Console {
   const InterruptFlag& interrupt;
 };
 
+// The program's texts that the platform itself shows, as Shift_JIS bytes
+// without a line end. The layers above own every text; the platform is
+// handed the few it needs.
+struct ProcessTexts {
+  // The line of the pause at the end of a run (Windows: Enter closes the
+  // window).
+  std::string_view pause;
+};
+
 // The process's own console: standard input, output and error, with the
 // console interrupt caught into a flag and SIGPIPE ignored (a closed pipe is
 // then an ordinary failed write). Call once, before the first read or write.
-Console& process_console(Encoding output);
+Console& process_console(Encoding output, const ProcessTexts& texts);
 
 // The last step before the process exits with `status`, which it returns
 // unchanged. On Windows, at a console made for this program alone (as after

@@ -76,7 +76,7 @@ void catch_signals() {
 
 }  // namespace
 
-Console& process_console(Encoding /*output*/) {
+Console& process_console(Encoding /*output*/, const ProcessTexts& /*texts*/) {
   catch_signals();
   static FdInput in(STDIN_FILENO);
   static FdOutput out(STDOUT_FILENO);

@@ -81,7 +81,7 @@ class PageOutput final : public OutputStream {
 
 }  // namespace
 
-Console& process_console(Encoding /*output*/) {
+Console& process_console(Encoding /*output*/, const ProcessTexts& /*texts*/) {
   static PageInput in;
   static PageOutput out(kStandardOutput);
   static PageOutput err(kStandardError);

@@ -20,6 +20,7 @@ InterruptFlag g_interrupt{false};
 // before the run closes standard output), and the run's exit status while
 // it waits (-1 before).
 bool g_pauses = false;
+std::string_view g_pause_line;  // handed down by process_console
 std::atomic<int> g_status_at_pause{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -71,23 +72,25 @@ void pause_at_console() {
   const win32::WriteConsoleFn write = win32::write_console(out);
   const win32::ReadConsoleFn read = win32::read_console(in);
   win32::pause({
-      [in] { return FlushConsoleInputBuffer(in) != 0; },
-      [&write](std::wstring_view text) {
-        DWORD written = 0;
-        return write(text.data(), static_cast<DWORD>(text.size()), &written) &&
-               written == text.size();
-      },
-      [&read] {
-        wchar_t line[256];
-        return read(line, 256).ok;
-      },
-  });
+                   [in] { return FlushConsoleInputBuffer(in) != 0; },
+                   [&write](std::wstring_view text) {
+                     DWORD written = 0;
+                     return write(text.data(), static_cast<DWORD>(text.size()), &written) &&
+                            written == text.size();
+                   },
+                   [&read] {
+                     wchar_t line[256];
+                     return read(line, 256).ok;
+                   },
+               },
+               g_pause_line);
   CloseHandle(out);
 }
 
 }  // namespace
 
-Console& process_console(Encoding output) {
+Console& process_console(Encoding output, const ProcessTexts& texts) {
+  g_pause_line = texts.pause;
   SetConsoleCtrlHandler(on_control, TRUE);
   g_pauses = win32::pauses_at_end(is_console(GetStdHandle(STD_INPUT_HANDLE)),
                                   is_console(GetStdHandle(STD_OUTPUT_HANDLE)),

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/sjis.h"
-#include "console/texts.h"
+#include "platform/sjis.h"
 
 namespace tbk::platform::win32 {
 
@@ -190,11 +189,10 @@ bool ends_pause(DWORD event) {
   return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT;
 }
 
-void pause(const PauseSteps& steps) {
+void pause(const PauseSteps& steps, std::string_view line) {
   steps.discard_input();  // if it fails, a typed-ahead line may end the wait early: no harm
-  const std::wstring line =
-      console_text(std::string(texts::kPauseToClose.sjis) + "\r\n", Encoding::kShiftJis);
-  if (!steps.show(line)) return;
+  const std::wstring shown = console_text(std::string(line) + "\r\n", Encoding::kShiftJis);
+  if (!steps.show(shown)) return;
   steps.wait();
 }
 

@@ -85,10 +85,11 @@ struct PauseSteps {
 };
 
 // The pause: drops what was typed ahead (a pasted list of answers would end
-// the wait at once), shows one line saying Enter closes the window, and
-// waits for one typed line. A pause whose line cannot be shown waits for
-// nothing; whatever fails, nothing is said about it.
-void pause(const PauseSteps& steps);
+// the wait at once), shows `line` (code page 932 bytes, without its line
+// end: the program's text saying Enter closes the window), and waits for one
+// typed line. A pause whose line cannot be shown waits for nothing; whatever
+// fails, nothing is said about it.
+void pause(const PauseSteps& steps, std::string_view line);
 
 // Typed lines from the console, as the code page 932 bytes a code page 932
 // console would have given. A read cut short by Ctrl-C or Ctrl-Break

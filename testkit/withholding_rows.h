@@ -1,4 +1,4 @@
-// The withholding table as test data: takehome/withholding_rows.txt, typed
+// The withholding table as test data: tests/withholding/withholding_rows.txt, typed
 // row by row from the table itself and embedded into the test programs at
 // build time. The unit tests hold the program's table against it, and the
 // run fuzz target builds its expected take-home pay from it. Nothing here

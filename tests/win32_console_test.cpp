@@ -488,7 +488,7 @@ struct FakePause {
 
 TEST(Win32Pause, DropsTheTypedAheadInputThenShowsOneLineAndWaits) {
   FakePause fake;
-  pause(fake.fns());
+  pause(fake.fns(), texts::kPauseToClose.sjis);
   EXPECT_EQ(fake.steps, (std::vector<std::string>{"discard", "show", "wait"}));
   EXPECT_EQ(units(fake.shown), units(wide(texts::kPauseToClose.reading) + L"\r\n"));
 }
@@ -510,7 +510,7 @@ TEST(Win32Pause, AFailedStepEndsThePauseSilently) {
     fake.discard_works = c.discard_works;
     fake.show_works = c.show_works;
     fake.wait_works = c.wait_works;
-    pause(fake.fns());
+    pause(fake.fns(), texts::kPauseToClose.sjis);
     EXPECT_EQ(fake.steps, c.steps) << c.name;
     // Nothing but the line itself is shown, whatever failed.
     EXPECT_EQ(units(fake.shown), units(wide(texts::kPauseToClose.reading) + L"\r\n")) << c.name;

@@ -5,11 +5,11 @@
 # Every row must be caught: the script exits non-zero when one is not.
 # A check run by hand, not part of the suite; it takes some minutes.
 #
-# Usage: takehome/sweep_withholding.sh [FIRST_ROW [LAST_ROW]]
+# Usage: tests/withholding/sweep_withholding.sh [FIRST_ROW [LAST_ROW]]
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(dirname "$here")
+root=$(dirname "$(dirname "$here")")
 first=${1:-1}
 last=${2:-107}
 jobs=${SWEEP_JOBS:-4}

@@ -6,15 +6,15 @@
 # password). On a machine without apt-get it installs nothing: it names the
 # tools that are missing and stops, or goes on when they are all there.
 # Each stop is said in English and in Japanese.
-# Usage: bash .ci/setup.sh program|tests
+# Usage: bash setup.sh program|tests
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")"
 
 case ${1:-} in
   program) packages=(cmake ninja-build g++) ;;
   tests) packages=(cmake ninja-build g++ libgtest-dev) ;;
   *)
-    echo "usage: bash .ci/setup.sh program|tests" >&2
+    echo "usage: bash setup.sh program|tests" >&2
     exit 2
     ;;
 esac
@@ -36,7 +36,7 @@ if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
 fi
 
 # shellcheck source=/dev/null
-source .ci/install.sh
+source scripts/install.sh
 if ! install_missing "${packages[@]}"; then
   echo "setup: 必要なパッケージを入れられませんでした。管理者(root)で apt-get install ${packages[*]} を実行してから、もう一度実行して下さい。" >&2
   exit 1

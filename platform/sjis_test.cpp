@@ -1,7 +1,7 @@
 // The Shift_JIS facts against the C library's code page 932, an independent
 // opinion: every pair it reads as one character is a lead byte and a second
 // byte, and no byte it reads as a character by itself is a lead byte.
-#include "console/sjis.h"
+#include "platform/sjis.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by the CI scripts and .ci/setup.sh: install_missing PACKAGE...
+# Sourced by the CI scripts and setup.sh: install_missing PACKAGE...
 # installs with apt-get those of the Debian packages that this machine lacks,
 # so that each step runs on a fresh machine as on one that has run it before.
 # As root it runs apt-get itself; otherwise through sudo, which asks for the
