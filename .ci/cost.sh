@@ -12,6 +12,9 @@
 # Instruction counts do not change with the load of the machine, so the gate
 # is the same on a busy machine as on an idle one. Installs valgrind when it
 # is missing (as root with apt-get).
+# TBK_COST_PACKAGE_BUILD=DIR takes the packaged program from that build of
+# the package preset, built already (the package build's own test, Cost.gate,
+# does so), rather than building build/package.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -39,7 +42,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/torubaniku-cost.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 cd "$root"
-for preset in release package; do
+presets=(release)
+[ -n "${TBK_COST_PACKAGE_BUILD:-}" ] || presets+=(package)
+for preset in "${presets[@]}"; do
   if ! { cmake --preset "$preset" && cmake --build --preset "$preset"; } >"$work/build.$preset.log" 2>&1; then
     cat "$work/build.$preset.log" >&2
     fail "the $preset build failed"
@@ -54,6 +59,7 @@ failed=0
 # $1 the preset, $2 the baseline's name, $3 the limit.
 gate() {
   local program=$root/build/$1/torubaniku program_ir base_ir ratio
+  [[ $1 != package || -z ${TBK_COST_PACKAGE_BUILD:-} ]] || program=$TBK_COST_PACKAGE_BUILD/torubaniku
   [[ -x $program ]] || fail "no program at $program"
   # The dialogue must run to its report, or its count says nothing.
   "$program" <"$work/dialogue.txt" >"$work/report.$1.out" || fail "the $1 dialogue ended with status $?"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The house rules, checked: every C++ file in git is formatted as
 # .clang-format says, the product code (platform/, console/, takehome/, estimator/, not
-# the tests) has no clang-tidy finding, the shell scripts have nothing
+# the tests) has no clang-tidy finding, nor the Windows and web builds'
+# platform layers (their own presets, with mingw-w64's and em++'s targets), the shell scripts have nothing
 # that shellcheck finds, and the page's JavaScript (web/) nothing that eslint
 # finds. Fails at the end if any of the four fails, after showing every
 # finding.
@@ -12,7 +13,8 @@ cd "$(dirname "$0")/.."
 # through sudo), or named, rather than reported as faults in the files.
 tools=()
 packages=()
-for tool in clang-format clang-tidy shellcheck cmake ninja:ninja-build g++ node:nodejs npm; do
+for tool in clang-format clang-tidy shellcheck cmake ninja:ninja-build g++ node:nodejs npm \
+  x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix em++:emscripten; do
   command -v "${tool%%:*}" >/dev/null || { tools+=("${tool%%:*}") && packages+=("${tool#*:}"); }
 done
 if [ "${#tools[@]}" -gt 0 ]; then
@@ -34,21 +36,23 @@ if ! clang-format --dry-run --Werror "${cxx[@]}"; then
   failed+=(format)
 fi
 
-echo "== clang-tidy on the product code (the lint preset)"
-# clang-tidy runs as the product code compiles (TORUBANIKU_CLANG_TIDY), so a
-# file is checked again when it or a header it includes changes, or
-# .clang-tidy does. The Windows and web layers are linted by their own
-# presets, windows-lint and web-lint, in .ci/windows.sh and .ci/web.sh.
+# clang-tidy runs as the code compiles (TORUBANIKU_CLANG_TIDY), so a file is
+# checked again when it or a header it includes changes, or .clang-tidy
+# does: the product code (lint preset), the Windows layer with clang's
+# warnings on its tests (windows-lint, cmake/ClangTidy.cmake) and the web
+# layer (web-lint), each with its build's own command lines.
 tidy_log=$(mktemp)
-cmake --preset lint >/dev/null
-if cmake --build --preset lint >"$tidy_log" 2>&1; then
-  echo "clang-tidy: the product code is clean"
-else
-  # The findings, without the build's progress and clang's counts.
-  grep -v -e ' warnings generated\.$' -e '^\[[0-9]*/[0-9]*\] ' "$tidy_log" >&2 || true
-  echo "lint: clang-tidy found the faults above" >&2
-  failed+=(clang-tidy)
-fi
+for preset in lint windows-lint web-lint; do
+  echo "== clang-tidy: the $preset preset"
+  if cmake --workflow --preset "$preset" >"$tidy_log" 2>&1; then
+    echo "clang-tidy ($preset): clean"
+  else
+    # The findings, without the build's progress and clang's counts.
+    grep -v -e ' warnings generated\.$' -e '^\[[0-9]*/[0-9]*\] ' "$tidy_log" >&2 || true
+    echo "lint: clang-tidy ($preset) found the faults above" >&2
+    failed+=("clang-tidy ($preset)")
+  fi
+done
 rm -f "$tidy_log"
 
 echo "== shellcheck"

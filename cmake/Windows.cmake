@@ -32,14 +32,50 @@ function(windows_unit_tests target)
       CXX_CLANG_TIDY "${TORUBANIKU_CLANG_TIDY_COMMAND};--checks=-*,clang-diagnostic-*,bugprone-use-after-move;--header-filter=(platform|console|takehome|estimator|testkit|tests)/")
   endif()
 
-  # A wine prefix of the build tree's own, made once before any test program
-  # starts (listing the tests starts them right after linking).
+endfunction()
+
+# The Windows suites, all labelled windows, all under wine in a prefix of
+# the build tree's own: the unit and in-process tests (each one run of the
+# test program, found in the sources rather than by running it, so that
+# nothing starts wine before the prefix is made), every input file fed
+# every way against the committed outputs of the Linux build
+# (tests/expected), the dialogue and Ctrl-C at wine's console, and the
+# release build with its zip. The prefix is made, and one wine session
+# started, by the fixture test Windows.wine_prefix; Windows.wine_stop ends
+# the session.
+function(windows_unit_tests_register target)
   set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
-  add_custom_command(OUTPUT ${prefix}/system.reg
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init
-    COMMAND bash ${CMAKE_SOURCE_DIR}/cmake/wine.sh ${prefix} wineserver --wait
-    COMMENT "Making the wine prefix"
-    VERBATIM)
-  add_custom_target(wineprefix DEPENDS ${prefix}/system.reg)
-  add_dependencies(${target} wineprefix)
+  set(wine_sh ${CMAKE_SOURCE_DIR}/cmake/wine.sh)
+  add_test(NAME Windows.wine_prefix
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_prefix.sh start ${prefix} ${TORUBANIKU_WINE})
+  add_test(NAME Windows.wine_stop
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_prefix.sh stop ${prefix} ${TORUBANIKU_WINE})
+  set_tests_properties(Windows.wine_prefix PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(Windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+  set(tests Windows.wine_prefix Windows.wine_stop)
+
+  gtest_add_tests(TARGET ${target} TEST_LIST unit)
+  list(APPEND tests ${unit})
+
+  file(GLOB inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/inputs/*.in)
+  foreach(input IN LISTS inputs)
+    get_filename_component(name ${input} NAME_WE)
+    add_test(NAME Windows.same_as_linux.${name}
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows_compare.sh ${input}
+              ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:torubaniku>)
+    list(APPEND tests Windows.same_as_linux.${name})
+  endforeach()
+
+  add_test(NAME Windows.console
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_console.sh $<TARGET_FILE:torubaniku> ${prefix})
+  # The release build is its own preset (static, stripped, with its zip):
+  # built and checked here, from this build's source tree.
+  add_test(NAME Windows.release
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows_release.sh ${prefix} ${TORUBANIKU_WINE})
+  set_tests_properties(Windows.console Windows.release PROPERTIES TIMEOUT 900)
+  list(APPEND tests Windows.console Windows.release)
+
+  set_tests_properties(${tests} PROPERTIES LABELS windows SKIP_RETURN_CODE 77)
+  list(REMOVE_ITEM tests Windows.wine_prefix Windows.wine_stop)
+  set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED wine)
 endfunction()

@@ -7,28 +7,40 @@
 #
 # Usage: fuzz/run_fuzzers.sh [SECONDS_PER_TARGET]
 #   or   FUZZ_SECONDS=300 fuzz/run_fuzzers.sh          (default 60 s each)
+#   or   fuzz/run_fuzzers.sh --only TARGET BIN_DIR     one target, built
+#        already in BIN_DIR, for FUZZ_SECONDS (the fuzz build's tests,
+#        labelled fuzz-smoke, run each target so)
 # FUZZ_ARTIFACTS=DIR puts the findings elsewhere.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
+only=
+if [ "${1:-}" = --only ]; then
+  only=$2 bin=$3
+  shift 3
+fi
 seconds=${1:-${FUZZ_SECONDS:-60}}
 case $seconds in
   '' | *[!0-9]*) echo "run_fuzzers.sh: seconds must be a whole number, not '$seconds'" >&2; exit 2 ;;
 esac
 
 cd "$root"
-cmake --preset fuzz
-cmake --build --preset fuzz
-
-bin=$root/build/fuzz/fuzz
-artifacts=${FUZZ_ARTIFACTS:-$root/build/fuzz/artifacts}
+targets=(read_whole run)
+if [ -n "$only" ]; then
+  targets=("$only")
+else
+  cmake --preset fuzz
+  cmake --build --preset fuzz
+  bin=$root/build/fuzz/fuzz
+fi
+artifacts=${FUZZ_ARTIFACTS:-$(dirname "$bin")/artifacts}
 mkdir -p "$artifacts"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/torubaniku-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 status=0
-for target in read_whole run; do
+for target in "${targets[@]}"; do
   work=$scratch/$target
   mkdir -p "$work"
   cp "$here/corpus/$target/." "$work/" -R

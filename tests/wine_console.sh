@@ -20,12 +20,16 @@
 # tests cover it.
 # The answers are those of the README's sample session
 # (tests/inputs/sample_session.in).
-# Usage: tests/wine_console.sh EXE LINUX_PROGRAM WINEPREFIX
+# What the Linux program writes for them is committed in tests/expected.
+# Usage: tests/wine_console.sh EXE WINEPREFIX   (exits 77, skipped, without tmux)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=$(realpath "$1")
-linux=$(realpath "$2")
-prefix=$(realpath "$3")
+prefix=$(realpath "$2")
+if ! command -v tmux >/dev/null; then
+  echo "skipped: tmux is missing (apt-get install tmux)"
+  exit 77
+fi
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine)
 
@@ -73,8 +77,7 @@ mapfile -t answers <"$root/tests/inputs/sample_session.in"
 prompts=("《時給額を記入してください》" "《１日あたりの勤務時間を記入して下さい》" "《交通費(片道)を記入して下さい》")
 for k in 1 2 3 4 5 6 7 8 9 10 11 12; do prompts+=(" ${k}月分銀行振込額"); done
 
-"$linux" <"$root/tests/inputs/sample_session.in" >"$work/linux.out" || true
-iconv -f CP932 -t UTF-8 "$work/linux.out" | tr -d '\r' >"$work/expected"
+iconv -f CP932 -t UTF-8 "$root/tests/expected/pipe/sample_session.out" | tr -d '\r' >"$work/expected"
 
 failed=0
 # Each run: a console code page, and whether the program writes UTF-8.

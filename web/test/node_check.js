@@ -1,20 +1,27 @@
 // The web build of the core under node, on a set of plain input files (each
-// exactly the bytes given to standard input), against the Linux build: the
-// same bytes on standard output, nothing on standard error, the same exit
+// exactly the bytes given to standard input), against what the Linux build
+// writes for them through pipes, as committed in tests/expected/pipe: the
+// same bytes on standard output, the same on standard error, the same exit
 // status. The page is a terminal while the Linux build reading a file is
 // not, and the two treat the byte 0x1A differently, so inputs holding 0x1A
 // are left out (the browser test covers the terminal rule).
 //
-// usage: node node_check.js SITE_DIR LINUX_BINARY INPUT_DIR...
-// (every file named *.in under each INPUT_DIR)
+// usage: node node_check.js SITE_DIR EXPECTED_DIR INPUT_DIR...
+// (every file named *.in under each INPUT_DIR; EXPECTED_DIR/pipe/NAME.out,
+// NAME.err and NAME.status for each)
+//    or: node node_check.js --program SITE_DIR
+// runs the web build once as a program: its standard input given to it,
+// what it writes to its standard output and error, its exit status this
+// process's (the browser test's reference program).
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { spawnSync } = require("child_process");
 
-const [siteDir, linuxBinary, ...inputDirs] = process.argv.slice(2);
-if (!siteDir || !linuxBinary || inputDirs.length === 0) {
-  console.error("usage: node node_check.js SITE_DIR LINUX_BINARY INPUT_DIR...");
+const programMode = process.argv[2] === "--program";
+const [siteDir, expectedDir, ...inputDirs] = process.argv.slice(programMode ? 3 : 2);
+if (!siteDir || (!programMode && (!expectedDir || inputDirs.length === 0))) {
+  console.error("usage: node node_check.js SITE_DIR EXPECTED_DIR INPUT_DIR...\n" +
+                "       node node_check.js --program SITE_DIR");
   process.exit(2);
 }
 
@@ -49,10 +56,14 @@ async function runWeb(input) {
   return { stdout: Buffer.concat(out), stderr: Buffer.concat(err), status };
 }
 
-function runLinux(input) {
-  const r = spawnSync(linuxBinary, [], { input, maxBuffer: 1 << 26 });
-  if (r.error) throw r.error;
-  return { stdout: r.stdout, stderr: r.stderr, status: r.status };
+// What the Linux build wrote for the input file `file` through pipes.
+function committed(file) {
+  const base = path.join(expectedDir, "pipe", path.basename(file, ".in"));
+  return {
+    stdout: fs.readFileSync(`${base}.out`),
+    stderr: fs.readFileSync(`${base}.err`),
+    status: Number(fs.readFileSync(`${base}.status`, "latin1")),
+  };
 }
 
 function inputFiles(dir) {
@@ -69,7 +80,14 @@ function firstDifference(a, b) {
   return n;
 }
 
-(async () => {
+async function runAsProgram() {
+  const web = await runWeb(fs.readFileSync(0));
+  process.stdout.write(web.stdout);
+  process.stderr.write(web.stderr);
+  process.exitCode = web.status;
+}
+
+async function check() {
   const files = inputDirs.flatMap(inputFiles).sort();
   let ran = 0;
   let leftOut = 0;
@@ -81,7 +99,7 @@ function firstDifference(a, b) {
       continue;
     }
     ++ran;
-    const linux = runLinux(input);
+    const linux = committed(file);
     const web = await runWeb(input);
     const problems = [];
     if (!web.stdout.equals(linux.stdout)) {
@@ -96,7 +114,9 @@ function firstDifference(a, b) {
   console.log(`node check: ${ran} inputs run, ${ran - failures.length} identical, ` +
               `${failures.length} different, ${leftOut} left out (holding 0x1A)`);
   if (ran === 0 || failures.length > 0) process.exit(1);
-})().catch((error) => {
+}
+
+(programMode ? runAsProgram() : check()).catch((error) => {
   console.error(error);
   process.exit(1);
 });

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The Debian packages each suite needs, by its CTest label, installed where
+# this machine lacks them (scripts/install.sh: apt-get as root, or through
+# sudo). .ci/run installs them all first; before one suite alone:
+#   bash .ci/install.sh windows && ctest --preset windows-debug -L windows
+# usage: bash .ci/install.sh [LABEL...]   (no label: every suite's)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=(cmake ninja-build g++ libc6-dev python3)
+declare -A needs=(
+  [lint]="clang-format clang-tidy shellcheck g++-mingw-w64-x86-64-posix googletest emscripten nodejs npm"
+  [unit]="libgtest-dev"
+  [binary]="libgtest-dev"
+  [sanitize]="clang libclang-rt-14-dev libgtest-dev"
+  [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest tmux"
+  [web-node]="emscripten nodejs python3-fonttools python3-brotli"
+  [browser]="emscripten nodejs npm chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-noto-cjk"
+  [package]="lintian mandoc dpkg-dev file gzip binutils debootstrap git"
+  [cost]="valgrind"
+  [fresh]="debootstrap git"
+  [fuzz-smoke]="clang libclang-rt-14-dev"
+  [bench]="libbenchmark-dev"
+)
+labels=("$@")
+[ "${#labels[@]}" -gt 0 ] || labels=("${!needs[@]}")
+packages=("${build[@]}")
+for label in "${labels[@]}"; do
+  [ -n "${needs[$label]+set}" ] || { echo "install.sh: no suite labelled $label (${!needs[*]})" >&2 && exit 2; }
+  read -ra more <<<"${needs[$label]}"
+  packages+=("${more[@]}")
+done
+# node and npm may come from elsewhere than Debian (one package holding
+# both): then the commands are enough.
+keep=()
+for p in "${packages[@]}"; do
+  case $p in
+    nodejs) command -v node >/dev/null && continue ;;
+    npm) command -v npm >/dev/null && continue ;;
+  esac
+  keep+=("$p")
+done
+mapfile -t keep < <(printf '%s\n' "${keep[@]}" | sort -u)
+# shellcheck source=/dev/null
+source scripts/install.sh
+install_missing "${keep[@]}"

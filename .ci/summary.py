@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""The closing line of CI: the tests of every CTest run, added up from the
+JUnit files that ctest wrote (--output-junit, the presets' outputJUnitFile).
+
+A test passes when ctest ran it and it passed. One that failed, was skipped
+(its tools missing: SKIP_RETURN_CODE), was not run (a fixture failed) or
+was disabled counts as failed here: CI must run every suite. Prints each
+such test with its run, then one line alone, "tests: N passed, N failed",
+and exits 1 when any failed or a JUnit file named is missing.
+
+usage: .ci/summary.py JUNIT_FILE...
+"""
+import sys
+import xml.etree.ElementTree as ElementTree
+
+
+def main(files):
+    passed = 0
+    failed = []
+    for name in files:
+        try:
+            suite = ElementTree.parse(name).getroot()
+        except (OSError, ElementTree.ParseError) as error:
+            failed.append(f"{name}: no test results ({error})")
+            continue
+        for case in suite.iter("testcase"):
+            status = case.get("status", "")
+            if status == "run" and case.find("failure") is None:
+                passed += 1
+            else:
+                why = "skipped" if case.find("skipped") is not None else (status or "failed")
+                failed.append(f"{name}: {case.get('name')}: {why}")
+    for line in failed:
+        print(f"not passed: {line}")
+    print(f"tests: {passed} passed, {len(failed)} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The Windows program against the Linux program's committed outputs
+# (tests/expected) on one input file, in every way tests/feed.sh feeds it:
+# the same standard output bytes, the same diagnostic lines (only the
+# platform's own failure texts may differ) and the same exit status.
+# usage: tests/windows_compare.sh INPUT COMMAND...   (COMMAND runs the .exe)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+input=$1
+shift
+name=$(basename "$input" .in)
+expected=$root/tests/expected
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/torubaniku-windows.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+TBK_FEED_RETRY=1 bash "$root/tests/feed.sh" "$work" "$input" "$@"
+
+# The diagnostic lines of a stream with the platform's failure text after
+# "IO-09 ...: " put aside; the texts of the program's own ("end of file",
+# "disk full") stay. Bytes, not characters: the messages are Shift_JIS or
+# UTF-8.
+diagnostics() {
+  LC_ALL=C grep -a '^\*ERR\*\|^  in ' "$1" |
+    LC_ALL=C sed -E '/: (end of file|disk full)\r?$/!s/^(\*ERR\* IO-09 [^:]*: ).*/\1(platform text)/' || true
+}
+
+failed=0
+for dir in "$work"/*/; do
+  way=$(basename "$dir")
+  want=$expected/$way/$name got=$work/$way/$name
+  if [ ! -f "$want.status" ]; then
+    echo "DIFFERENT: $name ($way): no committed output in tests/expected/$way" \
+      "(cmake --build --preset debug --target expected_outputs)"
+    failed=1
+    continue
+  fi
+  why=()
+  cmp -s "$want.out" "$got.out" || why+=("standard output")
+  for stream in out err; do
+    diagnostics "$want.$stream" >>"$work/want.diag"
+    diagnostics "$got.$stream" >>"$work/got.diag"
+  done
+  cmp -s "$work/want.diag" "$work/got.diag" || why+=("diagnostic lines")
+  cmp -s "$want.status" "$got.status" ||
+    why+=("exit status $(cat "$want.status") and $(cat "$got.status")")
+  if [ "${#why[@]}" -gt 0 ]; then
+    echo "DIFFERENT: $name ($way): ${why[*]}"
+    cmp "$want.out" "$got.out" || true
+    echo "standard output: Linux $(wc -c <"$want.out"), Windows $(wc -c <"$got.out") bytes;" \
+      "standard error: Linux $(wc -c <"$want.err"), Windows $(wc -c <"$got.err") bytes"
+    diff "$work/want.diag" "$work/got.diag" || true
+    failed=1
+  else
+    echo "$name ($way): the same"
+  fi
+  rm -f "$work/want.diag" "$work/got.diag"
+done
+exit "$failed"
