@@ -57,7 +57,8 @@ function(windows_unit_tests_register target)
   gtest_add_tests(TARGET ${target} TEST_LIST unit)
   list(APPEND tests ${unit})
 
-  file(GLOB inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/inputs/*.in)
+  file(GLOB inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/inputs/*.in
+       ${CMAKE_SOURCE_DIR}/tests/inputs/*/*.txt)
   foreach(input IN LISTS inputs)
     get_filename_component(name ${input} NAME_WE)
     add_test(NAME Windows.same_as_linux.${name}

@@ -8,6 +8,11 @@
 #   utf8   through pipes, with --utf-8
 #   gone   standard output a pipe whose reader has gone (run_dialogue.in
 #          only); nothing can be read of it, so NAME.out is empty
+#   argument  the file named on the command line (by its name alone, from
+#          the folder it is copied to), standard input empty, standard
+#          output a file
+# An input file NAME.in is fed through pipe, file and utf8; an answer file
+# NAME.txt (as an editor saves one) through pipe and argument.
 # The committed outputs of the Linux build (tests/expected, written by
 # tests/expected/make.sh) are these files; the Windows and web builds are
 # compared with them.
@@ -20,9 +25,17 @@
 set -euo pipefail
 out=$1 input=$2
 shift 2
-name=$(basename "$input" .in)
-ways=(pipe file utf8)
-[ "$name" != run_dialogue ] || ways+=(gone)
+case $input in
+  *.txt)
+    name=$(basename "$input" .txt)
+    ways=(pipe argument)
+    ;;
+  *)
+    name=$(basename "$input" .in)
+    ways=(pipe file utf8)
+    [ "$name" != run_dialogue ] || ways+=(gone)
+    ;;
+esac
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/torubaniku-feed.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -43,6 +56,12 @@ run_way() {
       ;;
     file)
       "${cmd[@]}" <"$input" >"$to.out" 2>"$to.err" || status=$?
+      echo "$status" >"$to.status"
+      ;;
+    argument)
+      mkdir -p "$work/named"
+      cp "$input" "$work/named/"
+      (cd "$work/named" && "${cmd[@]}" "$(basename "$input")") </dev/null >"$to.out" 2>"$to.err" || status=$?
       echo "$status" >"$to.status"
       ;;
     gone)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The committed outputs of the Linux build: every input file of tests/inputs
-# in every way tests/feed.sh feeds it, into this folder's pipe/, file/,
-# utf8/ and gone/. The Windows and web builds are compared with them, so
+# (NAME.in, and the answer files NAME.txt of its folders) in every way
+# tests/feed.sh feeds it, into this folder's pipe/, file/, utf8/, gone/ and
+# argument/. The Windows and web builds are compared with them, so
 # they need no Linux build of their own.
 #   make.sh PROGRAM           writes them afresh (the expected_outputs
 #                             target of a Linux build runs this)
@@ -23,7 +24,8 @@ trap 'rm -rf "$scratch"' EXIT
 # Run from a scratch folder with the environment of a new shell, so that
 # nothing of the caller's reaches the outputs.
 count=0
-for input in "$root"/tests/inputs/*.in; do
+shopt -s nullglob
+for input in "$root"/tests/inputs/*.in "$root"/tests/inputs/*/*.txt; do
   (cd "$scratch" && env -i PATH=/usr/bin:/bin bash "$root/tests/feed.sh" "$scratch/new" "$input" "$program")
   count=$((count + 1))
 done

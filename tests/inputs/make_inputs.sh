@@ -8,7 +8,9 @@
 #                    disk, failed writes, an interrupt) are left out, as they
 #                    need the in-process fakes.
 # It leaves sample_session.in (the README's sample session, written by hand)
-# and its expected output with --utf-8, sample_session_utf8.out, in place.
+# and its expected output with --utf-8, sample_session_utf8.out, in place,
+# and the web_*.in: the answers the page's browser test gives the page,
+# recorded by web/test/linux_outputs.js (TBK_RECORD_INPUTS=tests/inputs).
 # Inputs with the same bytes are written once.
 # Usage: tests/inputs/make_inputs.sh [BUILD_DIR]   (default build/debug, with unit_tests built)
 #        tests/inputs/make_inputs.sh --seeds-into DIR
