@@ -74,11 +74,6 @@ function(windows_unit_tests_register target)
   add_test(NAME Windows.release
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows_release.sh ${prefix} ${TORUBANIKU_WINE})
   set_tests_properties(Windows.console Windows.release PROPERTIES TIMEOUT 900)
-  # The console test types into wine's console and waits for what it shows,
-  # as the browser test does with the page: when the two run in one CTest
-  # run (the cross preset), they take turns, so that neither's waits are
-  # squeezed by the other's load.
-  set_tests_properties(Windows.console PROPERTIES RESOURCE_LOCK typed_at_a_screen)
   list(APPEND tests Windows.console Windows.release)
 
   set_tests_properties(${tests} PROPERTIES LABELS windows SKIP_RETURN_CODE 77)
