@@ -29,13 +29,16 @@ fail() {
   exit 1
 }
 
+# Without valgrind there is nothing to count: exit 77, which the package
+# build's test takes as skipped.
 if ! command -v valgrind >/dev/null; then
   if [[ $(id -u) != 0 ]] || ! command -v apt-get >/dev/null; then
-    fail "valgrind is missing (apt-get install valgrind)"
+    echo "skipped: valgrind is missing (apt-get install valgrind)"
+    exit 77
   fi
   # shellcheck source=/dev/null
   source "$root/scripts/install.sh"
-  install_missing valgrind >/dev/null || fail "cannot install valgrind"
+  install_missing valgrind >/dev/null || { echo "skipped: cannot install valgrind" && exit 77; }
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/torubaniku-cost.XXXXXX")
