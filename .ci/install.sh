@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian packages each suite needs, by its CTest label, installed where
 # this machine lacks them (scripts/install.sh: apt-get as root, or through
-# sudo). .ci/run installs them all first; before one suite alone:
+# sudo), and the npm packages of the page's lock files. .ci/run installs them all first; before one suite alone:
 #   bash .ci/install.sh windows && ctest --preset windows-debug -L windows
 # usage: bash .ci/install.sh [LABEL...]   (no label: every suite's)
 set -euo pipefail
@@ -44,3 +44,13 @@ mapfile -t keep < <(printf '%s\n' "${keep[@]}" | sort -u)
 # shellcheck source=/dev/null
 source scripts/install.sh
 install_missing "${keep[@]}"
+
+# The npm packages pinned by the lock files: web/ (eslint; the page's
+# build tools) for the lint and the page's suites, web/test/ (the browser
+# drivers, axe-core) for the browser test.
+for label in "${labels[@]}"; do
+  case $label in
+    lint | web-node) npm_ci_if_stale web ;;
+    browser) npm_ci_if_stale web && npm_ci_if_stale web/test ;;
+  esac
+done

@@ -65,9 +65,9 @@ fi
 echo "== eslint on the page's JavaScript (web/)"
 # ESLint and its rules are pinned in web/package-lock.json; npm ci installs
 # them into web/node_modules when the lock file is newer than what is there.
-if ! [ web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
-  (cd web && npm ci --no-audit --no-fund --loglevel=error)
-fi
+# shellcheck source=/dev/null
+source scripts/install.sh
+npm_ci_if_stale web
 if ! (cd web && npm run --silent lint); then
   echo "lint: eslint found the faults above" >&2
   failed+=(eslint)

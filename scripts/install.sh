@@ -35,3 +35,13 @@ install_missing() {
     "${lock[@]}" "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
       apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+# npm_ci_if_stale DIR: the npm packages pinned by DIR/package-lock.json,
+# installed into DIR/node_modules by `npm ci` when the lock file is newer
+# than what is there. None may download a browser: the drivers' downloads
+# are turned off.
+npm_ci_if_stale() {
+  [ ! "$1/node_modules/.package-lock.json" -nt "$1/package-lock.json" ] || return 0
+  (cd "$1" && PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 SE_OFFLINE=true \
+    npm ci --no-audit --no-fund --loglevel=error)
+}

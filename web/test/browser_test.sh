@@ -23,7 +23,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 # The drivers use the Debian browsers; none may fetch one of its own.
 export PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 SE_OFFLINE=true
-if ! [ "$here/node_modules/.package-lock.json" -nt "$here/package-lock.json" ]; then
-  (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
-fi
+# shellcheck source=/dev/null
+source "$here/../../scripts/install.sh"
+npm_ci_if_stale "$here"
 exec "$node" "$here/browser_test.js" "$@"
