@@ -11,8 +11,14 @@
 #   argument  the file named on the command line (by its name alone, from
 #          the folder it is copied to), standard input empty, standard
 #          output a file
-# An input file NAME.in is fed through pipe, file and utf8; an answer file
-# NAME.txt (as an editor saves one) through pipe and argument.
+#   japanese_path  the same by a path in Japanese with a blank in it
+#          (日本語 の答え/答え.txt), with --utf-8
+#   two_files, missing, folder  named files that cannot be read: the input
+#          and a file that is not there; a file that is not there; a folder
+# An input file NAME.in is fed through pipe, file and utf8 (run_dialogue.in
+# also gone, two_files, missing and folder); an answer file NAME.txt (as an
+# editor saves one) through pipe and argument, and three of them through
+# japanese_path.
 # The committed outputs of the Linux build (tests/expected, written by
 # tests/expected/make.sh) are these files; the Windows and web builds are
 # compared with them.
@@ -29,11 +35,12 @@ case $input in
   *.txt)
     name=$(basename "$input" .txt)
     ways=(pipe argument)
+    case $name in utf8_bom_final | ansi_no_final | utf16le_final) ways+=(japanese_path) ;; esac
     ;;
   *)
     name=$(basename "$input" .in)
     ways=(pipe file utf8)
-    [ "$name" != run_dialogue ] || ways+=(gone)
+    [ "$name" != run_dialogue ] || ways+=(gone two_files missing folder)
     ;;
 esac
 
@@ -58,10 +65,20 @@ run_way() {
       "${cmd[@]}" <"$input" >"$to.out" 2>"$to.err" || status=$?
       echo "$status" >"$to.status"
       ;;
-    argument)
-      mkdir -p "$work/named"
-      cp "$input" "$work/named/"
-      (cd "$work/named" && "${cmd[@]}" "$(basename "$input")") </dev/null >"$to.out" 2>"$to.err" || status=$?
+    argument | japanese_path | two_files | missing | folder)
+      local named=$work/named/$way
+      mkdir -p "$named"
+      case $way in
+        argument) cp "$input" "$named/" && cmd+=("$(basename "$input")") ;;
+        japanese_path)
+          mkdir -p "$named/日本語 の答え" && cp "$input" "$named/日本語 の答え/答え.txt"
+          cmd+=(--utf-8 "日本語 の答え/答え.txt")
+          ;;
+        two_files) cp "$input" "$named/" && cmd+=("$(basename "$input")" "no such file.txt") ;;
+        missing) cmd+=("no such file.txt") ;;
+        folder) mkdir -p "$named/answers" && cmd+=(answers) ;;
+      esac
+      (cd "$named" && "${cmd[@]}") </dev/null >"$to.out" 2>"$to.err" || status=$?
       echo "$status" >"$to.status"
       ;;
     gone)

@@ -41,6 +41,13 @@ for dir in "$work"/*/; do
     diagnostics "$got.$stream" >>"$work/got.diag"
   done
   cmp -s "$work/want.diag" "$work/got.diag" || why+=("diagnostic lines")
+  # Named files: the lines of a usage error or of a file that cannot be
+  # opened are the program's own, the same bytes.
+  case $way in
+    argument | japanese_path | two_files | missing | folder)
+      cmp -s "$want.err" "$got.err" || why+=("standard error")
+      ;;
+  esac
   cmp -s "$want.status" "$got.status" ||
     why+=("exit status $(cat "$want.status") and $(cat "$got.status")")
   if [ "${#why[@]}" -gt 0 ]; then
