@@ -28,7 +28,11 @@ def main(files):
             if status == "run" and case.find("failure") is None:
                 passed += 1
             else:
-                why = "skipped" if case.find("skipped") is not None else (status or "failed")
+                why = status or "failed"
+                if case.find("skipped") is not None:
+                    # The suite's own words on what it lacks ("skipped: ...").
+                    out = (case.findtext("system-out") or "").strip().splitlines()
+                    why = next((line for line in out if line.startswith("skipped")), "skipped")
                 failed.append(f"{name}: {case.get('name')}: {why}")
     for line in failed:
         print(f"not passed: {line}")
