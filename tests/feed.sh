@@ -15,10 +15,13 @@
 #          (日本語 の答え/答え.txt), with --utf-8
 #   two_files, missing, folder  named files that cannot be read: the input
 #          and a file that is not there; a file that is not there; a folder
+#   args   through pipes, with the arguments of one line of NAME.args (a
+#          file beside the input, of arguments the page's tests give the
+#          program: --detail --year 2025), into args/NAME.LINE.*
 # An input file NAME.in is fed through pipe, file and utf8 (run_dialogue.in
-# also gone, two_files, missing and folder); an answer file NAME.txt (as an
-# editor saves one) through pipe and argument, and three of them through
-# japanese_path.
+# also gone, two_files, missing and folder), and args where NAME.args is; an
+# answer file NAME.txt (as an editor saves one) through pipe and argument,
+# and three of them through japanese_path.
 # The committed outputs of the Linux build (tests/expected, written by
 # tests/expected/make.sh) are these files; the Windows and web builds are
 # compared with them.
@@ -53,8 +56,9 @@ run_way() {
   local cmd=("$@")
   cmd=("${cmd[@]:2}")
   case $way in
-    pipe | utf8)
-      [ "$way" = pipe ] || cmd+=(--utf-8)
+    pipe | utf8 | args)
+      [ "$way" != utf8 ] || cmd+=(--utf-8)
+      [ "$way" != args ] || cmd+=("${arguments[@]}")
       # shellcheck disable=SC2002
       cat "$input" | {
         "${cmd[@]}" 2>"$to.err" || status=$?
@@ -106,3 +110,13 @@ for way in "${ways[@]}"; do
     run_way "$way" "$to" "$@"
   fi
 done
+
+line=0
+arguments=()
+if [ -f "${input%.*}.args" ]; then
+  mkdir -p "$out/args"
+  while read -ra arguments; do
+    line=$((line + 1))
+    run_way args "$out/args/$name.$line" "$@"
+  done <"${input%.*}.args"
+fi

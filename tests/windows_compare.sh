@@ -8,7 +8,6 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 input=$1
 shift
-name=$(basename "$input" .in)
 expected=$root/tests/expected
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/torubaniku-windows.XXXXXX")
@@ -25,11 +24,12 @@ diagnostics() {
 }
 
 failed=0
-for dir in "$work"/*/; do
-  way=$(basename "$dir")
-  want=$expected/$way/$name got=$work/$way/$name
+for status in "$work"/*/*.status; do
+  got=${status%.status}
+  way=$(basename "$(dirname "$got")") case=$(basename "$got")
+  want=$expected/$way/$case
   if [ ! -f "$want.status" ]; then
-    echo "DIFFERENT: $name ($way): no committed output in tests/expected/$way" \
+    echo "DIFFERENT: $case ($way): no committed output in tests/expected/$way" \
       "(cmake --build --preset debug --target expected_outputs)"
     failed=1
     continue
@@ -51,14 +51,14 @@ for dir in "$work"/*/; do
   cmp -s "$want.status" "$got.status" ||
     why+=("exit status $(cat "$want.status") and $(cat "$got.status")")
   if [ "${#why[@]}" -gt 0 ]; then
-    echo "DIFFERENT: $name ($way): ${why[*]}"
+    echo "DIFFERENT: $case ($way): ${why[*]}"
     cmp "$want.out" "$got.out" || true
     echo "standard output: Linux $(wc -c <"$want.out"), Windows $(wc -c <"$got.out") bytes;" \
       "standard error: Linux $(wc -c <"$want.err"), Windows $(wc -c <"$got.err") bytes"
     diff "$work/want.diag" "$work/got.diag" || true
     failed=1
   else
-    echo "$name ($way): the same"
+    echo "$case ($way): the same"
   fi
   rm -f "$work/want.diag" "$work/got.diag"
 done

@@ -1,14 +1,18 @@
 // The Linux program's part in the page's tests, without a Linux build: a
 // program that reads its standard input and, when those bytes are the bytes
 // of a file of tests/inputs, writes what the Linux build writes for that
-// file through pipes, as committed in tests/expected/pipe (standard output,
-// standard error, exit status). An input that is not there is a fault of
-// the test: it is named, and the run exits 125, unless TBK_RECORD_INPUTS
-// names a folder, where the input is then written (web_HASH.in) for
-// tests/inputs, and the web build under node (node_check.js --program)
-// answers for this once.
+// file through pipes, as committed in tests/expected (standard output,
+// standard error, exit status): pipe/NAME.* when it is given no argument,
+// args/NAME.LINE.* when it is given the arguments of that line of NAME.args.
+// Answers or arguments that are not there are a fault of the test: they are
+// named, and the run exits 125, unless TBK_RECORD_INPUTS names a folder
+// (tests/inputs): the answers are then written there (web_HASH.in), and the
+// arguments added to their NAME.args, for the Linux build's expected_outputs
+// target to write their outputs; the run is answered by the program that
+// TBK_RECORD_PROGRAM names (a Linux build), else by the web build under node
+// (node_check.js --program, which takes no argument).
 //
-// usage: node linux_outputs.js SITE_DIR   (the web build only for recording)
+// usage: node linux_outputs.js SITE_DIR [ARGUMENT...]
 "use strict";
 const crypto = require("crypto");
 const fs = require("fs");
@@ -17,30 +21,43 @@ const { spawnSync } = require("child_process");
 
 const root = path.resolve(__dirname, "../..");
 const inputs = path.join(root, "tests/inputs");
+const [siteDir, ...args] = process.argv.slice(2);
 const hash = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex");
+const argsLines = (file) => (fs.existsSync(file) ? fs.readFileSync(file, "utf8").split("\n").filter((l) => l) : []);
 
 const input = fs.readFileSync(0);
 const wanted = hash(input);
-const found = fs.readdirSync(inputs).filter((name) => name.endsWith(".in"))
+const found = fs.readdirSync(inputs).filter((name) => name.endsWith(".in")).sort()
   .find((name) => hash(fs.readFileSync(path.join(inputs, name))) === wanted);
+const name = found ? path.basename(found, ".in") : null;
+const line = name ? argsLines(path.join(inputs, `${name}.args`)).indexOf(args.join(" ")) + 1 : 0;
 
-if (found) {
-  const base = path.join(root, "tests/expected/pipe", path.basename(found, ".in"));
-  process.stdout.write(fs.readFileSync(`${base}.out`));
-  process.stderr.write(fs.readFileSync(`${base}.err`));
-  process.exitCode = Number(fs.readFileSync(`${base}.status`, "latin1"));
+function answer(stdout, stderr, status) {
+  process.stdout.write(stdout);
+  process.stderr.write(stderr);
+  process.exitCode = status;
+}
+
+if (name && (args.length === 0 || line > 0)) {
+  const base = args.length === 0 ? path.join(root, "tests/expected/pipe", name)
+                                 : path.join(root, "tests/expected/args", `${name}.${line}`);
+  answer(fs.readFileSync(`${base}.out`), fs.readFileSync(`${base}.err`),
+         Number(fs.readFileSync(`${base}.status`, "latin1")));
 } else if (process.env.TBK_RECORD_INPUTS) {
-  const name = `web_${wanted.slice(0, 12)}.in`;
-  fs.writeFileSync(path.join(process.env.TBK_RECORD_INPUTS, name), input);
-  const run = spawnSync(process.execPath, [path.join(__dirname, "node_check.js"), "--program", process.argv[2]],
-                        { input, maxBuffer: 1 << 26 });
-  process.stdout.write(run.stdout);
-  process.stderr.write(run.stderr);
-  process.exitCode = run.status;
+  const into = process.env.TBK_RECORD_INPUTS;
+  const recorded = name || `web_${wanted.slice(0, 12)}`;
+  if (!name) fs.writeFileSync(path.join(into, `${recorded}.in`), input);
+  if (args.length > 0) fs.appendFileSync(path.join(into, `${recorded}.args`), `${args.join(" ")}\n`);
+  const run = process.env.TBK_RECORD_PROGRAM
+    ? spawnSync(process.env.TBK_RECORD_PROGRAM, args, { input, maxBuffer: 1 << 26 })
+    : spawnSync(process.execPath, [path.join(__dirname, "node_check.js"), "--program", siteDir],
+                { input, maxBuffer: 1 << 26 });
+  answer(run.stdout, run.stderr, run.status);
 } else {
-  process.stderr.write(`linux_outputs.js: these ${input.length} bytes (sha256 ${wanted}) are no file of ` +
-                       "tests/inputs, so the Linux build's output for them is not committed: run the test " +
-                       "with TBK_RECORD_INPUTS=tests/inputs, then " +
-                       "cmake --build --preset debug --target expected_outputs, and commit both\n");
+  process.stderr.write(`linux_outputs.js: no committed output for these ${input.length} bytes ` +
+                       `(sha256 ${wanted})${args.length ? ` with ${args.join(" ")}` : ""}: ` +
+                       `${name ? `add the line to tests/inputs/${name}.args` : "they are no file of tests/inputs"}. ` +
+                       "Run the test with TBK_RECORD_INPUTS=tests/inputs (and TBK_RECORD_PROGRAM=build/debug/torubaniku), " +
+                       "then cmake --build --preset debug --target expected_outputs, and commit both\n");
   process.exitCode = 125;
 }
