@@ -38,16 +38,26 @@ function answer(stdout, stderr, status) {
   process.exitCode = status;
 }
 
-if (name && (args.length === 0 || line > 0)) {
-  const base = args.length === 0 ? path.join(root, "tests/expected/pipe", name)
-                                 : path.join(root, "tests/expected/args", `${name}.${line}`);
+const base = !name ? null
+  : args.length === 0 ? path.join(root, "tests/expected/pipe", name)
+  : line > 0 ? path.join(root, "tests/expected/args", `${name}.${line}`) : null;
+// (An input recorded a moment ago by another run has no outputs yet.)
+if (base && fs.existsSync(`${base}.status`)) {
   answer(fs.readFileSync(`${base}.out`), fs.readFileSync(`${base}.err`),
          Number(fs.readFileSync(`${base}.status`, "latin1")));
 } else if (process.env.TBK_RECORD_INPUTS) {
   const into = process.env.TBK_RECORD_INPUTS;
   const recorded = name || `web_${wanted.slice(0, 12)}`;
-  if (!name) fs.writeFileSync(path.join(into, `${recorded}.in`), input);
-  if (args.length > 0) fs.appendFileSync(path.join(into, `${recorded}.args`), `${args.join(" ")}\n`);
+  if (!name) {
+    // Whole or not at all: the engines' runs look at the folder meanwhile.
+    const file = path.join(into, `${recorded}.in`);
+    fs.writeFileSync(`${file}.${process.pid}`, input);
+    fs.renameSync(`${file}.${process.pid}`, file);
+  }
+  const listed = argsLines(path.join(into, `${recorded}.args`));
+  if (args.length > 0 && !listed.includes(args.join(" "))) {
+    fs.appendFileSync(path.join(into, `${recorded}.args`), `${args.join(" ")}\n`);
+  }
   const run = process.env.TBK_RECORD_PROGRAM
     ? spawnSync(process.env.TBK_RECORD_PROGRAM, args, { input, maxBuffer: 1 << 26 })
     : spawnSync(process.execPath, [path.join(__dirname, "node_check.js"), "--program", siteDir],
