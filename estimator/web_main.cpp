@@ -7,12 +7,14 @@
 // The page also asks how one answer alone is read (read_whole), to check a
 // field before anything runs.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/reader.h"
 #include "console/stops.h"
+#include "estimator/detail.h"
 #include "estimator/driver.h"
 #include "platform/platform_web.h"
 
@@ -82,6 +84,34 @@ const char* kind_name(Stop kind) {
 
 const tbk::platform::web::RunRecord& record() { return tbk::platform::web::last_run(); }
 
+// The 内訳's numbers, laid out flat for the page (web/program.js reads them
+// in this order): a head of kDetailHead values, then the twelve months and
+// the total, then the lines of the year.
+constexpr std::size_t kDetailHead = 8;
+constexpr std::size_t kDetailMonthValues = 5;
+constexpr std::size_t kDetailLineValues = 8;
+constexpr std::size_t kDetailSize =
+    kDetailHead + 13 * kDetailMonthValues + tbk::kMaxLawLines * kDetailLineValues;
+std::int32_t g_detail[kDetailSize];
+tbk::DetailNumbers g_numbers;
+
+std::int32_t* put_month(std::int32_t* at, const tbk::DetailMonth& m) {
+  for (const std::int32_t v : {std::int32_t{m.estimated}, m.days, m.gross, m.fares, m.net})
+    *at++ = v;
+  return at;
+}
+
+std::int32_t* put_line(std::int32_t* at, const tbk::DetailLine& d) {
+  const tbk::LawLine& l = *d.line;
+  for (const std::int32_t v :
+       {l.amount, std::int32_t{l.rule == tbk::LineRule::kBelow},
+        static_cast<std::int32_t>(l.purpose), std::int32_t{l.counts_commuting_allowance},
+        static_cast<std::int32_t>(l.source), std::int32_t{d.inside}, d.room, d.excess}) {
+    *at++ = v;
+  }
+  return at;
+}
+
 }  // namespace
 
 extern "C" {
@@ -136,5 +166,51 @@ int tbk_web_read_answer(const char* line, int size) {
 }
 int tbk_web_read_value() { return g_read.value; }
 int tbk_web_read_stop() { return static_cast<int>(g_read.stop); }
+
+// The 内訳 of the answers the run read (the wage, the hours, the fare and
+// the twelve transfers at `transfers`) against the lines of `year`: fills
+// the values tbk_web_detail_values() points at, and returns how many.
+//   head: complete, within the annual line, left below it, over it, the
+//         year, whether the table holds it, its 令和 year, the line count;
+//   then January to December and the total: estimated, days, gross, fares,
+//         net;
+//   then each line: amount, below (未満, else 以下), purpose, whether the
+//         commuting allowance counts, source, inside, room, excess.
+int tbk_web_detail(int wage, int hours, int fare, const int* transfers, int year) {
+  tbk::DetailAnswers answers{wage, hours, fare, {}};
+  for (std::size_t k = 0; k < answers.transfers.size(); ++k) answers.transfers[k] = transfers[k];
+  g_numbers = tbk::detail_numbers(answers, year);
+  const tbk::DetailNumbers& n = g_numbers;
+  std::int32_t* at = g_detail;
+  for (const std::int32_t v :
+       {std::int32_t{n.complete}, std::int32_t{n.within_annual_line}, n.annual_line_left,
+        n.annual_line_over, n.year, std::int32_t{n.law != nullptr},
+        n.law != nullptr ? n.law->reiwa : 0, static_cast<std::int32_t>(n.line_count)}) {
+    *at++ = v;
+  }
+  for (const tbk::DetailMonth& m : n.months) at = put_month(at, m);
+  at = put_month(at, n.total);
+  for (std::size_t i = 0; i < n.line_count; ++i) at = put_line(at, n.lines[i]);
+  return static_cast<int>(at - g_detail);
+}
+const std::int32_t* tbk_web_detail_values() { return g_detail; }
+
+// The years the table of lines holds, and the words (UTF-8) of a purpose, of
+// a source and of the sources of the last 内訳's year (empty when the table
+// does not hold it).
+int tbk_web_first_law_year() { return tbk::kFirstLawYear; }
+int tbk_web_latest_law_year() { return tbk::kLatestLawYear; }
+const char* tbk_web_purpose_text(int purpose) {
+  return reinterpret_cast<const char*>(
+      tbk::purpose_text(static_cast<tbk::Purpose>(purpose)).reading);
+}
+const char* tbk_web_source_text(int source) {
+  return reinterpret_cast<const char*>(tbk::source_text(static_cast<tbk::Source>(source)).reading);
+}
+const char* tbk_web_sources_text() {
+  return g_numbers.law == nullptr
+             ? ""
+             : reinterpret_cast<const char*>(tbk::sources_text(*g_numbers.law).reading);
+}
 
 }  // extern "C"

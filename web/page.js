@@ -10,12 +10,13 @@ import { openStore, yearToShow } from "./store.js";
 import { answersFile, resultFile, nothingToSave } from "./saves.js";
 import { decodeShiftJis, encodeShiftJis } from "./sjis.js";
 import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer, kNoteZeroMonth } from "./texts.js";
+import { layOutDetail } from "./detail_view.js";
 
 const $ = (id) => document.getElementById(id);
 
 // What the browser test reads.
 // formBytes: the standard output of the form's last run, as bytes.
-const state = { firstPromptMs: null, reads: 0, exitStatus: null, running: false, ready: false, formBytes: null,
+const state = { firstPromptMs: null, reads: 0, exitStatus: null, running: false, ready: false, formBytes: null, detail: null,
                 encodeShiftJis: (text) => Array.from(encodeShiftJis(text)) };
 window.torubaniku = state;
 
@@ -116,6 +117,8 @@ function setUpForm(program) {
       else inputs[i].removeAttribute("aria-invalid");
     });
     const note = $("result-note");
+    $("detail").hidden = true;
+    state.detail = null;
     const zero = typed.slice(3).map((t, i) => (t.trim() === "" ? `${i + 1}月` : null)).filter(Boolean);
     $("zero-months").textContent = "";
     last = null;
@@ -150,7 +153,35 @@ function setUpForm(program) {
       return;
     }
     note.textContent = "プログラムの結果です(毎月の純所得、合計、103万円までの残り)。";
+    showDetail(checks);
     if (zero.length > 0) $("zero-months").textContent = `空欄の月(${zero.join("、")})は0として計算しました。`;
+  }
+
+  // The 内訳's year: chosen on the page; at first this calendar year where
+  // the program holds its lines, else the latest it holds.
+  const { first, latest } = program.lawYears;
+  let detailYear = thisYear >= first && thisYear <= latest ? thisYear : latest;
+  const yearChoice = $("detail-year");
+  for (let y = latest; y >= first; --y) {
+    const option = document.createElement("option");
+    option.value = String(y);
+    option.textContent = `${y}年`;
+    yearChoice.appendChild(option);
+  }
+  yearChoice.value = String(detailYear);
+  yearChoice.addEventListener("change", () => {
+    detailYear = Number(yearChoice.value);
+    update();
+  });
+
+  // The 内訳 of the answers as the program read them.
+  function showDetail(checks) {
+    const read = checks.map((c) => c.value ?? 0);
+    const numbers = program.detail({ wage: read[0], hours: read[1], fare: read[2], transfers: read.slice(3) }, detailYear);
+    state.detail = numbers;
+    if (!numbers.complete) return;
+    layOutDetail($("detail-body"), numbers);
+    $("detail").hidden = false;
   }
 
   inputs.forEach((input, i) => {
@@ -239,7 +270,8 @@ function setUpForm(program) {
       return;
     }
     $("save-note").textContent = "";
-    const detail = Array.from(document.querySelectorAll("#detail .detail-line"), (e) => e.textContent);
+    const detail = $("detail").hidden ? [] : Array.from(document.querySelectorAll("#detail-body [data-line]"),
+                                                        (e) => e.dataset.line);
     download(resultFile({
       title: `トルバニク ${year}年の結果`,
       answers: LABELS.map((label, i) => ({ label, text: last.answers[i] })),

@@ -12,6 +12,12 @@
 //                                         | { kind: "none" }
 //                                         | { kind: "stop", stop: NAME }
 //   program.stops                        [{ name, code }], the table of stops
+//   program.detail(read, year)           -> Detail (below): the 内訳 of the
+//                                        answers as the run read them,
+//                                        { wage, hours, fare, transfers: [12] },
+//                                        against the lines of `year`
+//   program.lawYears                     { first, latest }: the years whose
+//                                        lines the program holds
 //
 // Run:
 //   status        the exit status (0, 1, 130)
@@ -28,6 +34,18 @@
 //                 it belongs to (from 1: 1 to 3 the wage, the hours and the
 //                 fare, 4 to 15 January to December; 0 for none) and the
 //                 index of the line that read took (-1 for none)
+//
+// Detail (estimator/detail.h, every number whole yen, or days):
+//   complete      every month estimated (false: the run stops with UV-05)
+//   months[12], total: { estimated, days, gross, fares, net }
+//   withinAnnualLine, annualLineLeft, annualLineOver: the gross total
+//                 against 1,030,000 yen
+//   year, held, reiwa   the year compared with, whether the program holds
+//                 its lines, and the same year in 令和
+//   lines: [{ amount, below (未満; else 以下), purpose, purposeText,
+//            countsAllowance, source, sourceText, inside, room, excess }]
+//   sourcesText   the line naming the pages of the year's lines, as of when
+//
 // interruptAt: the interrupt is pending when the run asks for lines[interruptAt]
 // (as when 中断 is pressed while it waits for that line); -1 for none.
 import { encodeShiftJis } from "./sjis.js";
@@ -128,7 +146,35 @@ export function wrapModule(m) {
     return { kind: "stop", stop: stops[m._tbk_web_read_stop()].name };
   }
 
-  return { run, readAnswer, stops };
+  const utf8 = new TextDecoder("utf-8");
+  const text = (at) => {
+    let end = at;
+    while (m.HEAPU8[end] !== 0) ++end;
+    return utf8.decode(m.HEAPU8.subarray(at, end));
+  };
+  const month = (v, at) => ({ estimated: v[at] !== 0, days: v[at + 1], gross: v[at + 2], fares: v[at + 3], net: v[at + 4] });
+
+  function detail({ wage, hours, fare, transfers }, year) {
+    const bytes = new Uint8Array(Int32Array.from(transfers).buffer);
+    const count = withBytes(bytes, (p) => m._tbk_web_detail(wage, hours, fare, p, year));
+    const at = m._tbk_web_detail_values() >> 2;
+    const v = m.HEAP32.slice(at, at + count);
+    const months = Array.from({ length: 12 }, (_, k) => month(v, 8 + 5 * k));
+    const lines = Array.from({ length: v[7] }, (_, i) => {
+      const l = 8 + 5 * 13 + 8 * i;
+      return { amount: v[l], below: v[l + 1] !== 0, purpose: v[l + 2], purposeText: text(m._tbk_web_purpose_text(v[l + 2])),
+               countsAllowance: v[l + 3] !== 0, source: v[l + 4], sourceText: text(m._tbk_web_source_text(v[l + 4])),
+               inside: v[l + 5] !== 0, room: v[l + 6], excess: v[l + 7] };
+    });
+    return {
+      complete: v[0] !== 0, withinAnnualLine: v[1] !== 0, annualLineLeft: v[2], annualLineOver: v[3],
+      year: v[4], held: v[5] !== 0, reiwa: v[6], months, total: month(v, 8 + 5 * 12), lines,
+      sourcesText: text(m._tbk_web_sources_text()),
+    };
+  }
+
+  const lawYears = { first: m._tbk_web_first_law_year(), latest: m._tbk_web_latest_law_year() };
+  return { run, readAnswer, stops, detail, lawYears };
 }
 
 // The program from the module's factory (createTorubaniku), with the

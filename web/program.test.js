@@ -62,3 +62,22 @@ test("reads from the sizes of output asked at, and reads from a stop's detail", 
   assert.deepEqual(readsOf([10, 20, 20, 30]), [1, 2, 2, 3]);
   assert.deepEqual(["A", "B", "C", "Z(1)", "Z(12)", "", "toString"].map(readOfDetail), [1, 2, 3, 4, 15, 0, 0]);
 });
+
+test("the 内訳's numbers: the report's month lines and total, and each line of the year", () => {
+  const read = { wage: 850, hours: 5, fare: 200, transfers: SAMPLE.slice(3).map(Number) };
+  const d = program.detail(read, 2027);
+  const report = linux(inputBytes(SAMPLE)).bytes.toString("latin1").split("\r\n");
+  const monthNets = report.filter((l) => /\x8C\x8E\x95\xAA\x8F\x83\x8F\x8A\x93\xBE/.test(l)).map((l) => Number(/(\d+)\x89\x7E$/.exec(l)[1]));
+  assert.deepEqual(d.months.map((m) => m.net), monthNets);
+  assert.equal(d.total.net, monthNets.reduce((a, b) => a + b, 0));
+  assert.equal(d.complete, true);
+  assert.deepEqual([d.year, d.held, d.reiwa], [2027, true, 9]);
+  assert.equal(d.total.gross, d.months.reduce((a, m) => a + m.gross, 0));
+  assert.equal(d.withinAnnualLine, d.total.gross <= 1030000);
+  assert.ok(d.lines.length > 0 && d.lines.every((l) => l.purposeText !== "" && l.inside === (l.room >= 0 && l.excess === 0)));
+  assert.match(d.sourcesText, /国税庁/);
+  assert.deepEqual(program.lawYears, { first: 2020, latest: 2027 });
+  const outside = program.detail(read, 1999);
+  assert.deepEqual([outside.held, outside.lines.length, outside.sourcesText], [false, 0, ""]);
+  assert.equal(program.detail({ ...read, transfers: [3000, ...read.transfers.slice(1)] }, 2027).complete, false);
+});

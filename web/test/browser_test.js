@@ -357,7 +357,7 @@ async function startEngine(engineName) {
 async function runCase(started, c, width, height) {
   const { engineName, engine, server, url, origin, own } = started;
   const ctx = {
-    engine: engineName, width, height, url, origin, siteDir, outDir, server, linux, SAMPLE, answersOf,
+    engine: engineName, width, height, url, origin, siteDir, outDir, server, linux, linuxBinary, SAMPLE, answersOf,
     expect, expectEqual, helpers: own,
     report: (key, value) => {
       timings[engineName][key] = value;

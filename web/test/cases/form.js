@@ -252,3 +252,49 @@ module.exports = [
     },
   })),
 ];
+
+// The 内訳 shown for the answers against the Linux build's --detail for the
+// same year: the same numbers in each row and the same lines, word for word
+// but for the blanks that lay the console's columns out.
+async function expectDetailOf(page, ctx, answers, year) {
+  const { linux, expectEqual, expect } = ctx;
+  const r = require("child_process").spawnSync(ctx.linuxBinary, ["--detail", "--utf-8", "--year", String(year)],
+                                               { input: ctx.helpers.answersInput(answers) });
+  const out = r.stdout.toString("utf8").split("\r\n");
+  const from = out.findIndex((l) => l.startsWith("〈内訳("));
+  expect(from >= 0 && linux(ctx.helpers.answersInput(answers)).status === 0, "no 内訳 from the Linux build");
+  const shown = await page.waitFor((y) => {
+    const title = document.querySelector("#detail-body .detail-title");
+    if (document.getElementById("detail").hidden || !title || !title.textContent.startsWith(`内訳(${y}年分`)) return null;
+    return Array.from(document.querySelectorAll("#detail-body [data-line]"), (e) => e.dataset.line);
+  }, year);
+  const squeeze = (l) => l.replace(/[\s：]/g, "").replace(/^〈|〉$/g, "");
+  const want = out.slice(from).filter((l) => l !== "").map(squeeze);
+  expectEqual(shown.map(squeeze), want, `the 内訳 of ${year}`);
+}
+
+module.exports.push({
+  name: "form: the 内訳 under the report, for the year chosen on the page, as the console program's --detail",
+  sizes: [[390, 844], [320, 568]],
+  async run(page, ctx) {
+    const { helpers, SAMPLE, expect } = ctx;
+    await helpers.openForm(page);
+    const chosen = await page.evaluate(() => document.getElementById("detail-year").value);
+    const thisYear = new Date().getFullYear();
+    const years = await page.evaluate(() => Array.from(document.getElementById("detail-year").options, (o) => Number(o.value)));
+    expect(Number(chosen) === (years.includes(thisYear) ? thisYear : Math.max(...years)), `the year at first: ${chosen}`);
+    await helpers.typeAnswers(page, SAMPLE);
+    await expectDetailOf(page, ctx, SAMPLE, Number(chosen));
+    const other = years.find((y) => y < 2025);
+    await page.evaluate((y) => {
+      const s = document.getElementById("detail-year");
+      s.value = String(y);
+      s.dispatchEvent(new Event("change"));
+      return true;
+    }, other);
+    await expectDetailOf(page, ctx, SAMPLE, other);
+    const result = await page.download("#save-result");
+    const text = new TextDecoder("utf-8").decode(result.bytes);
+    expect(text.includes(`【内訳】\r\n内訳(${other}年分`), "the result file lacks the 内訳");
+  },
+});
