@@ -285,9 +285,9 @@ const helpers = {
   // Number fields: the right edge of the last digit before the closing 円 of
   // every month line, the total line and the verdict line, and how many
   // rows each of those lines takes.
-  numberFieldEnds: (page) => page.evaluate(() => {
+  numberFieldEnds: (page, box = "#screen") => page.evaluate((sel) => {
     const out = [];
-    for (const el of document.querySelectorAll("#screen .line:not(.answer)")) {
+    for (const el of document.querySelectorAll(`${sel} .line:not(.answer)`)) {
       const text = el.textContent;
       if (!/^ *\d+月分純所得|^今月までの純所得の合計は|^103万円まで残り/.test(text)) continue;
       const yen = text.lastIndexOf("円");
@@ -298,7 +298,7 @@ const helpers = {
       out.push({ text, right: range.getBoundingClientRect().right, rows: Math.round(rows) });
     }
     return out;
-  }),
+  }, box),
 
   // The page never scrolls sideways (the program's boxes may, inside
   // themselves).

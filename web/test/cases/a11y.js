@@ -33,6 +33,24 @@ module.exports = [
     },
   },
   {
+    name: "axe-core: no violation in the form at the start, with a stop marked, with the report and its 内訳",
+    async run(page, { helpers, SAMPLE, expectEqual }) {
+      await helpers.openForm(page);
+      expectEqual(await violations(page), [], "at the start");
+      await helpers.typeAnswers(page, ["8.5"]);
+      expectEqual(await violations(page), [], "with a stop at the wage");
+      await helpers.typeAnswers(page, SAMPLE);
+      await page.waitFor(() => !document.getElementById("detail").hidden);
+      await page.evaluate(() => {
+        document.getElementById("about").open = true;
+        return true;
+      });
+      expectEqual(await violations(page), [], "with the report and the 内訳");
+      await page.fill("#a6", "3000");
+      expectEqual(await violations(page), [], "with March's UV-05");
+    },
+  },
+  {
     name: "the log: a named log, reached by the keyboard; the field described by its question",
     async run(page, { helpers, expect, expectEqual }) {
       await helpers.open(page);

@@ -121,7 +121,7 @@ module.exports = [
   },
   {
     name: "form: each kind of stop and each answer read as another number, told at its field and on screen",
-    sizes: [[390, 844], [320, 568]],
+    sizes: [[390, 844], [360, 640], [320, 568]],
     async run(page, ctx) {
       const { helpers, SAMPLE, expect, expectEqual } = ctx;
       await helpers.openForm(page);
