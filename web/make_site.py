@@ -14,7 +14,8 @@
       one classic script.
 
   make_site.py minify ESBUILD SRC DST
-      Minifies the style sheet SRC into DST with esbuild.
+      Minifies the style sheet or script SRC into DST with esbuild (DST may
+      be SRC: the module's own script, which Emscripten writes readable).
 
   make_site.py service-worker TEMPLATE SITE_DIR FILE...
       Writes SITE_DIR/sw.js from TEMPLATE: the cache is named from a hash of
@@ -161,7 +162,7 @@ def main(argv):
     elif len(argv) == 7 and argv[1] == "bundle":
         bundle(*argv[2:])
     elif len(argv) == 5 and argv[1] == "minify":
-        esbuild(argv[2], argv[3], "--minify", "--charset=utf8", f"--outfile={argv[4]}")
+        esbuild(argv[2], argv[3], "--minify", "--charset=utf8", "--allow-overwrite", f"--outfile={argv[4]}")
     elif len(argv) >= 4 and argv[1] == "service-worker":
         service_worker(argv[2], argv[3], argv[4:])
     elif len(argv) == 5 and argv[1] == "one-file":
