@@ -96,7 +96,7 @@ module.exports = [
       expect(use.length >= 10, `only ${use.length} files`);
       await helpers.openForm(page);
       for (const { name, answers } of use) {
-        for (let i = 0; i < 15; ++i) await page.fill(`#a${i + 1}`, answers[i]);
+        await helpers.fillAnswers(page, answers);
         const want = linux(helpers.answersInput(answers));
         const lines = helpers.linesOf(want.bytes);
         const stopAt = lines.findIndex((l) => l.startsWith("*ERR* "));
