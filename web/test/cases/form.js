@@ -129,7 +129,7 @@ module.exports = [
       const table = [
         { field: 1, typed: "8.5", state: "check stop", word: "小数点" },
         { field: 1, typed: "1,200", state: "check stop", word: "「1200」と記入" },
-        { field: 2, typed: "T", state: "check stop", word: "" },
+        { field: 2, typed: "T", state: "check stop", word: "文字や記号で始まって" },
         { field: 3, typed: "850円", state: "check stop", word: "「850」と記入" },
         { field: 6, typed: "99999999999", state: "check stop", word: "桁が多すぎ" },
         { field: 1, typed: ",", state: "check stop", word: "数がありません", stops: "A" },
