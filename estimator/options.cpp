@@ -16,27 +16,43 @@ Options parse_options(int argc, const char* const* argv) {
   Options options;
   bool action_given = false;
   bool options_ended = false;
+  // After the first usage error only --utf-8 still counts, for the lines
+  // that tell of the error.
+  const auto error = [&options](Options::Action action, std::string_view argument) {
+    if (options.action == Options::Action::kUnknown ||
+        options.action == Options::Action::kSecondFile)
+      return;
+    options.action = action;
+    options.unknown = argument;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (options_ended) {
-      options.action = Options::Action::kUnknown;
-      options.unknown = argument;
-      return options;
-    }
-    if (argument == "--utf-8") {
+    if (options_ended || argument == "-" || !argument.starts_with('-')) {
+      if (argument == "/?" && !options_ended) {
+        if (!action_given) {
+          action_given = true;
+          if (options.action == Options::Action::kRun) options.action = Options::Action::kHelp;
+        }
+      } else if (options.file_named) {
+        error(Options::Action::kSecondFile, argument);
+      } else {
+        options.file_named = true;
+        options.file = argument;
+      }
+    } else if (argument == "--utf-8") {
       options.encoding = platform::Encoding::kUtf8;
     } else if (argument == "--help" || argument == "-h" || argument == "--version") {
       if (!action_given) {
         action_given = true;
-        options.action =
-            argument == "--version" ? Options::Action::kVersion : Options::Action::kHelp;
+        if (options.action == Options::Action::kRun) {
+          options.action =
+              argument == "--version" ? Options::Action::kVersion : Options::Action::kHelp;
+        }
       }
     } else if (argument == "--") {
       options_ended = true;
     } else {
-      options.action = Options::Action::kUnknown;
-      options.unknown = argument;
-      return options;
+      error(Options::Action::kUnknown, argument);
     }
   }
   return options;
@@ -56,13 +72,16 @@ std::string version_line() {
   return std::string(texts::kProgramName.sjis) + " " + TORUBANIKU_VERSION + "\n";
 }
 
-std::string unknown_option_line(std::string_view argument) {
+namespace {
+
+// Appends `argument`, its bytes below 0x20, 0x7F and, unless `keep_high`,
+// those from 0x80 on written as \xNN, so that nothing of it reaches the
+// terminal as a control.
+void append_shown(std::string& line, std::string_view argument, bool keep_high) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string line(texts::kProgramName.sjis);
-  line += texts::kUnknownOption.sjis;
   for (const char c : argument) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
+    if ((byte >= 0x20 && byte < 0x7F) || (keep_high && byte >= 0x80)) {
       line += c;
     } else {
       line += "\\x";
@@ -70,9 +89,96 @@ std::string unknown_option_line(std::string_view argument) {
       line += kHex[byte & 0x0F];
     }
   }
-  line += texts::kSeeHelp.sjis;
-  line += '\n';
+}
+
+// The English line of a usage error or an open failure, without its end.
+std::string english_line(const Options& options, const platform::AnswersFile& answers) {
+  std::string line(texts::kProgramName.sjis);
+  const std::string_view argument = argument_in_error(options);
+  if (options.action == Options::Action::kUnknown ||
+      options.action == Options::Action::kSecondFile) {
+    line += options.action == Options::Action::kUnknown ? texts::kUnknownOption.sjis
+                                                        : texts::kSecondFile.sjis;
+    append_shown(line, argument, false);
+    line += texts::kSeeHelp.sjis;
+    return line;
+  }
+  line += texts::kCannotOpen.sjis;
+  append_shown(line, argument, false);
+  line += texts::kCannotOpenReason.sjis;
+  switch (answers.failure) {
+    case platform::OpenFailure::kNotFound:
+      line += texts::kNoSuchFile.sjis;
+      break;
+    case platform::OpenFailure::kFolder:
+      line += texts::kIsAFolder.sjis;
+      break;
+    case platform::OpenFailure::kNoPermission:
+      line += texts::kPermissionDenied.sjis;
+      break;
+    case platform::OpenFailure::kNone:
+    case platform::OpenFailure::kOther:
+      append_shown(line, answers.failure_text, true);
+      break;
+  }
   return line;
+}
+
+// The words of the Japanese line after the argument, as Shift_JIS.
+std::string japanese_words(const Options& options, const platform::AnswersFile& answers) {
+  if (options.action == Options::Action::kUnknown) return std::string(texts::kJaUnknownOption.sjis);
+  if (options.action == Options::Action::kSecondFile) return std::string(texts::kJaSecondFile.sjis);
+  switch (answers.failure) {
+    case platform::OpenFailure::kNotFound:
+      return std::string(texts::kJaNotFound.sjis);
+    case platform::OpenFailure::kFolder:
+      return std::string(texts::kJaFolder.sjis);
+    case platform::OpenFailure::kNoPermission:
+      return std::string(texts::kJaNoPermission.sjis);
+    case platform::OpenFailure::kNone:
+    case platform::OpenFailure::kOther:
+      break;
+  }
+  return std::string(texts::kJaCannotOpen.sjis);
+}
+
+}  // namespace
+
+std::string unknown_option_line(std::string_view argument) {
+  Options options;
+  options.action = Options::Action::kUnknown;
+  options.unknown = argument;
+  return english_line(options, {}) + '\n';
+}
+
+std::string_view argument_in_error(const Options& options) {
+  return options.action == Options::Action::kRun ? options.file : options.unknown;
+}
+
+std::string usage_error_lines(const Options& options, const ProcessState& state) {
+  std::string lines = english_line(options, state.answers) + '\n';
+  const bool utf8 = options.encoding == platform::Encoding::kUtf8;
+  const auto append_text = [&lines, utf8](std::string_view sjis) {
+    if (utf8) {
+      utf8::append(lines, sjis);
+    } else {
+      lines += sjis;
+    }
+  };
+  lines += texts::kProgramName.sjis;
+  append_text(texts::kQuoteOpen.sjis);
+  // Already in the output encoding; only controls are escaped.
+  append_shown(lines, state.shown ? std::string_view(*state.shown) : argument_in_error(options),
+               true);
+  append_text(japanese_words(options, state.answers));
+  if (options.action == Options::Action::kRun &&
+      state.answers.failure == platform::OpenFailure::kOther) {
+    append_shown(lines, state.answers.failure_text, true);
+    append_text(texts::kJaCannotOpenEnd.sjis);
+  }
+  append_text(state.console_of_its_own ? texts::kJaSeeReadme.sjis : texts::kJaSeeHelp.sjis);
+  lines += '\n';
+  return lines;
 }
 
 namespace {
@@ -102,18 +208,21 @@ int print(std::string_view bytes, platform::Console& console) {
 
 }  // namespace
 
-int run_command_line(const Options& options, platform::Console& console) {
+int run_command_line(const Options& options, platform::Console& console,
+                     const ProcessState& state) {
   switch (options.action) {
     case Options::Action::kRun:
+      if (state.answers.failure != platform::OpenFailure::kNone) break;
       return run_program(console, options.encoding);
     case Options::Action::kHelp:
       return print(help_text(options.encoding), console);
     case Options::Action::kVersion:
       return print(version_line(), console);
     case Options::Action::kUnknown:
+    case Options::Action::kSecondFile:
       break;
   }
-  const std::string line = unknown_option_line(options.unknown);
+  const std::string line = usage_error_lines(options, state);
   // As above: nowhere is left to report a failure of standard error, and the
   // exit status says that the argument was not understood.
   (void)console.err.write(line.data(), line.size());
