@@ -81,7 +81,9 @@ class PageOutput final : public OutputStream {
 
 }  // namespace
 
-Console& process_console(Encoding /*output*/, const ProcessTexts& /*texts*/) {
+// The page names no file: its entry point never passes one.
+Console& process_console(Encoding /*output*/, const ProcessTexts& /*texts*/,
+                         AnswersFile* /*answers*/) {
   static PageInput in;
   static PageOutput out(kStandardOutput);
   static PageOutput err(kStandardError);

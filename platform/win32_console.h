@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -36,6 +37,19 @@ std::wstring trim_message(std::wstring_view message);
 // The system's text for an error code, in English (US) where the system has
 // it, else in the system's language, trimmed, in the output encoding.
 std::string failure_text(DWORD error, Encoding encoding);
+
+// UTF-16 as UTF-8 and back, each unpaired surrogate or malformed sequence
+// as U+FFFD.
+std::string to_utf8(std::wstring_view text);
+std::wstring from_utf8(std::string_view text);
+
+// The program's arguments from wmain's UTF-16 ones: argv[0] to
+// argv[argc - 1] in UTF-8.
+std::vector<std::string> utf8_arguments(int argc, const wchar_t* const* argv);
+
+// Why a file named for the answers could not be opened, from the error of
+// GetFileAttributesW or CreateFileW.
+OpenFailure open_failure_of(DWORD error);
 
 // Console control events: Ctrl-C and Ctrl-Break set the pending interrupt and
 // are handled (TRUE); any other event (closing the console, logging off) is

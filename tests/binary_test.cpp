@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -623,6 +624,7 @@ TEST(BinaryAnswersFile, IsReadAsStandardInputRedirectedFromIt) {
       "850\x1A\n5\n",                      // 0x1A ends a file's input
       "\r\n850\r\n5\r\n200\r\n1,200\r\n",  // CR LF, a thousands comma
       "",
+      "\xEF\xBB\xBF" + kYearInput,  // a UTF-8 mark first
   };
   for (const std::string& input : inputs) {
     const AnswersFile file(input);
@@ -647,6 +649,41 @@ TEST(BinaryAnswersFile, IsReadAsStandardInputRedirectedFromIt) {
     }
   }
   EXPECT_EQ(run(kProgram, kYearInput, Input::kPipe, Output::kPipe, {}).out, kYearOutput);
+}
+
+// Answer files as Notepad saves them (tests/inputs/notepad): UTF-8 with or
+// without its mark and Shift_JIS give the year; UTF-16 stops at the first
+// read, naming its byte order. Named on the command line or redirected, and
+// with a line end after the last line or without.
+TEST(BinaryAnswersFile, NotepadEncodings) {
+  const struct {
+    const char* name;
+    const char* utf16;  // null: the whole year
+  } cases[] = {
+      {"utf8", nullptr},        {"utf8_bom", nullptr},    {"ansi", nullptr},
+      {"utf16le", "UTF-16 LE"}, {"utf16be", "UTF-16 BE"},
+  };
+  for (const auto& c : cases) {
+    for (const char* end : {"_final", "_no_final"}) {
+      const std::string path =
+          std::string(TORUBANIKU_SOURCE_DIR "/tests/inputs/notepad/") + c.name + end + ".txt";
+      std::ifstream file(path, std::ios::binary);
+      ASSERT_TRUE(file) << path;
+      const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+      const std::string expected = c.utf16 == nullptr
+                                       ? kYearOutput
+                                       : dialogue_through(1) + "*ERR* IO-07 " +
+                                             std::string(texts::kStopUtf16Input.sjis) + ": " +
+                                             c.utf16 + "\r\n" + traceback("READ A");
+      for (const Outcome& r : {run(kProgram, "", Input::kPipe, Output::kPipe, {path}),
+                               run(kProgram, bytes, Input::kFile, Output::kPipe),
+                               run(kProgram, bytes, Input::kPipe, Output::kPipe)}) {
+        EXPECT_EQ(r.out, expected) << path;
+        EXPECT_EQ(r.err, "") << path;
+        EXPECT_EQ(r.ending, Ending::exited(c.utf16 == nullptr ? 0 : 1)) << path;
+      }
+    }
+  }
 }
 
 TEST(BinaryAnswersFile, DashIsStandardInput) {
