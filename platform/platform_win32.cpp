@@ -11,7 +11,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <iterator>
 #include <string>
 
 #include "platform/platform.h"
@@ -28,9 +27,9 @@ bool g_pauses = false;
 std::string_view g_pause_line;  // handed down by process_console
 std::atomic<int> g_status_at_pause{-1};
 Encoding g_encoding = Encoding::kShiftJis;
-// The console's title before the run, to put back at its end when the
-// console is shared; empty when there is no console or no title.
-std::wstring g_title_before;
+// The console's title: the program's while the run lasts; the one it had
+// comes back at the end when the console is shared.
+win32::ConsoleTitle g_title;
 static_assert(std::atomic<int>::is_always_lock_free);
 
 BOOL WINAPI on_control(DWORD event) {
@@ -126,17 +125,6 @@ void pause_at_console() {
   CloseHandle(out);
 }
 
-// Names the console's window after the program (in place of the path of
-// the .exe), keeping the title it had.
-void set_title(std::string_view title) {
-  if (title.empty()) return;
-  wchar_t before[1024];
-  const DWORD n = GetConsoleTitleW(before, static_cast<DWORD>(std::size(before)));
-  if (n == 0) return;  // no console, or no title to put back
-  const std::wstring wanted = win32::console_text(title, Encoding::kShiftJis);
-  if (SetConsoleTitleW(wanted.c_str()) != 0) g_title_before.assign(before, n);
-}
-
 }  // namespace
 
 Console& process_console(Encoding output, const ProcessTexts& texts, AnswersFile* answers) {
@@ -146,7 +134,7 @@ Console& process_console(Encoding output, const ProcessTexts& texts, AnswersFile
   g_pauses = win32::pauses_at_end(is_console(GetStdHandle(STD_INPUT_HANDLE)),
                                   is_console(GetStdHandle(STD_OUTPUT_HANDLE)),
                                   win32::console_process_count());
-  set_title(texts.title);
+  (void)g_title.set(texts.title);  // a console without a title keeps its own
   static Console console{standard_input(output, answers),
                          standard_output<STD_OUTPUT_HANDLE>(output),
                          standard_output<STD_ERROR_HANDLE>(output), g_interrupt};
@@ -163,7 +151,7 @@ std::string argument_text(std::string_view argument, Encoding encoding) {
 int finish_process(int status) {
   // A console that stays after the run gets its own title back; one of the
   // program's own closes with it.
-  if (!g_pauses && !g_title_before.empty()) SetConsoleTitleW(g_title_before.c_str());
+  if (!g_pauses) g_title.put_back();
   if (g_pauses) {
     g_status_at_pause.store(status);
     pause_at_console();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/sjis.h"
 
@@ -108,6 +109,25 @@ OpenFailure open_failure_of(DWORD error) {
     default:
       return OpenFailure::kOther;
   }
+}
+
+bool ConsoleTitle::set(std::string_view title) {
+  if (title.empty()) return false;
+  wchar_t before[1024];
+  SetLastError(ERROR_SUCCESS);
+  const DWORD n = GetConsoleTitleW(before, static_cast<DWORD>(std::size(before)));
+  if (n == 0 && GetLastError() != ERROR_SUCCESS) return false;  // no console
+  const std::wstring wanted = console_text(title, Encoding::kShiftJis);
+  if (SetConsoleTitleW(wanted.c_str()) == 0) return false;
+  before_.assign(before, n);
+  changed_ = true;
+  return true;
+}
+
+void ConsoleTitle::put_back() {
+  if (!changed_) return;
+  changed_ = false;
+  SetConsoleTitleW(before_.c_str());
 }
 
 UINT code_page_of(Encoding encoding) {

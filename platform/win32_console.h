@@ -70,6 +70,24 @@ using WriteConsoleFn = std::function<bool(const wchar_t* text, DWORD units, DWOR
 ReadConsoleFn read_console(HANDLE console);
 WriteConsoleFn write_console(HANDLE console);
 
+// ---- The console's title ----
+
+// The console window's title, named after the program while the run lasts
+// (in place of the path of the .exe), and the one it had put back after.
+class ConsoleTitle {
+ public:
+  // Shows `title` (code page 932 bytes); false where there is no console or
+  // its title cannot be read or set. An empty title is a title too.
+  bool set(std::string_view title);
+  // Puts back the title from before set(), once; nothing when set() did not
+  // change it.
+  void put_back();
+
+ private:
+  std::wstring before_;
+  bool changed_ = false;
+};
+
 // ---- The pause at the end of a run ----
 
 // Whether the end of the run waits for the user before the process exits:

@@ -141,7 +141,10 @@ TEST(Win32Failure, SystemTextsAreTrimmedInTheOutputEncoding) {
 // which no path can hold, becomes U+FFFD.
 TEST(Win32Arguments, UnicodeArgumentsReachTheProgramAsUtf8) {
   const wchar_t* argv[] = {L"torubaniku.exe", L"C:\\\u65E5\u672C\u8A9E\\\u7B54\u3048.txt",
-                           L"\U0001F600", L"a\xD800" L"b", L""};
+                           L"\U0001F600",
+                           L"a\xD800"
+                           L"b",
+                           L""};
   const std::vector<std::string> arguments = utf8_arguments(5, argv);
   ASSERT_EQ(arguments.size(), 5u);
   EXPECT_EQ(arguments[0], "torubaniku.exe");
@@ -169,6 +172,31 @@ TEST(Win32Arguments, ErrorsOfOpeningAFileHaveTheirReason) {
       {ERROR_NOT_READY, OpenFailure::kOther},
   };
   for (const auto& c : cases) EXPECT_EQ(open_failure_of(c.error), c.failure) << c.error;
+}
+
+// On a real console (tests/wine_console.sh runs this in wine's console; a
+// test run without one skips it): the title is the program's while the run
+// lasts, and the one before comes back.
+TEST(Win32ConsoleTitle, NamesTheConsoleAndPutsItsTitleBack) {
+  wchar_t title[256];
+  SetLastError(ERROR_SUCCESS);
+  if (GetConsoleTitleW(title, 256) == 0 && GetLastError() != ERROR_SUCCESS) {
+    GTEST_SKIP() << "no console";
+  }
+  ASSERT_NE(SetConsoleTitleW(L"before the run"), 0);
+  ConsoleTitle console_title;
+  ASSERT_TRUE(console_title.set(texts::kTitle.sjis));
+  ASSERT_GT(GetConsoleTitleW(title, 256), 0u);
+  EXPECT_EQ(std::wstring(title), wide(texts::kTitle.reading));
+  console_title.put_back();
+  ASSERT_GT(GetConsoleTitleW(title, 256), 0u);
+  EXPECT_EQ(std::wstring(title), L"before the run");
+  // Once only: a second put_back leaves a title set since alone.
+  ASSERT_NE(SetConsoleTitleW(L"later"), 0);
+  console_title.put_back();
+  ASSERT_GT(GetConsoleTitleW(title, 256), 0u);
+  EXPECT_EQ(std::wstring(title), L"later");
+  EXPECT_FALSE(ConsoleTitle().set(""));
 }
 
 TEST(Win32ControlEvents, CtrlCAndCtrlBreakSetTheInterruptAndNothingElseDoes) {

@@ -16,16 +16,27 @@
 #   - Ctrl-Z then Enter at the wage prompt ends the input: IO-09, status 1.
 #     tmux's pane would take Ctrl-Z as the key that suspends a job; after
 #     `stty susp undef` in the pane the key reaches wine's console.
+#   - A file dropped on the program: started straight from the terminal
+#     with the file's whole Windows path (Z:\..., in a folder named in
+#     Japanese, with a blank), as Explorer starts it: the dialogue and the
+#     report of that file's answers, then the pause. A folder dropped
+#     instead: the two lines that say so, pointing to お読み下さい.txt, then
+#     the pause, and status 2.
+#   - The console's title: the Windows tests' own check of it
+#     (Win32ConsoleTitle, skipped where there is no console) run at wine's
+#     console, where it must pass.
 # Ctrl-Break cannot be typed into wine's console from tmux; the in-process
-# tests cover it.
+# tests cover it. A new console window (`start` in cmd, a double-click)
+# needs a display, which wine in tmux has not.
 # The answers are those of the README's sample session
 # (tests/inputs/sample_session.in).
-# Usage: tests/wine_console.sh EXE LINUX_PROGRAM WINEPREFIX
+# Usage: tests/wine_console.sh EXE LINUX_PROGRAM WINEPREFIX [WINDOWS_UNIT_TESTS]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=$(realpath "$1")
 linux=$(realpath "$2")
 prefix=$(realpath "$3")
+unit_tests=${4:+$(realpath "$4")}
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine)
 
@@ -206,6 +217,58 @@ fi
 echo "Ctrl-Z then Enter at the wage prompt, then at the pause:"
 cat "$work/ctrl_z.screen"
 
+# A file dropped on the program: Explorer starts it with the file's whole
+# path, at a console of its own.
+dropped="$work/日本語 の答え"
+mkdir -p "$dropped"
+cp "$root/tests/inputs/sample_session.in" "$dropped/答え.txt"
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+session=dropped_file
+start "$session" "\"$wine\" \"$exe\" \"$(windows_path "$dropped/答え.txt")\""
+pauses "$session" || failed=1
+screen "$session" >"$work/$session.screen"
+tmux_ send-keys -t "$session" Enter
+wait_for "$session" "exit status"
+screen "$session" >"$work/$session.after"
+if ! diff <(grep -vF -e "$pause_line" -e 'exit status' "$work/$session.screen") "$work/expected" >/dev/null ||
+  ! grep -q '^exit status 0$' "$work/$session.after"; then
+  echo "FAILED: a dropped file in a folder named in Japanese did not give the whole year, the pause and status 0:"
+  cat "$work/$session.after"
+  failed=1
+fi
+echo "A file dropped on the program (a path in Japanese), last lines and the pause:"
+tail -n 4 "$work/$session.after"
+
+session=dropped_folder
+start "$session" "\"$wine\" \"$exe\" \"$(windows_path "$dropped")\""
+pauses "$session" || failed=1
+tmux_ send-keys -t "$session" Enter
+wait_for "$session" "exit status"
+screen "$session" >"$work/$session.screen"
+if ! grep -qF "「Z:" "$work/$session.screen" ||
+  ! grep -qF "日本語 の答え」はフォルダです。" "$work/$session.screen" ||
+  ! grep -qF "お読み下さい.txt" "$work/$session.screen" ||
+  ! grep -q '^exit status 2$' "$work/$session.screen"; then
+  echo "FAILED: a dropped folder did not say so in Japanese, point to お読み下さい.txt and end with status 2:"
+  cat "$work/$session.screen"
+  failed=1
+fi
+echo "A folder dropped on the program:"
+cat "$work/$session.screen"
+
+if [ -n "$unit_tests" ]; then
+  session=title
+  start "$session" "\"$wine\" \"$unit_tests\" --gtest_filter='Win32ConsoleTitle.*' --gtest_color=no"
+  wait_for "$session" "exit status"
+  screen "$session" >"$work/$session.screen"
+  if ! grep -qF '[  PASSED  ] 1 test.' "$work/$session.screen" || grep -qF 'SKIPPED' "$work/$session.screen"; then
+    echo "FAILED: the console title check did not pass at wine's console:"
+    cat "$work/$session.screen"
+    failed=1
+  fi
+  echo "The console's title: トルバニク while the run lasts, the one before put back (at wine's console)"
+fi
+
 if [ "$failed" -ne 0 ]; then
   echo "wine console: FAILED"
   exit 1
@@ -213,4 +276,5 @@ fi
 echo "wine console: dialogue right at code pages 437, 932 and 65001 and with --utf-8," \
   "no pause through cmd /c; started straight, the end pauses until Enter, Ctrl-C or Ctrl-Z" \
   "then Enter, keeping the run's status; Ctrl-C gives KO-05 and status 130;" \
-  "Ctrl-Z then Enter gives IO-09 and status 1"
+  "Ctrl-Z then Enter gives IO-09 and status 1; a dropped file (a path in Japanese) gives" \
+  "its year and the pause, a dropped folder says so and pauses, status 2; the title checked"
