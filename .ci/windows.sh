@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build in CI: cross-compiles with mingw-w64, runs the unit and
 # in-process transcript tests under wine, builds the static release .exe and
-# its zip, and proves that the .exe behaves as the Linux program does: every
+# its zip (which scripts/release.sh checks in full), and proves that the .exe behaves as the Linux program does: every
 # plain input file (tests/inputs) through pipes to both, the same standard
 # output bytes, the same diagnostic lines (only the platform's own failure
 # texts may differ) and the same exit status; likewise for a standard output
@@ -33,11 +33,11 @@ cmake --workflow --preset windows-release
 exe=build/windows-release/torubaniku.exe
 # shellcheck source=/dev/null
 source .ci/version.sh
-zip=build/windows-release/torubaniku-$(tbk_version)-win64.zip
+zip=build/windows-release/torubaniku-$(tbk_version)-windows-x64.zip
 contents=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 echo "$zip holds: $contents"
-for f in torubaniku.exe README.md README.ja.md LICENSE; do
-  grep -qw "$f" <<<"$contents" || { echo "$zip lacks $f" >&2 && exit 1; }
+for f in torubaniku.exe お読み下さい.txt LICENSE.txt; do
+  grep -qF "torubaniku-$(tbk_version)-windows-x64/$f" <<<"$contents" || { echo "$zip lacks $f" >&2 && exit 1; }
 done
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ')
 echo "torubaniku.exe imports: $imports"

@@ -1,13 +1,21 @@
-# The Windows package: torubaniku-VERSION-win64.zip with the program, its
-# READMEs and the licence at the top, nothing to install.
+# The Windows package: torubaniku-VERSION-windows-x64.zip, one folder of the
+# same name holding the program, a short how-to in Japanese (お読み下さい.txt)
+# and the licence (LICENSE.txt), nothing to install. Both texts are what
+# every Notepad shows as it is: CR LF line ends, and the how-to UTF-8 with
+# its mark (its source, packaging/windows/readme-ja.txt.in, is kept so).
 install(TARGETS torubaniku RUNTIME DESTINATION .)
-install(FILES README.md README.ja.md LICENSE DESTINATION .)
+set(readme_ja ${CMAKE_BINARY_DIR}/generated/package/お読み下さい.txt)
+configure_file(packaging/windows/readme-ja.txt.in ${readme_ja} @ONLY NEWLINE_STYLE CRLF)
+file(READ LICENSE licence)
+string(REPLACE "\n" "\r\n" licence "${licence}")
+file(WRITE ${CMAKE_BINARY_DIR}/generated/package/LICENSE.txt "${licence}")
+install(FILES ${readme_ja} ${CMAKE_BINARY_DIR}/generated/package/LICENSE.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME torubaniku)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME torubaniku-${PROJECT_VERSION}-win64)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGE_FILE_NAME torubaniku-${PROJECT_VERSION}-windows-x64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
 # The version resource, the icon and the application manifest, compiled by
 # windres into the program: the file's Properties show the product, its
