@@ -1,6 +1,8 @@
 // The command line: what the arguments ask for, and doing it. With no
 // argument the program runs the dialogue in Shift_JIS; --utf-8 writes every
-// byte in UTF-8 instead; --help (-h, /?) and --version print and read
+// byte in UTF-8 instead; --detail prints the 内訳 after the report, and
+// --year YYYY (or --year=YYYY, only with --detail) chooses the year whose
+// lines it compares with; --help (-h, /?) and --version print and read
 // nothing. One argument that is not an option names a file to read the
 // answers from in place of standard input.
 #pragma once
@@ -9,15 +11,20 @@
 #include <string>
 #include <string_view>
 
+#include "console/texts.h"
+#include "estimator/report.h"
 #include "platform/platform.h"
 
 namespace tbk {
 
 struct Options {
-  // kUnknown: an option not understood; kSecondFile: a second file named.
-  enum class Action { kRun, kHelp, kVersion, kUnknown, kSecondFile };
+  // kUnknown: an option not understood; kSecondFile: a second file named;
+  // kUsage: something wrong with --year.
+  enum class Action { kRun, kHelp, kVersion, kUnknown, kSecondFile, kUsage };
   Action action = Action::kRun;
   platform::Encoding encoding = platform::Encoding::kShiftJis;
+  DetailChoice detail;
+  std::string_view usage;  // what is wrong with --year (kUsage), a text of console/texts.h
   // The argument in error: the first not understood (kUnknown), or the
   // second file (kSecondFile).
   std::string_view unknown;
@@ -30,9 +37,11 @@ struct Options {
 };
 
 // Reads argv[1] to argv[argc - 1], bytes as given. The first usage error
-// wins over everything else: an option not understood, or a second file.
-// Otherwise the first of --help, -h, /? and --version wins; --utf-8 counts
-// wherever it stands. An argument that does not begin with "-", and "-"
+// wins over everything else: an option not understood, or a second file;
+// then the first thing wrong with --year (a value that is not four ASCII
+// digits or none, a second --year, --year without --detail). Otherwise the
+// first of --help, -h, /? and --version wins; --utf-8 and --detail count
+// wherever they stand. An argument that does not begin with "-", and "-"
 // itself (standard input), name the answers file; after "--" the next
 // argument does, whatever it begins with.
 Options parse_options(int argc, const char* const* argv);
@@ -45,6 +54,9 @@ std::string version_line();
 // The line for an argument not understood, its bytes outside printable ASCII
 // written as \xNN so that nothing of it reaches the terminal raw.
 std::string unknown_option_line(std::string_view argument);
+
+// The line for a usage error of --year, in `encoding`.
+std::string usage_line(std::string_view usage, platform::Encoding encoding);
 
 // What the platform tells of the process, for the lines of a usage error.
 struct ProcessState {
