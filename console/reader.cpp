@@ -237,6 +237,11 @@ class Cursor {
   bool next_line(ReadOutcome& why) {
     switch (lines_.next()) {
       case LineReader::Got::kLine:
+        // A UTF-16 input holds no answer: its first line stops the read.
+        if (lines_.utf16() != nullptr) {
+          why = stop(Stop::kUtf16Input, lines_.utf16());
+          return false;
+        }
         line_ = lines_.line();
         pos_ = 0;
         return true;
@@ -389,7 +394,6 @@ ReadOutcome read_whole(LineReader& lines) {
   Cursor cur(lines);
   ReadOutcome why;
   if (!cur.next_line(why)) return why;
-  if (lines.utf16() != nullptr) return stop(Stop::kUtf16Input, lines.utf16());
 
   bool counted = false;
   while (!counted) {

@@ -64,63 +64,87 @@ class YearArguments {
   std::string_view usage_;
 };
 
-}  // namespace
-
-Options parse_options(int argc, const char* const* argv) {
-  Options options;
-  bool action_given = false;
-  bool options_ended = false;
-  YearArguments year;
-  // After the first usage error only --utf-8 still counts, for the lines
-  // that tell of the error.
-  const auto error = [&options](Options::Action action, std::string_view argument) {
-    if (options.action == Options::Action::kUnknown ||
-        options.action == Options::Action::kSecondFile)
-      return;
-    options.action = action;
-    options.unknown = argument;
-  };
-  for (int i = 1; i < argc; ++i) {
+// The arguments read one by one into the options.
+class ArgumentReader {
+ public:
+  // The first usage error wins: after it only --utf-8 still counts, for the
+  // lines that tell of the error.
+  bool in_error() const {
+    return options_.action == Options::Action::kUnknown ||
+           options_.action == Options::Action::kSecondFile;
+  }
+  void error(Options::Action action, std::string_view argument) {
+    if (in_error()) return;
+    options_.action = action;
+    options_.unknown = argument;
+  }
+  // The first of help and version wins.
+  void act(Options::Action action) {
+    if (action_given_) return;
+    action_given_ = true;
+    if (options_.action == Options::Action::kRun) options_.action = action;
+  }
+  // An argument that is not an option: the answers file, or /?.
+  void operand(std::string_view argument) {
+    if (argument == "/?" && !options_ended_) {
+      act(Options::Action::kHelp);
+    } else if (options_.file_named) {
+      error(Options::Action::kSecondFile, argument);
+    } else {
+      options_.file_named = true;
+      options_.file = argument;
+    }
+  }
+  // The option at argv[i]; --year YYYY moves i past its value.
+  void option(int argc, const char* const* argv, int& i) {
     const std::string_view argument = argv[i];
-    if (options_ended || argument == "-" || !argument.starts_with('-')) {
-      if (argument == "/?" && !options_ended) {
-        if (!action_given) {
-          action_given = true;
-          if (options.action == Options::Action::kRun) options.action = Options::Action::kHelp;
-        }
-      } else if (options.file_named) {
-        error(Options::Action::kSecondFile, argument);
-      } else {
-        options.file_named = true;
-        options.file = argument;
-      }
-    } else if (argument == "--utf-8") {
-      options.encoding = platform::Encoding::kUtf8;
-    } else if (argument == "--help" || argument == "-h" || argument == "--version") {
-      if (!action_given) {
-        action_given = true;
-        if (options.action == Options::Action::kRun) {
-          options.action =
-              argument == "--version" ? Options::Action::kVersion : Options::Action::kHelp;
-        }
-      }
+    if (argument == "--utf-8") {
+      options_.encoding = platform::Encoding::kUtf8;
+    } else if (argument == "--help" || argument == "-h") {
+      act(Options::Action::kHelp);
+    } else if (argument == "--version") {
+      act(Options::Action::kVersion);
     } else if (argument == "--detail") {
-      options.detail.shown = true;
+      options_.detail.shown = true;
     } else if (YearArguments::names(argument)) {
-      year.take(argc, argv, i, options.detail);
+      year_.take(argc, argv, i, options_.detail);
     } else if (argument == "--") {
-      options_ended = true;
+      options_ended_ = true;
     } else {
       error(Options::Action::kUnknown, argument);
     }
   }
-  if (const std::string_view usage = year.usage(options.detail);
-      !usage.empty() && options.action != Options::Action::kUnknown &&
-      options.action != Options::Action::kSecondFile) {
-    options.action = Options::Action::kUsage;
-    options.usage = usage;
+  bool is_operand(std::string_view argument) const {
+    return options_ended_ || argument == "-" || !argument.starts_with('-');
   }
-  return options;
+  Options finish() {
+    const std::string_view usage = year_.usage(options_.detail);
+    if (!usage.empty() && !in_error()) {
+      options_.action = Options::Action::kUsage;
+      options_.usage = usage;
+    }
+    return options_;
+  }
+
+ private:
+  Options options_;
+  YearArguments year_;
+  bool action_given_ = false;
+  bool options_ended_ = false;
+};
+
+}  // namespace
+
+Options parse_options(int argc, const char* const* argv) {
+  ArgumentReader reader;
+  for (int i = 1; i < argc; ++i) {
+    if (reader.is_operand(argv[i])) {
+      reader.operand(argv[i]);
+    } else {
+      reader.option(argc, argv, i);
+    }
+  }
+  return reader.finish();
 }
 
 std::string help_text(platform::Encoding encoding) {

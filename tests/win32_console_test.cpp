@@ -142,8 +142,8 @@ TEST(Win32Failure, SystemTextsAreTrimmedInTheOutputEncoding) {
 TEST(Win32Arguments, UnicodeArgumentsReachTheProgramAsUtf8) {
   const wchar_t* argv[] = {L"torubaniku.exe", L"C:\\\u65E5\u672C\u8A9E\\\u7B54\u3048.txt",
                            L"\U0001F600",
-                           L"a\xD800"
-                           L"b",
+                           (L"a\xD800"
+                            L"b"),
                            L""};
   const std::vector<std::string> arguments = utf8_arguments(5, argv);
   ASSERT_EQ(arguments.size(), 5u);
