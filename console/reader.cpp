@@ -83,10 +83,17 @@ bool may_begin_mark(const char* bytes, std::size_t size) {
 // order mark, or a NUL byte, which text in Shift_JIS or UTF-8 never holds
 // (the NUL of an ASCII character comes second in UTF-16 LE, first in BE).
 const char* utf16_of(std::string_view line) {
-  if (line.starts_with("\xFF\xFE")) return "UTF-16 LE";
-  if (line.starts_with("\xFE\xFF")) return "UTF-16 BE";
-  if (line.find('\0') == std::string_view::npos) return nullptr;
-  return line[0] == '\0' ? "UTF-16 BE" : "UTF-16 LE";
+  if (line.size() >= 2) {
+    const auto first = static_cast<unsigned char>(line[0]);
+    const auto second = static_cast<unsigned char>(line[1]);
+    if (first == 0xFF && second == 0xFE) return "UTF-16 LE";
+    if (first == 0xFE && second == 0xFF) return "UTF-16 BE";
+  }
+  // A loop, not memchr: the first line is mostly a few bytes.
+  for (const char c : line) {
+    if (c == '\0') return line[0] == '\0' ? "UTF-16 BE" : "UTF-16 LE";
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -105,15 +112,19 @@ LineReader::Got LineReader::first_line() {
     }
     end_ += result.bytes;
   }
-  if (std::string_view(buffer_, end_).starts_with(kUtf8Mark)) pos_ = kUtf8Mark.size();
+  if (end_ >= kUtf8Mark.size() && buffer_[0] == kUtf8Mark[0] && buffer_[1] == kUtf8Mark[1] &&
+      buffer_[2] == kUtf8Mark[2])
+    pos_ = kUtf8Mark.size();
   const Got got = next();
-  if (got == Got::kLine) utf16_ = utf16_of(line());
-  return got;
+  if (got != Got::kLine) return got;
+  utf16_ = utf16_of(line());
+  return utf16_ != nullptr ? Got::kUtf16 : Got::kLine;
 }
 
 LineReader::Got LineReader::next() {
   length_ = 0;
-  if (at_start_) return first_line();
+  if (at_start_) [[unlikely]]
+    return first_line();
   if (pos_ == end_ && !fill()) return failure_ != nullptr ? Got::kFailure : Got::kEnd;
   // A 0x1A that begins a line is the end of input, and stays unread.
   if (!terminal_ && buffer_[pos_] == kEndOfInputByte) return Got::kEnd;
@@ -237,11 +248,6 @@ class Cursor {
   bool next_line(ReadOutcome& why) {
     switch (lines_.next()) {
       case LineReader::Got::kLine:
-        // A UTF-16 input holds no answer: its first line stops the read.
-        if (lines_.utf16() != nullptr) {
-          why = stop(Stop::kUtf16Input, lines_.utf16());
-          return false;
-        }
         line_ = lines_.line();
         pos_ = 0;
         return true;
@@ -250,6 +256,10 @@ class Cursor {
         return false;
       case LineReader::Got::kFailure:
         why = stop(Stop::kReadFailed, lines_.failure());
+        return false;
+      case LineReader::Got::kUtf16:
+        // A UTF-16 input holds no answer: its first line stops the read.
+        why = stop(Stop::kUtf16Input, lines_.utf16());
         return false;
     }
     return false;

@@ -35,7 +35,8 @@ class LineReader {
 
   explicit LineReader(platform::InputStream& in);
 
-  enum class Got { kLine, kEnd, kFailure };
+  // kUtf16: the first line shows the input to be UTF-16 (utf16() says which).
+  enum class Got { kLine, kEnd, kFailure, kUtf16 };
   Got next();
   // Passes over the empty lines (lone line feeds) that follow in the bytes
   // already read, as if next() had returned each of them.
@@ -44,8 +45,7 @@ class LineReader {
   std::string_view line() const { return {line_, length_}; }
   // The platform's text, after kFailure.
   const char* failure() const { return failure_; }
-  // Once the first line has been read: "UTF-16 LE" or "UTF-16 BE" when the
-  // input is UTF-16, else null.
+  // After kUtf16: "UTF-16 LE" or "UTF-16 BE".
   const char* utf16() const { return utf16_; }
 
  private:

@@ -11,7 +11,10 @@ int tbk::platform::program_main(int argc, const char* const* argv) {
   state.answers.path = options.file;
   Console& console =
       process_console(options.encoding, texts, options.reads_file() ? &state.answers : nullptr);
-  state.shown = argument_text(argument_in_error(options), options.encoding);
-  state.console_of_its_own = console_of_its_own();
+  // What a usage error or an open failure shows: only then.
+  if (options.action != Options::Action::kRun || state.answers.failure != OpenFailure::kNone) {
+    state.shown = argument_text(argument_in_error(options), options.encoding);
+    state.console_of_its_own = console_of_its_own();
+  }
   return finish_process(run_command_line(options, console, state));
 }
