@@ -16,7 +16,7 @@ start=$SECONDS
 # shellcheck source=/dev/null
 source scripts/install.sh
 install_missing g++-mingw-w64-x86-64-posix wine wine64 googletest tmux clang-tidy icoutils librsvg2-bin \
-  python3
+  python3 xvfb xdotool
 
 echo "== Windows: unit and in-process transcript tests under wine"
 cmake --workflow --preset windows-debug
