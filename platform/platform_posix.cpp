@@ -3,7 +3,6 @@
 // of answers named on the command line.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,13 +97,19 @@ OpenFailure failure_of(int error) {
 int input_descriptor(AnswersFile* answers) {
   if (answers == nullptr) return STDIN_FILENO;
   const std::string path(answers->path);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  int error = fd < 0 ? errno : 0;
-  // A folder opens for reading; only reading it would fail.
-  struct stat status {};
-  if (fd >= 0 && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
+  // A folder would open for reading too (only reading it fails): it is
+  // told by opening it as one. (Not fstat(2), which would bring the
+  // program one more versioned symbol to look up at every start.)
+  const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = -1;
+  int error = EISDIR;
+  if (folder >= 0) {
+    ::close(folder);
+  } else {
+    fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    error = fd < 0 ? errno : 0;
+  }
   if (error == 0) return fd;
-  if (fd >= 0) ::close(fd);
   answers->failure = failure_of(error);
   if (answers->failure == OpenFailure::kOther) answers->failure_text = std::strerror(error);
   return STDIN_FILENO;
