@@ -48,12 +48,18 @@ echo "== release $version${tags[0]:+ (tag ${tags[0]})}"
 
 # shellcheck source=/dev/null
 source scripts/install.sh
+extra=()
+command -v npm >/dev/null || extra+=(npm)
 install_missing cmake ninja-build g++ libc6-dev g++-mingw-w64-x86-64-posix emscripten icoutils \
-  librsvg2-bin python3 dpkg-dev lintian file
+  librsvg2-bin python3 dpkg-dev lintian file "${extra[@]}"
 
 echo "== build: the .deb, the Windows zip, the page"
 cmake --workflow --preset package
 cmake --workflow --preset windows-release
+# The page's script is bundled by the esbuild pinned in web/package-lock.json.
+if ! [ web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
 cmake --preset web >/dev/null
 cmake --build --preset web
 
