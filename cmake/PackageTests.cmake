@@ -2,8 +2,9 @@
 # preset), run after `cpack` has made the .deb and the .tar.gz (the package
 # workflow: configure, build, package, test):
 #   package     the manual pages, the install tree, the archives and lintian
-#               (.ci/package.sh); the .deb installed with apt-get in a fresh
-#               Debian 12 root, run from PATH and removed
+#               (.ci/package.sh); the release command (scripts/release.sh);
+#               the .deb installed with apt-get in a fresh Debian 12 root, run
+#               from PATH and removed
 #   cost        the cost gate on this build's program and the release
 #               preset's (.ci/cost.sh)
 #   fresh       the README's first two commands in the same fresh root
@@ -15,6 +16,19 @@ foreach(mode IN ITEMS manual-pages install-tree archives)
   add_test(NAME Package.${mode} COMMAND bash ${ci}/package.sh ${mode} ${CMAKE_BINARY_DIR})
   set_tests_properties(Package.${mode} PROPERTIES LABELS package)
 endforeach()
+
+# The release command (scripts/release.sh): every file a user downloads,
+# made into the build tree and checked; and a version tag that is not the
+# project's version refused before anything is built.
+add_test(NAME Release.files
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/release.sh ${CMAKE_BINARY_DIR}/release-files)
+add_test(NAME Release.wrong_tag_refused
+  COMMAND ${CMAKE_COMMAND} -E env GITHUB_REF_TYPE=tag GITHUB_REF_NAME=v0.0.0-not-the-version
+          bash ${CMAKE_SOURCE_DIR}/scripts/release.sh ${CMAKE_BINARY_DIR}/release-wrong-tag)
+set_tests_properties(Release.files Release.wrong_tag_refused PROPERTIES LABELS package)
+set_tests_properties(Release.files PROPERTIES TIMEOUT 1800)
+set_tests_properties(Release.wrong_tag_refused PROPERTIES
+  PASS_REGULAR_EXPRESSION "the tag v0.0.0-not-the-version is not the version")
 
 add_test(NAME Cost.gate COMMAND bash ${ci}/cost.sh)
 set_tests_properties(Cost.gate PROPERTIES LABELS cost TIMEOUT 900

@@ -68,7 +68,8 @@ function(windows_unit_tests_register target)
   endforeach()
 
   add_test(NAME Windows.console
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_console.sh $<TARGET_FILE:torubaniku> ${prefix})
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_console.sh $<TARGET_FILE:torubaniku> ${prefix}
+            $<TARGET_FILE:${target}>)
   # The release build is its own preset (static, stripped, with its zip):
   # built and checked here, from this build's source tree.
   add_test(NAME Windows.release

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows release: builds the windows-release preset (torubaniku.exe,
 # static and stripped, and its zip) and checks what it ships: the zip's
-# files, that the .exe imports Windows system DLLs alone, its version
-# resource and manifest, and that under wine it answers the README's sample
-# session with the bytes the Linux program writes (tests/expected).
+# files, that the .exe imports Windows system DLLs alone, its resources
+# (tests/exe_resources.sh), and that under wine it answers the README's
+# sample session with the bytes the Linux program writes (tests/expected).
+# scripts/release.sh checks the zip in full, as a user gets it.
 # usage: tests/windows_release.sh WINEPREFIX WINE
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,11 +22,11 @@ fi
 exe=build/windows-release/torubaniku.exe
 # shellcheck source=/dev/null
 source .ci/version.sh
-zip=build/windows-release/torubaniku-$(tbk_version)-win64.zip
+zip=build/windows-release/torubaniku-$(tbk_version)-windows-x64.zip
 contents=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 echo "$zip holds: $contents"
-for f in torubaniku.exe README.md README.ja.md LICENSE; do
-  grep -qw "$f" <<<"$contents" || fail "$zip lacks $f"
+for f in torubaniku.exe お読み下さい.txt LICENSE.txt; do
+  grep -qF "torubaniku-$(tbk_version)-windows-x64/$f" <<<"$contents" || fail "$zip lacks $f"
 done
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ')
 echo "torubaniku.exe imports: $imports"
@@ -35,24 +36,9 @@ for dll in $imports; do
     *) fail "torubaniku.exe needs $dll, which is no Windows system DLL" ;;
   esac
 done
-# The version resource (type 16) and the manifest (type 24, resource 1),
-# and what they say.
-objdump_p=$(x86_64-w64-mingw32-objdump -p "$exe")
-for type in 000010 000018; do
-  grep -q "Entry: ID: 0x$type," <<<"$objdump_p" || fail "torubaniku.exe lacks the resource of type 0x$type"
-done
-rsrc=$(mktemp)
-trap 'rm -f "$rsrc"' EXIT
-x86_64-w64-mingw32-objcopy -O binary --only-section=.rsrc "$exe" "$rsrc"
-version=$(strings -el "$rsrc" | tr '\n' ' ')
-manifest=$(strings "$rsrc")
-for want in "ProductName torubaniku" "ProductVersion $(tbk_version)" "MIT License"; do
-  grep -qF "$want" <<<"$version" || fail "torubaniku.exe: no \"$want\" in its version resource"
-done
-for want in 'level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
-  grep -qF "$want" <<<"$manifest" || fail "torubaniku.exe: no $want in its manifest"
-done
-echo "torubaniku.exe: version resource ($(sed -n 's/.*\(ProductVersion [0-9.]*\).*/\1/p' <<<"$version")) and manifest (asInvoker, Windows 10 and 11)"
+# The resources, read back from the .exe: the icon in its four sizes, the
+# version strings in Japanese and English, and the manifest.
+bash tests/exe_resources.sh "$exe" "$(tbk_version)" || fail "the resources of torubaniku.exe"
 
 if ! bash tests/windows_compare.sh tests/inputs/sample_session.in bash cmake/wine.sh "$prefix" "$wine" "$exe"; then
   fail "the release .exe does not answer the sample session as the Linux program does"
