@@ -29,7 +29,7 @@ labels=("$@")
 packages=("${build[@]}")
 for label in "${labels[@]}"; do
   [ -n "${needs[$label]+set}" ] || { echo "install.sh: no suite labelled $label (${!needs[*]})" >&2 && exit 2; }
-  read -ra more <<<"${needs[$label]}"
+  read -d '' -ra more <<<"${needs[$label]}" || true
   packages+=("${more[@]}")
 done
 # node and npm may come from elsewhere than Debian (one package holding
