@@ -2,7 +2,10 @@
 // and files, failed writes and reads, the 128-byte output buffer, and the
 // dialogue at a pseudo-terminal with Ctrl-C, ^Z and ^D.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -549,6 +552,44 @@ TEST(BinaryCommandLine, AFailedWriteOfTheHelpIsReported) {
     EXPECT_EQ(r.err, std::string("torubaniku: cannot write standard output: ") + c.failure + "\n");
     EXPECT_EQ(r.ending, Ending::exited(1)) << c.failure;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The plain input files (tests/inputs): the two messages whose words were
+// rewritten, UV-05 for a month and the plain IO-07, are pinned by the new
+// bytes of their lines, NAME.stop.out beside NAME.in; every input that ends
+// with one of them has its file.
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_TRUE(file) << "cannot read " << path;
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(BinaryInputs, TheRewrittenMessagesHaveTheirCommittedBytes) {
+  const std::filesystem::path folder =
+      std::filesystem::path(TORUBANIKU_SOURCE_DIR) / "tests/inputs";
+  const std::string month = std::string(texts::kStopUnsetElement.sjis);
+  const std::string plain = "*ERR* IO-07 " + std::string(texts::kStopNotWholeNumber.sjis) + "\r\n";
+  bool month_pinned = false;
+  bool plain_pinned = false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::filesystem::path input = entry.path();
+    if (input.extension() != ".in") continue;
+    const Outcome r = run(kProgram, file_bytes(input), Input::kPipe, Output::kPipe);
+    const std::size_t at = r.out.find("*ERR* ");
+    const std::string stop =
+        at == std::string::npos ? "" : r.out.substr(at, r.out.find("\r\n", at) + 2 - at);
+    const bool rewritten = stop == plain || (stop.starts_with("*ERR* UV-05 ") &&
+                                             stop.find(month) != std::string::npos);
+    std::filesystem::path expected = input;
+    expected.replace_extension(".stop.out");
+    EXPECT_EQ(rewritten, std::filesystem::exists(expected)) << input.filename();
+    if (!rewritten || !std::filesystem::exists(expected)) continue;
+    EXPECT_EQ(stop, file_bytes(expected)) << input.filename();
+    (stop == plain ? plain_pinned : month_pinned) = true;
+  }
+  EXPECT_TRUE(month_pinned && plain_pinned) << "each message is pinned by an input";
 }
 
 // ---------------------------------------------------------------------------
