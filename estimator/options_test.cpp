@@ -169,7 +169,7 @@ TEST(Options, HelpIsEnglishInAsciiThenJapaneseInTheOutputEncoding) {
     EXPECT_EQ(help.back(), '\n');
   }
   // Both name every option, and say when --utf-8 is wanted.
-  for (const char* option : {"--utf-8", "-h, --help", "--version"}) {
+  for (const char* option : {"--utf-8", "--detail", "--year", "-h, --help", "--version"}) {
     EXPECT_NE(english.find(option), std::string::npos) << option;
     EXPECT_NE(japanese.find(option), std::string::npos) << option;
   }

@@ -845,6 +845,28 @@ TEST(BinaryDetail, NoLineIsWiderThan80Columns) {
   }
 }
 
+// Only the day's pay, the wage times the hours, is used: 7.5 hours at 850
+// yen, typed as a day's pay of 6375 yen and 1 hour, gives the same bytes as
+// 1275 yen for 5 hours, with and without the 内訳.
+TEST(BinaryDetail, TheDaysPayAsTheWageWithOneHour) {
+  auto year = [](std::string_view wage, std::string_view hours) {
+    std::string bytes = lines({wage, hours, "200"});
+    for (const char* transfer : {"100000", "0", "120000", "60000", "100000", "125000", "100000",
+                                 "100000", "0", "150000", "100000", "100000"}) {
+      bytes += lines({transfer});
+    }
+    return bytes;
+  };
+  const std::string day_pay = year("6375", "1");
+  const std::string wage_and_hours = year("1275", "5");
+  for (const Arguments& arguments : {Arguments{}, Arguments{"--detail"}}) {
+    const Outcome a = run(kProgram, day_pay, Input::kPipe, Output::kPipe, arguments);
+    const Outcome b = run(kProgram, wage_and_hours, Input::kPipe, Output::kPipe, arguments);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.ending, b.ending);
+  }
+}
+
 // The usage errors of --year: one line on standard error, status 2, no run.
 TEST(BinaryDetail, UsageErrorsOfTheYear) {
   const std::string program = "torubaniku";
