@@ -115,7 +115,15 @@ function replayPlan(programLines, sent) {
 // before it is sent; empty when there are none.
 function answerHints(text) {
   const hints = [];
-  if (/[0-9０-９][,，][0-9０-９]/.test(text)) hints.push("「,」で区切らずに、数字だけを続けて記入して下さい(例：1200)。");
+  // Joining the digits is right only for a comma every three digits, as
+  // people write yen (1,200); any other comma ends the number, so 7,5 is
+  // read as 7 and 1,20 as 1.
+  if (/(?:^|[^0-9０-９])[+-]?[0-9０-９]{1,3}(?:[,，][0-9０-９]{3})+(?![0-9０-９])/.test(text)) {
+    hints.push("「,」で区切らずに、数字だけを続けて記入して下さい(例：1200)。");
+  } else {
+    const cut = /(?:^|[^0-9０-９])([+-]?[0-9]+),[0-9]/.exec(text);
+    if (cut) hints.push(`「,」から後ろは読まれないので、${Number(cut[1])}として計算されます。`);
+  }
   if (/[0-9０-９][.．]|[.．][0-9０-９]/.test(text)) hints.push("小数点は使えません。整数で記入して下さい(例：850)。");
   if (/[０-９]/.test(text)) hints.push("全角の数字は読めません。半角数字で記入して下さい(例：850)。");
   if (text.includes("円")) hints.push("「円」は付けずに、数字だけを記入して下さい(例：850)。");

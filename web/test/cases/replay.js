@@ -56,6 +56,8 @@ const stops = [
 const hints = [
   { typed: "850円", word: "「円」" },
   { typed: "1,200", word: "「,」" },
+  // Not a thousands group: no word to join the digits, which would make 75.
+  { typed: "7,5", word: "7として計算" },
   { typed: "8.5", word: "小数点" },
   { typed: "８５０", word: "全角" },
 ];
