@@ -15,7 +15,7 @@ const oneFile = (ctx) => path.resolve(ctx.siteDir, "..", "torubaniku.html");
 // against the Linux build.
 async function runSample(page, { helpers, linux, SAMPLE, expectEqual }) {
   const expected = linux(helpers.answersInput(SAMPLE));
-  for (const a of SAMPLE) await helpers.answer(page, a);
+  await helpers.sendAll(page, SAMPLE);
   expectEqual(await helpers.finished(page), expected.status, "exit status");
   expectEqual(await helpers.programLines(page), helpers.linesOf(expected.bytes), "lines");
 }
@@ -69,13 +69,16 @@ async function offlineReload(page, ctx) {
 }
 
 module.exports = [
-  {
+  // It stops the engine's server: in Chromium and Firefox, which run two
+  // cases at a time, it runs while no other case does. In WebKit, whose
+  // cases run one after another anyway, it runs among them, in the
+  // runner's shared session: an earlier case may have left the worker
+  // there already; the reload without the server is what is tested.
+  ...[{ engines: ["chromium", "firefox"], alone: true }, { engines: ["webkit"] }].map((how) => ({
     name: "after one load, with the network cut (Chromium) or the server stopped, a reload runs the sample exactly",
-    // In WebKit the runner's pages share one session, so an earlier case may
-    // have left the worker there already; the reload without the server is
-    // what is tested.
+    ...how,
     run: offlineReload,
-  },
+  })),
   {
     name: "installable: the manifest's name, language and display, and every icon loads",
     async run(page, { helpers, expect, expectEqual }) {
@@ -190,6 +193,29 @@ module.exports = [
       expect(got.licence.includes("SIL OPEN FONT LICENSE Version 1.1"), "no font licence in the page");
       const errors = await page.errors();
       expect(errors.length === 0, `page errors: ${errors}`);
+    },
+  },
+  {
+    // Whether a page from the disk keeps what is typed is the browser's own
+    // choice: either the answers come back, or the page says it cannot keep
+    // them; the answers on the screen are never lost.
+    name: "torubaniku.html from file://: the form's answers come back after a reload, or the page says they cannot",
+    sizes: [[390, 844]],
+    fresh: true,
+    async run(page, ctx) {
+      const { helpers, SAMPLE, expect, expectEqual } = ctx;
+      const url = pathToFileURL(oneFile(ctx)).href;
+      await helpers.openForm(page, url);
+      await helpers.typeAnswers(page, SAMPLE.slice(0, 3));
+      const said = await page.evaluate(() => document.getElementById("storage-status").textContent);
+      expectEqual((await helpers.formReport(page)).length > 0, true, "a result from the disk");
+      await page.reload();
+      await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+      const back = await page.evaluate(() => Array.from(document.querySelectorAll("#answers input"), (i) => i.value).slice(0, 3));
+      const kept = JSON.stringify(back) === JSON.stringify(SAMPLE.slice(0, 3));
+      ctx.report("fileKeepsAnswers", kept);
+      console.log(`     ${ctx.engine}: torubaniku.html from file:// ${kept ? "keeps" : "does not keep"} the answers (${said || "no word"})`);
+      expect(kept || said.includes("保存できません"), `neither kept nor said: ${JSON.stringify(back)} ${said}`);
     },
   },
   {

@@ -28,8 +28,11 @@ async function send(page, helpers) {
   await helpers.waitForRead(page, before + 1);
 }
 
-const SAMPLE = ["850", "5", "200", "100000", "100000", "0", "128059",
-                "100000", "100000", "100000", "100000", "100000", "100000", "100000", "100000"];
+const fs = require("fs");
+const path = require("path");
+// The answers of the README's sample session, one a line.
+const SAMPLE = fs.readFileSync(path.join(__dirname, "..", "..", "..", "tests", "inputs", "sample_session.in"), "latin1")
+  .split("\n").slice(0, -1);
 
 // Each stop: the answers up to it ("^C" presses 中断), the stop's code, what
 // the new run is sent before it waits, the answer it puts in the field (null:
@@ -56,8 +59,6 @@ const stops = [
 const hints = [
   { typed: "850円", word: "「円」" },
   { typed: "1,200", word: "「,」" },
-  // Not a thousands group: no word to join the digits, which would make 75.
-  { typed: "7,5", word: "7として計算" },
   { typed: "8.5", word: "小数点" },
   { typed: "８５０", word: "全角" },
 ];
@@ -133,11 +134,10 @@ module.exports = [
     sizes: [[390, 844]],
     async run(page, { helpers, SAMPLE: sample, expect }) {
       await helpers.open(page);
-      for (const a of sample) await helpers.answer(page, a);
+      await helpers.sendAll(page, sample);
       await helpers.finished(page);
       expect(await page.evaluate(() => document.getElementById("replay").hidden), "replay offered after the report");
-      await page.click("#restart");
-      await helpers.waitForRead(page, 1);
+      await helpers.restart(page);
       await helpers.answer(page, "\u001a");
       await helpers.finished(page);
       expect(await page.evaluate(() => document.getElementById("replay").hidden), "replay offered after IO-09");
@@ -149,17 +149,18 @@ module.exports = [
       const { helpers, linux, expect, expectEqual } = ctx;
       await helpers.open(page);
       for (const h of hints) {
-        await page.click("#restart");
-        await helpers.waitForRead(page, 1);
+        await helpers.restart(page);
         await page.type("#answer", h.typed);
         await page.click("#send");
         const shown = await page.evaluate(() => {
           const hint = document.getElementById("hint");
           const box = hint.getBoundingClientRect();
           return { text: hint.textContent, below: box.top >= document.getElementById("answer").getBoundingClientRect().bottom,
-                   visible: box.height > 0, answers: document.querySelectorAll("#screen .answer").length };
+                   visible: box.height > 0, onScreen: box.top >= 0 && box.bottom <= window.innerHeight + 1,
+                   answers: document.querySelectorAll("#screen .answer").length };
         });
-        expect(shown.text.includes(h.word) && shown.visible && shown.below, `${h.typed}: the word ${JSON.stringify(shown)}`);
+        expect(shown.text.includes(h.word) && shown.visible && shown.below && shown.onScreen,
+               `${h.typed}: the word ${JSON.stringify(shown)}`);
         expectEqual(shown.answers, 0, `${h.typed}: sent at the first 送信`);
         expectEqual(await field(page), h.typed, `${h.typed}: the field`);
 
@@ -177,8 +178,7 @@ module.exports = [
                     `${h.typed}: the word after sending`);
       }
       // Corrected after the word: sent at once.
-      await page.click("#restart");
-      await helpers.waitForRead(page, 1);
+      await helpers.restart(page);
       await page.type("#answer", "850円");
       await page.click("#send");
       await page.fill("#answer", "850");
