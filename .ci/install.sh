@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian packages each suite needs, by its CTest label, installed where
 # this machine lacks them (scripts/install.sh: apt-get as root, or through
-# sudo), and the npm packages of the page's lock files. .ci/run installs them all first; before one suite alone:
+# sudo), and the npm packages of the page's lock files. .ci/run installs them
+# all first; before one suite alone:
 #   bash .ci/install.sh windows && ctest --preset windows-debug -L windows
 # usage: bash .ci/install.sh [LABEL...]   (no label: every suite's)
 set -euo pipefail
