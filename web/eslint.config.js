@@ -37,4 +37,14 @@ module.exports = [
     files: ["test/browser*.js", "test/engines.js", "test/cases/*.js"],
     languageOptions: { globals: { ...globals.browser, shiftJis: "readonly" } },
   },
+  // The page's logic as plain ES modules, free of the DOM, with their unit
+  // tests under node's own runner (web/test/unit).
+  {
+    files: ["lib/**/*.js"],
+    languageOptions: { sourceType: "module", globals: {} },
+  },
+  {
+    files: ["test/unit/**/*.js", "test/mutation/**/*.mjs"],
+    languageOptions: { sourceType: "module", globals: { ...globals.node } },
+  },
 ];

@@ -1,0 +1,372 @@
+// The picture of the year under the 内訳: each month's gross estimate as a
+// bar standing on the total of the months before it, so that the bars climb
+// like steps; the running total as a line through the steps' corners; the
+// year's lines drawn across, each labelled; and the months taken as 0 marked
+// at the foot of their place.
+//
+// Everything is worked out here from plain numbers, without the DOM:
+//   layoutYear(year, { width, em })  -> the geometry (numbers, for the tests)
+//   drawYear(year, { width, em, id }) -> { svg, table, alt, layout }
+// year:
+//   gross[12]        each month's gross estimate in yen (0 for none)
+//   takenAsZero[12]  true for a month left empty and counted as 0
+//   lines[]          { amount, label, main }: the lines to draw (yen); main
+//                    marks the program's own line, drawn the strongest.
+//                    Lines of the same amount are drawn once, their labels
+//                    joined.
+// width is the picture's width in CSS px, em the text size in px (the
+// page's computed font size), so that larger text gets a taller picture with
+// room for its labels, never smaller writing. Colours come from CSS
+// variables with fallbacks, and the text is currentColor, so that the
+// page's dark mode reaches the picture.
+
+const MONTHS = 12;
+
+// Estimated width of a text, in em: a half-width character (ASCII) takes
+// 0.62 em, any other 1 em, about what the phone's own sans-serif font takes
+// (a little more, so that an estimate never makes two labels touch).
+export function textWidth(text) {
+  let w = 0;
+  for (const ch of text) w += ch.codePointAt(0) < 0x80 ? 0.62 : 1;
+  return w;
+}
+
+// 1234567 -> "1,234,567" (the same in every engine, unlike toLocaleString).
+export function yen(n) {
+  const digits = String(Math.abs(Math.trunc(n))).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
+  return n < 0 ? "-" + digits : digits;
+}
+
+// An amount in 万 for the picture's labels: 1030000 -> "103万", 1500 ->
+// "0.15万", 0 -> "0".
+export function man(n) {
+  if (n === 0) return "0";
+  const value = n / 10000;
+  const text = Number.isInteger(value) ? String(value) : String(Math.round(value * 100) / 100);
+  return text + "万";
+}
+
+// A step between the scale's marks: 1, 2 or 5 times a power of ten, the
+// smallest that leaves at most `count` intervals up to `span`.
+export function niceStep(span, count) {
+  if (!(span > 0)) return 1;
+  const rough = span / count;
+  const power = 10 ** Math.floor(Math.log10(rough));
+  for (const m of [1, 2, 5, 10]) {
+    if (m * power >= rough) return m * power;
+  }
+  return 10 * power;
+}
+
+function check(year) {
+  const { gross, takenAsZero, lines } = year;
+  if (!Array.isArray(gross) || gross.length !== MONTHS || !gross.every(Number.isFinite)) {
+    throw new TypeError("gross must be twelve finite numbers");
+  }
+  if (!Array.isArray(takenAsZero) || takenAsZero.length !== MONTHS) {
+    throw new TypeError("takenAsZero must be twelve flags");
+  }
+  if (!Array.isArray(lines) || !lines.every((l) => Number.isFinite(l.amount) && typeof l.label === "string")) {
+    throw new TypeError("each line needs a finite amount and a label");
+  }
+}
+
+// Lines of the same amount as one, in ascending order.
+export function mergeLines(lines) {
+  const byAmount = new Map();
+  for (const line of lines) {
+    const seen = byAmount.get(line.amount);
+    if (seen) {
+      if (!seen.labels.includes(line.label)) seen.labels.push(line.label);
+      seen.main = seen.main || Boolean(line.main);
+    } else {
+      byAmount.set(line.amount, { amount: line.amount, labels: [line.label], main: Boolean(line.main) });
+    }
+  }
+  return [...byAmount.values()]
+    .sort((a, b) => a.amount - b.amount)
+    .map((l) => ({ amount: l.amount, label: l.labels.join("／"), main: l.main }));
+}
+
+// Splits `text` into rows no wider than `room` em, at any character (a
+// Japanese label has no spaces to break at).
+export function wrap(text, room) {
+  const rows = [];
+  let row = "";
+  for (const ch of text) {
+    if (row !== "" && textWidth(row + ch) > room) {
+      rows.push(row);
+      row = "";
+    }
+    row += ch;
+  }
+  if (row !== "") rows.push(row);
+  return rows;
+}
+
+// Places label blocks, each wanting its bottom at `want`, so that none
+// overlaps another and all lie within [low, high] (screen y, growing
+// downwards): pushed up from the bottom first, then down from the top where
+// they ran out of room. Blocks come in any order; the result keeps it.
+export function spread(blocks, low, high, gap) {
+  const order = blocks.map((b, i) => i).sort((i, j) => blocks[j].want - blocks[i].want);
+  const bottom = new Array(blocks.length);
+  let limit = high;
+  for (const i of order) {
+    bottom[i] = Math.min(blocks[i].want, limit);
+    limit = bottom[i] - blocks[i].height - gap;
+  }
+  let floor = low;
+  for (const i of [...order].reverse()) {
+    bottom[i] = Math.max(bottom[i], floor + blocks[i].height);
+    floor = bottom[i] + gap;
+  }
+  return bottom;
+}
+
+export function layoutYear(year, { width = 320, em = 16 } = {}) {
+  check(year);
+  const lineHeight = 1.25 * em;
+  const lines = mergeLines(year.lines);
+
+  // The running total after each month, and its lowest and highest points.
+  const totals = [];
+  let sum = 0;
+  for (const g of year.gross) totals.push((sum += g));
+  const amounts = [0, ...totals, ...lines.map((l) => l.amount)];
+  const lowest = Math.min(...amounts);
+  const highest = Math.max(...amounts);
+
+  // Tall enough for every line's amount beside it, one above another.
+  const top = 0.75 * em;
+  const plotHeight = Math.max(12 * em, lines.length * (lineHeight + 0.1 * em) + em);
+  const bottom = top + plotHeight;
+
+  // The scale: marks at a round step, at least 1.5 em apart.
+  const marksWanted = Math.max(1, Math.floor(plotHeight / (1.5 * em)));
+  const step = niceStep(highest - lowest, marksWanted);
+  const min = Math.floor(lowest / step) * step;
+  const max = Math.max(Math.ceil(highest / step) * step, min + step);
+  const y = (v) => bottom - ((v - min) / (max - min)) * plotHeight;
+  const ticks = [];
+  for (let v = min; v <= max + step / 2; v += step) {
+    ticks.push({ value: v, y: y(v), text: man(v) });
+  }
+
+  // Left of the plot, the scale's labels; right of it, each line's amount,
+  // joined to its line by a short stroke where lines are too near for the
+  // amounts to sit level with them.
+  const left = (Math.max(...ticks.map((t) => textWidth(t.text))) + 0.4) * em;
+  const amountWidth = Math.max(0, ...lines.map((l) => textWidth(man(l.amount)))) * em;
+  const right = width - (lines.length > 0 ? amountWidth + 1 * em : 0.5 * em);
+  const slot = (right - left) / MONTHS;
+  const barWidth = slot * 0.7;
+
+  const bars = year.gross.map((g, k) => {
+    const from = k === 0 ? 0 : totals[k - 1];
+    const y0 = y(from);
+    const y1 = y(from + g);
+    return {
+      month: k + 1,
+      gross: g,
+      total: totals[k],
+      x: left + slot * k + (slot - barWidth) / 2,
+      width: barWidth,
+      y: Math.min(y0, y1),
+      height: Math.abs(y1 - y0),
+      takenAsZero: Boolean(year.takenAsZero[k]),
+    };
+  });
+  const points = [{ x: left, y: y(0), total: 0 },
+    ...totals.map((t, k) => ({ x: left + slot * (k + 1), y: y(t), total: t }))];
+
+  // Each amount centred on its line, moved apart where lines are near.
+  const bottoms = spread(lines.map((l) => ({ want: y(l.amount) + lineHeight / 2, height: lineHeight })), 0,
+                         bottom + lineHeight / 2, 0.1 * em);
+  const lineMarks = lines.map((l, i) => ({
+    amount: l.amount,
+    label: l.label,
+    main: l.main,
+    y: y(l.amount),
+    text: {
+      x: right + 0.7 * em,
+      text: man(l.amount),
+      top: bottoms[i] - lineHeight,
+      bottom: bottoms[i],
+      width: textWidth(man(l.amount)) * em,
+    },
+  }));
+
+  // The months' names under the plot: every month where "12" fits its
+  // place, else every second, third... month.
+  const monthRoom = (textWidth("12") + 0.3) * em;
+  const every = [1, 2, 3, 4, 6, 12].find((n) => n * slot >= monthRoom) || 12;
+  const monthLabels = [];
+  for (let k = 0; k < MONTHS; k += every) {
+    monthLabels.push({ month: k + 1, text: String(k + 1), x: left + slot * (k + 0.5), y: bottom + 1.2 * em });
+  }
+
+  // The months taken as 0: a dashed box at the foot of the month, with a "0"
+  // in it where the place is wide enough.
+  const zeroFits = slot >= (textWidth("0") + 0.2) * em;
+  const zeroMarks = bars.filter((b) => b.takenAsZero).map((b) => ({
+    month: b.month,
+    text: zeroFits ? "0" : "",
+    x: left + slot * (b.month - 1) + slot / 2,
+    y: bottom - 0.3 * em,
+    box: { x: left + slot * (b.month - 1) + 1, y: bottom - 1.3 * em, width: slot - 2, height: 1.2 * em },
+  }));
+
+  // The key under the plot: the bars, the line, the months taken as 0 on
+  // rows as the width allows, then each line with its amount and what it is
+  // for, wrapped to the width.
+  const swatch = 1.2 * em;
+  const keyTop = bottom + 1.8 * em;
+  const key = [];
+  let keyX = 0;
+  let keyY = keyTop;
+  const items = [{ kind: "bar", text: "その月の推定額面" }, { kind: "total", text: "累計" }];
+  if (zeroMarks.length > 0) items.push({ kind: "zero", text: "空欄の月(0として計算)" });
+  for (const item of items) {
+    const w = swatch + 0.3 * em + textWidth(item.text) * em;
+    if (keyX > 0 && keyX + w > width) {
+      keyX = 0;
+      keyY += lineHeight;
+    }
+    key.push({ ...item, rows: [item.text], x: keyX, y: keyY, width: w, height: lineHeight });
+    keyX += w + em;
+  }
+  keyY += lineHeight;
+  const room = (width - swatch - 0.3 * em) / em;
+  for (const l of [...lines].reverse()) {
+    const rows = wrap(`${man(l.amount)}円 ${l.label}`, room);
+    const w = swatch + 0.3 * em + Math.max(...rows.map(textWidth)) * em;
+    key.push({ kind: l.main ? "main" : "line", amount: l.amount, rows, x: 0, y: keyY, width: w,
+               height: rows.length * lineHeight });
+    keyY += rows.length * lineHeight;
+  }
+  const height = keyY + 0.3 * em;
+
+  return {
+    width, height, em, top, bottom, left, right, slot, min, max, step,
+    ticks, bars, points, lines: lineMarks, monthLabels, zeroMarks, key,
+  };
+}
+const escape = (s) => String(s).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
+const f = (n) => String(Math.round(n * 10) / 10);
+
+// The colours: CSS variables the page may set, with fallbacks for a light
+// and a dark device.
+const STYLE = [
+  ".tbk-chart{--tbk-bar:var(--chart-bar,#5b8fc7);--tbk-total:var(--chart-total,#1b4f8a);",
+  "--tbk-limit:var(--chart-limit,#b3261e);--tbk-halo:var(--chart-bg,Canvas);overflow:visible}",
+  "@media (prefers-color-scheme:dark){.tbk-chart{--tbk-bar:var(--chart-bar,#3f6f9f);",
+  "--tbk-total:var(--chart-total,#9cc7f5);--tbk-limit:var(--chart-limit,#ff8f86)}}",
+  ".tbk-chart text{fill:currentColor;paint-order:stroke;stroke:var(--tbk-halo);stroke-width:3px;",
+  "stroke-linejoin:round}",
+].join("");
+
+export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) {
+  const g = layoutYear(year, { width, em });
+  const alt = describe(year);
+  const out = [];
+  out.push(`<svg xmlns="http://www.w3.org/2000/svg" class="tbk-chart" role="img" width="${f(g.width)}" ` +
+           `height="${f(g.height)}" viewBox="0 0 ${f(g.width)} ${f(g.height)}" font-size="${f(em)}" ` +
+           `aria-labelledby="${id}-title ${id}-desc">`);
+  out.push(`<title id="${id}-title">1年の推定額面の図</title><desc id="${id}-desc">${escape(alt)}</desc>`);
+  out.push(`<style>${STYLE}</style>`);
+  for (const t of g.ticks) {
+    out.push(`<line x1="${f(g.left)}" x2="${f(g.right)}" y1="${f(t.y)}" y2="${f(t.y)}" stroke="currentColor" ` +
+             `stroke-opacity="0.15"/>`);
+    out.push(`<text x="${f(g.left - 0.3 * em)}" y="${f(t.y + 0.35 * em)}" text-anchor="end" ` +
+             `data-tick="${t.value}">${escape(t.text)}</text>`);
+  }
+  for (const b of g.bars) {
+    if (b.height > 0) {
+      out.push(`<rect class="bar" data-month="${b.month}" x="${f(b.x)}" y="${f(b.y)}" width="${f(b.width)}" ` +
+               `height="${f(b.height)}" fill="var(--tbk-bar)"/>`);
+    }
+  }
+  for (const z of g.zeroMarks) {
+    out.push(`<rect class="zero" data-month="${z.month}" x="${f(z.box.x)}" y="${f(z.box.y)}" ` +
+             `width="${f(z.box.width)}" height="${f(z.box.height)}" fill="none" stroke="currentColor" ` +
+             `stroke-dasharray="2 2"/>`);
+    if (z.text) out.push(`<text x="${f(z.x)}" y="${f(z.y)}" text-anchor="middle">${z.text}</text>`);
+  }
+  out.push(`<line x1="${f(g.left)}" x2="${f(g.right)}" y1="${f(g.bottom)}" y2="${f(g.bottom)}" ` +
+           `stroke="currentColor"/>`);
+  for (const l of g.lines) {
+    const colour = l.main ? "var(--tbk-limit)" : "currentColor";
+    const dash = l.main ? "" : ` stroke-dasharray="6 3"`;
+    const width = l.main ? 2 : 1;
+    const mid = (l.text.top + l.text.bottom) / 2;
+    out.push(`<path class="limit" data-amount="${l.amount}" d="M${f(g.left)} ${f(l.y)}H${f(g.right)}` +
+             `L${f(l.text.x - 0.2 * em)} ${f(mid)}" fill="none" stroke="${colour}" stroke-width="${width}"${dash}/>`);
+    out.push(`<text class="limit-label" data-amount="${l.amount}" x="${f(l.text.x)}" ` +
+             `y="${f(mid + 0.35 * em)}">${escape(l.text.text)}</text>`);
+  }
+  const path = g.points.map((p, i) => `${i === 0 ? "M" : "L"}${f(p.x)} ${f(p.y)}`).join("");
+  out.push(`<path class="total" d="${path}" fill="none" stroke="var(--tbk-total)" stroke-width="2.5"/>`);
+  for (const p of g.points.slice(1)) {
+    out.push(`<circle cx="${f(p.x)}" cy="${f(p.y)}" r="${f(0.18 * em)}" fill="var(--tbk-total)"/>`);
+  }
+  for (const m of g.monthLabels) {
+    out.push(`<text x="${f(m.x)}" y="${f(m.y)}" text-anchor="middle">${m.text}</text>`);
+  }
+  for (const k of g.key) {
+    const sy = k.y + 0.1 * em;
+    const s = 1.2 * em;
+    const mid = sy + s * 0.45;
+    if (k.kind === "bar") {
+      out.push(`<rect x="${f(k.x)}" y="${f(sy)}" width="${f(s * 0.6)}" height="${f(s * 0.9)}" fill="var(--tbk-bar)"/>`);
+    } else if (k.kind === "zero") {
+      out.push(`<rect x="${f(k.x)}" y="${f(sy)}" width="${f(s)}" height="${f(s * 0.9)}" fill="none" ` +
+               `stroke="currentColor" stroke-dasharray="2 2"/>`);
+    } else {
+      const stroke = { total: `stroke="var(--tbk-total)" stroke-width="2.5"`,
+                       main: `stroke="var(--tbk-limit)" stroke-width="2"`,
+                       line: `stroke="currentColor" stroke-dasharray="6 3"` }[k.kind];
+      out.push(`<line x1="${f(k.x)}" x2="${f(k.x + s)}" y1="${f(mid)}" y2="${f(mid)}" ${stroke}/>`);
+    }
+    k.rows.forEach((row, i) => {
+      out.push(`<text class="key" x="${f(k.x + s + 0.3 * em)}" y="${f(k.y + 0.95 * em + i * 1.25 * em)}">` +
+               `${escape(row)}</text>`);
+    });
+  }
+  out.push("</svg>");
+  return { svg: out.join(""), table: table(year), alt, layout: g };
+}
+
+// The picture in words, for a screen reader and as the picture's own text.
+export function describe(year) {
+  check(year);
+  const total = year.gross.reduce((a, b) => a + b, 0);
+  const zeros = year.takenAsZero.map((z, k) => (z ? `${k + 1}月` : null)).filter(Boolean);
+  const parts = [`月ごとの推定額面を棒で、その累計を線で示した図です。12月までの累計は${yen(total)}円です。`];
+  const lines = mergeLines(year.lines);
+  if (lines.length > 0) {
+    parts.push(`横線は${lines.map((l) => `${man(l.amount)}円(${l.label})`).join("、")}です。`);
+  }
+  if (zeros.length > 0) parts.push(`${zeros.join("、")}は空欄なので0として計算しています。`);
+  return parts.join("");
+}
+
+// The same numbers as a table: each month's gross estimate and the running
+// total, then the lines.
+export function table(year) {
+  check(year);
+  const rows = [];
+  let sum = 0;
+  year.gross.forEach((g, k) => {
+    sum += g;
+    const note = year.takenAsZero[k] ? "空欄(0として計算)" : "";
+    rows.push(`<tr><th scope="row">${k + 1}月</th><td>${yen(g)}円</td><td>${yen(sum)}円</td><td>${note}</td></tr>`);
+  });
+  const lines = mergeLines(year.lines).map(
+    (l) => `<tr><th scope="row">${escape(l.label)}</th><td colspan="3">${yen(l.amount)}円</td></tr>`);
+  return `<table class="tbk-chart-table"><caption>図の数字：月ごとの推定額面と累計</caption>` +
+    `<thead><tr><th scope="col">月</th><th scope="col">推定額面</th><th scope="col">累計</th>` +
+    `<th scope="col">備考</th></tr></thead><tbody>${rows.join("")}</tbody>` +
+    (lines.length > 0 ? `<tbody><tr><th scope="col">線</th><th scope="col" colspan="3">金額</th></tr>${lines.join("")}</tbody>` : "") +
+    `</table>`;
+}
