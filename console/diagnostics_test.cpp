@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "console/run.h"
-#include "platform/sjis.h"
 #include "console/stops.h"
 #include "console/texts.h"
 #include "console/utf8.h"
+#include "platform/sjis.h"
 #include "testkit/iconv.h"
 #include "testkit/memory_console.h"
 

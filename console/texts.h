@@ -301,6 +301,117 @@ inline constexpr Text kStopInterrupt{
     "\x82\xDF\x82\xA9\x82\xE7\x82\xE2\x82\xE8\x92\xBC\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2",
     u8"中断のキー(Ctrl-C)が押されたので終了しました。計算するには、はじめからやり直して下さい", 86};
 
+// The 内訳 of --detail: printed after the report of a run that ended
+// normally. Each line is at most 80 bytes: the month lines, the totals, and
+// the lines of the chosen year (estimator/law_lines.cpp) with the distance of
+// the gross estimate from each.
+inline constexpr Text kDetailOpen{"\x81\x71\x93\xE0\x96\xF3(", u8"〈内訳(", 7};
+inline constexpr Text kDetailEra{"\x94\x4E\x95\xAA\x81\x45\x97\xDF\x98\x61", u8"年分・令和", 10};
+inline constexpr Text kDetailClose{"\x94\x4E\x95\xAA)\x81\x72", u8"年分)〉", 7};
+inline constexpr Text kDetailHeading{
+    "            \x8C\x8E      \x90\x84\x92\xE8\x93\xFA\x90\x94      "
+    "\x90\x84\x92\xE8\x8A\x7A\x96\xCA    \x89\x9D\x95\x9C\x8C\xF0\x92\xCA\x94\xEF        "
+    "\x8F\x83\x8F\x8A\x93\xBE",
+    u8"            月      推定日数      推定額面    往復交通費        純所得", 70};
+inline constexpr Text kDetailMonth{"\x8C\x8E", u8"月", 2};
+inline constexpr Text kDetailDays{"\x93\xFA", u8"日", 2};
+inline constexpr Text kDetailTotal{"          \x8D\x87\x8C\x76", u8"          合計", 14};
+inline constexpr Text kDetailGrossLeft{
+    "\x8A\x7A\x96\xCA\x82\xC5\x8C\xA9\x82\xBD"
+    "103\x96\x9C\x89\x7E\x82\xDC\x82\xC5\x82\xCC\x8E\x63\x82\xE8",
+    u8"額面で見た103万円までの残り", 27};
+inline constexpr Text kDetailGrossOver{
+    "\x8A\x7A\x96\xCA\x82\xC5\x8C\xA9\x82\xBD"
+    "103\x96\x9C\x89\x7E\x82\xA9\x82\xE7\x82\xCC\x92\xB4\x89\xDF",
+    u8"額面で見た103万円からの超過", 27};
+inline constexpr Text kDetailLinesOpen{"\x81\x71", u8"〈", 2};
+inline constexpr Text kDetailLinesHeading{
+    "\x94\x4E\x95\xAA\x82\xCC\x90\xFC\x82\xC6\x81\x41\x8A\x7A\x96\xCA\x82\xCC\x90\x84\x92\xE8\x82"
+    "\xC6\x82\xCC\x8D\xB7\x81\x72",
+    u8"年分の線と、額面の推定との差〉", 30};
+inline constexpr Text kDetailYearUnknown{
+    "\x94\x4E\x95\xAA\x82\xCC\x90\xFC\x82\xCD\x81\x41\x82\xB1\x82\xCC\x83\x76\x83\x8D\x83\x4F\x83"
+    "\x89\x83\x80\x82\xC9\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1("
+    "2020\x94\x4E\x82\xA9\x82\xE7"
+    "2027\x94\x4E\x82\xDC\x82\xC5)\x81\x72",
+    u8"年分の線は、このプログラムにはありません(2020年から2027年まで)〉", 64};
+// The blanks that pad a line's purpose to the width of the longest.
+inline constexpr Text kDetailPad{"                                    ",
+                                 u8"                                    ", 36};
+inline constexpr Text kLineAtMost{"\x89\x7E\x88\xC8\x89\xBA", u8"円以下", 6};
+inline constexpr Text kLineBelow{"\x89\x7E\x96\xA2\x96\x9E", u8"円未満", 6};
+inline constexpr Text kLineInside{"  \x93\xE0\x91\xA4(\x82\xA0\x82\xC6", u8"  内側(あと", 11};
+inline constexpr Text kLineInsideEnd{"\x89\x7E)", u8"円)", 3};
+inline constexpr Text kLineOutside{"  \x8A\x4F\x91\xA4(", u8"  外側(", 7};
+inline constexpr Text kLineOutsideEnd{"\x89\x7E\x91\xBD\x82\xA2)", u8"円多い)", 7};
+inline constexpr Text kPurposeOwnTax{"\x96\x7B\x90\x6C\x82\xCC\x8F\x8A\x93\xBE\x90\xC5",
+                                     u8"本人の所得税", 12};
+inline constexpr Text kPurposeDependant{
+    "\x95\x7D\x97\x7B\x81\x45\x94\x7A\x8B\xF4\x8E\xD2\x8D\x54\x8F\x9C\x82\xCC\x91\xCE\x8F\xDB",
+    u8"扶養・配偶者控除の対象", 22};
+inline constexpr Text kPurposeRelativeFull{
+    "19-22\x8D\xCE\x82\xCC\x93\xC1\x92\xE8\x90\x65\x91\xB0\x93\xC1\x95\xCA\x8D\x54\x8F\x9C("
+    "\x96\x9E\x8A\x7A)",
+    u8"19-22歳の特定親族特別控除(満額)", 31};
+inline constexpr Text kPurposeRelativeEnd{
+    "19-22\x8D\xCE\x82\xCC\x93\xC1\x92\xE8\x90\x65\x91\xB0\x93\xC1\x95\xCA\x8D\x54\x8F\x9C("
+    "\x8F\x49\x82\xED\x82\xE8)",
+    u8"19-22歳の特定親族特別控除(終わり)", 33};
+inline constexpr Text kPurposeInsurance{
+    "\x8E\xD0\x89\xEF\x95\xDB\x8C\xAF\x82\xCC\x95\x7D\x97\x7B\x81\xA6", u8"社会保険の扶養※", 16};
+inline constexpr Text kPurposeInsuranceYoung{
+    "19-22\x8D\xCE\x82\xCC\x8E\xD0\x89\xEF\x95\xDB\x8C\xAF\x82\xCC\x95\x7D\x97\x7B\x81\xA6",
+    u8"19-22歳の社会保険の扶養※", 25};
+inline constexpr Text kPurposeInsuranceYoung2025{
+    "19-22\x8D\xCE\x82\xCC\x8E\xD0\x89\xEF\x95\xDB\x8C\xAF\x82\xCC\x95\x7D\x97\x7B("
+    "10\x8C\x8E\x82\xA9\x82\xE7)\x81\xA6",
+    u8"19-22歳の社会保険の扶養(10月から)※", 35};
+inline constexpr Text kDetailAllowanceNote{
+    "\x81\xA6\x8B\xCE\x82\xDF\x90\xE6\x82\xA9\x82\xE7\x8F\x6F\x82\xE9\x92\xCA\x8B\xCE\x8E\xE8\x93"
+    "\x96\x82\xE0\x8A\xDC\x82\xDF\x82\xC4\x8C\xA9\x82\xDC\x82\xB7("
+    "\x8F\xE3\x82\xCC\x8A\x7A\x96\xCA\x82\xC9\x82\xCD\x8A\xDC\x82\xDC\x82\xEA\x82\xDC\x82\xB9\x82"
+    "\xF1)",
+    u8"※勤め先から出る通勤手当も含めて見ます(上の額面には含まれません)", 64};
+inline constexpr Text kDetailSources2020{
+    "2026\x94\x4E"
+    "12\x8C\x8E\x8C\xBB\x8D\xDD\x81\x42\x8D\x91\x90\xC5\x92\xA1\x83\x5E\x83\x62\x83\x4E\x83\x58\x83"
+    "\x41\x83\x93\x83\x54\x81\x5BNo.1410,1199,1180,"
+    "1191\x81\x41\x93\xFA\x96\x7B\x94\x4E\x8B\xE0\x8B\x40\x8D\x5C",
+    u8"2026年12月現在。国税庁タックスアンサーNo.1410,1199,1180,1191、日本年金機構", 74};
+inline constexpr Text kDetailSources2025{
+    "2026\x94\x4E"
+    "12\x8C\x8E\x8C\xBB\x8D\xDD\x81\x42\x8D\x91\x90\xC5\x92\xA1\x83\x5E\x83\x62\x83\x4E\x83\x58\x83"
+    "\x41\x83\x93\x83\x54\x81\x5BNo.1410,1199,1180,1191,"
+    "1177\x81\x41\x93\xFA\x96\x7B\x94\x4E\x8B\xE0\x8B\x40\x8D\x5C",
+    u8"2026年12月現在。国税庁タックスアンサーNo.1410,1199,1180,1191,1177、日本年金機構", 79};
+// Where each line comes from, for a page that shows them line by line.
+inline constexpr Text kSourceOwnTax{"\x8D\x91\x90\xC5\x92\xA1\x83\x5E\x83\x62\x83\x4E\x83\x58\x83"
+                                    "\x41\x83\x93\x83\x54\x81\x5BNo.1410\x81\x45No.1199",
+                                    u8"国税庁タックスアンサーNo.1410・No.1199", 38};
+inline constexpr Text kSourceDependant{"\x8D\x91\x90\xC5\x92\xA1\x83\x5E\x83\x62\x83\x4E\x83\x58"
+                                       "\x83\x41\x83\x93\x83\x54\x81\x5BNo.1180\x81\x45No.1191",
+                                       u8"国税庁タックスアンサーNo.1180・No.1191", 38};
+inline constexpr Text kSourceRelative{"\x8D\x91\x90\xC5\x92\xA1\x83\x5E\x83\x62\x83\x4E\x83\x58\x83"
+                                      "\x41\x83\x93\x83\x54\x81\x5BNo.1177",
+                                      u8"国税庁タックスアンサーNo.1177", 29};
+inline constexpr Text kSourceInsurance{"\x93\xFA\x96\x7B\x94\x4E\x8B\xE0\x8B\x40\x8D\x5C",
+                                       u8"日本年金機構", 12};
+// The usage errors of --year, after the program's name, on standard error.
+inline constexpr Text kUsageYearWithoutDetail{
+    ": --year \x82\xCD --detail "
+    "\x82\xC6\x88\xEA\x8F\x8F\x82\xC9\x8E\x67\x82\xC1\x82\xC4\x89\xBA\x82\xB3\x82\xA2("
+    "\x97\xE1\x81\x46--detail --year 2026)",
+    u8": --year は --detail と一緒に使って下さい(例：--detail --year 2026)", 67};
+inline constexpr Text kUsageYearValue{
+    ": --year \x82\xCC\x82\xA0\x82\xC6\x82\xC9\x90\xBC\x97\xEF\x82\xF0"
+    "4\x8C\x85\x82\xCC\x94\xBC\x8A\x70\x90\x94\x8E\x9A\x82\xC5\x91\xB1\x82\xAF\x82\xC4\x89\xBA\x82"
+    "\xB3\x82\xA2(\x97\xE1\x81\x46--year 2026)",
+    u8": --year のあとに西暦を4桁の半角数字で続けて下さい(例：--year 2026)", 67};
+inline constexpr Text kUsageYearRepeated{
+    ": --year \x82\xCD"
+    "1\x89\xF1\x82\xBE\x82\xAF\x95\x74\x82\xAF\x82\xC4\x89\xBA\x82\xB3\x82\xA2",
+    u8": --year は1回だけ付けて下さい", 30};
+
 // At a Windows console made for this program alone, the last line before
 // the window closes.
 inline constexpr Text kPauseToClose{"\x83\x47\x83\x93\x83\x5E\x81\x5B\x82\xF0\x89\x9F\x82\xB7\x82"
@@ -348,6 +459,43 @@ inline constexpr const Text* kAll[] = {
     &kStopUnsetElement,
     &kStopInterrupt,
     &kPauseToClose,
+    // The 内訳 of --detail and the usage errors of --year.
+    &kDetailOpen,
+    &kDetailEra,
+    &kDetailClose,
+    &kDetailHeading,
+    &kDetailMonth,
+    &kDetailDays,
+    &kDetailTotal,
+    &kDetailGrossLeft,
+    &kDetailGrossOver,
+    &kDetailLinesOpen,
+    &kDetailLinesHeading,
+    &kDetailYearUnknown,
+    &kDetailPad,
+    &kLineAtMost,
+    &kLineBelow,
+    &kLineInside,
+    &kLineInsideEnd,
+    &kLineOutside,
+    &kLineOutsideEnd,
+    &kPurposeOwnTax,
+    &kPurposeDependant,
+    &kPurposeRelativeFull,
+    &kPurposeRelativeEnd,
+    &kPurposeInsurance,
+    &kPurposeInsuranceYoung,
+    &kPurposeInsuranceYoung2025,
+    &kDetailAllowanceNote,
+    &kDetailSources2020,
+    &kDetailSources2025,
+    &kSourceOwnTax,
+    &kSourceDependant,
+    &kSourceRelative,
+    &kSourceInsurance,
+    &kUsageYearWithoutDetail,
+    &kUsageYearValue,
+    &kUsageYearRepeated,
 };
 
 }  // namespace tbk::texts

@@ -7,7 +7,7 @@
 
 namespace tbk {
 
-void main_program(Run& run, MainVariables& v) {
+void main_program(Run& run, MainVariables& v, const DetailChoice& detail) {
   for (v.K = 1; v.K <= Array100::kSize; ++v.K) {
     run.statement("D(K) = 0");
     v.D(v.K).set(0);
@@ -53,14 +53,15 @@ void main_program(Run& run, MainVariables& v) {
   month_estimate(run, v);
   // The report ends the run: its last statement, END, flushes and closes
   // standard output (Run::end_run). Nothing may follow it here.
-  annual_report(run, v);
+  annual_report(run, v, detail);
 }
 
-int run_program(platform::Console& console, platform::Encoding encoding) {
+int run_program(platform::Console& console, platform::Encoding encoding,
+                const DetailChoice& detail) {
   Run run(console, encoding);
   MainVariables variables;
   try {
-    main_program(run, variables);
+    main_program(run, variables, detail);
   } catch (const RunStopped& stopped) {
     return stopped.status;
   }

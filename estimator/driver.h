@@ -3,15 +3,18 @@
 #pragma once
 
 #include "console/run.h"
+#include "estimator/report.h"
 #include "estimator/variables.h"
 #include "platform/platform.h"
 
 namespace tbk {
 
-void main_program(Run& run, MainVariables& v);
+void main_program(Run& run, MainVariables& v, const DetailChoice& detail = {});
 
-// One whole run on `console`, writing in `encoding`; returns the exit status.
+// One whole run on `console`, writing in `encoding`, with the 内訳 after the
+// report when `detail` asks for it; returns the exit status.
 int run_program(platform::Console& console,
-                platform::Encoding encoding = platform::Encoding::kShiftJis);
+                platform::Encoding encoding = platform::Encoding::kShiftJis,
+                const DetailChoice& detail = {});
 
 }  // namespace tbk

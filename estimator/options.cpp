@@ -12,10 +12,65 @@
 
 namespace tbk {
 
+namespace {
+
+// The year of a --year value: four ASCII digits, else -1.
+std::int32_t year_value(std::string_view value) {
+  if (value.size() != 4) return -1;
+  std::int32_t year = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return -1;
+    year = year * 10 + (c - '0');
+  }
+  return year;
+}
+
+// What the --year arguments have given: the year, and the first thing wrong
+// with them.
+class YearArguments {
+ public:
+  // Takes the value of the --year at argv[i], --year=YYYY or --year YYYY;
+  // the latter moves i on past the value.
+  void take(int argc, const char* const* argv, int& i, DetailChoice& detail) {
+    const std::string_view argument = argv[i];
+    std::string_view value;
+    if (argument.size() > kName.size()) {
+      value = argument.substr(kName.size() + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    }
+    detail.year = year_value(value);
+    if (given_) note(texts::kUsageYearRepeated);
+    if (detail.year < 0) note(texts::kUsageYearValue);
+    given_ = true;
+  }
+  // The usage error of the whole command line, or nothing.
+  std::string_view usage(const DetailChoice& detail) {
+    if (given_ && !detail.shown) note(texts::kUsageYearWithoutDetail);
+    return usage_;
+  }
+
+  static bool names(std::string_view argument) {
+    return argument == kName || (argument.starts_with(kName) && argument.size() > kName.size() &&
+                                 argument[kName.size()] == '=');
+  }
+
+ private:
+  static constexpr std::string_view kName = "--year";
+  void note(const texts::Text& usage) {
+    if (usage_.empty()) usage_ = usage.sjis;
+  }
+  bool given_ = false;
+  std::string_view usage_;
+};
+
+}  // namespace
+
 Options parse_options(int argc, const char* const* argv) {
   Options options;
   bool action_given = false;
   bool options_ended = false;
+  YearArguments year;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (options_ended) {
@@ -31,6 +86,10 @@ Options parse_options(int argc, const char* const* argv) {
         options.action =
             argument == "--version" ? Options::Action::kVersion : Options::Action::kHelp;
       }
+    } else if (argument == "--detail") {
+      options.detail.shown = true;
+    } else if (YearArguments::names(argument)) {
+      year.take(argc, argv, i, options.detail);
     } else if (argument == "--") {
       options_ended = true;
     } else {
@@ -38,6 +97,10 @@ Options parse_options(int argc, const char* const* argv) {
       options.unknown = argument;
       return options;
     }
+  }
+  if (const std::string_view usage = year.usage(options.detail); !usage.empty()) {
+    options.action = Options::Action::kUsage;
+    options.usage = usage;
   }
   return options;
 }
@@ -75,6 +138,17 @@ std::string unknown_option_line(std::string_view argument) {
   return line;
 }
 
+std::string usage_line(std::string_view usage, platform::Encoding encoding) {
+  std::string line(texts::kProgramName.sjis);
+  if (encoding == platform::Encoding::kUtf8) {
+    utf8::append(line, usage);
+  } else {
+    line += usage;
+  }
+  line += '\n';
+  return line;
+}
+
 namespace {
 
 // Writes `bytes` to standard output and closes it. A failure is reported
@@ -105,11 +179,17 @@ int print(std::string_view bytes, platform::Console& console) {
 int run_command_line(const Options& options, platform::Console& console) {
   switch (options.action) {
     case Options::Action::kRun:
-      return run_program(console, options.encoding);
+      return run_program(console, options.encoding, options.detail);
     case Options::Action::kHelp:
       return print(help_text(options.encoding), console);
     case Options::Action::kVersion:
       return print(version_line(), console);
+    case Options::Action::kUsage: {
+      const std::string line = usage_line(options.usage, options.encoding);
+      // As below: nowhere is left to report a failure of standard error.
+      (void)console.err.write(line.data(), line.size());
+      return kExitUsage;
+    }
     case Options::Action::kUnknown:
       break;
   }

@@ -71,6 +71,70 @@ TEST(Options, ArgumentsChooseTheActionAndTheEncoding) {
   }
 }
 
+// --detail and --year: the year is four ASCII digits, given once, with
+// --detail; the first thing wrong is the one told. An argument not
+// understood still wins, and a usage error wins over help and version.
+TEST(Options, DetailAndYear) {
+  const texts::Text* const none = nullptr;
+  const texts::Text* const value = &texts::kUsageYearValue;
+  const texts::Text* const repeated = &texts::kUsageYearRepeated;
+  const texts::Text* const alone = &texts::kUsageYearWithoutDetail;
+  const struct {
+    std::vector<const char*> arguments;
+    Action action;
+    bool shown;
+    std::int32_t year;
+    const texts::Text* usage;
+  } cases[] = {
+      {{}, Action::kRun, false, 2027, none},
+      {{"--detail"}, Action::kRun, true, 2027, none},
+      {{"--detail", "--detail"}, Action::kRun, true, 2027, none},
+      {{"--detail", "--year", "2026"}, Action::kRun, true, 2026, none},
+      {{"--year=2020", "--utf-8", "--detail"}, Action::kRun, true, 2020, none},
+      // A year the table does not hold is no usage error: the 内訳 says so.
+      {{"--detail", "--year", "2019"}, Action::kRun, true, 2019, none},
+      {{"--detail", "--year", "0000"}, Action::kRun, true, 0, none},
+      {{"--detail", "--year", "9999"}, Action::kRun, true, 9999, none},
+      {{"--detail", "--help"}, Action::kHelp, true, 2027, none},
+      {{"--year", "2026"}, Action::kUsage, false, 2026, alone},
+      {{"--year=2026", "--help"}, Action::kUsage, false, 2026, alone},
+      {{"--detail", "--year"}, Action::kUsage, true, -1, value},
+      {{"--detail", "--year="}, Action::kUsage, true, -1, value},
+      {{"--detail", "--year", "26"}, Action::kUsage, true, -1, value},
+      {{"--detail", "--year", "20266"}, Action::kUsage, true, -1, value},
+      {{"--detail", "--year", "20x6"}, Action::kUsage, true, -1, value},
+      {{"--detail", "--year", "+202"}, Action::kUsage, true, -1, value},
+      {{"--detail", "--year", " 2026"}, Action::kUsage, true, -1, value},
+      {{"--detail", "--year", "\xEF\xBC\x92\xEF\xBC\x90"}, Action::kUsage, true, -1, value},
+      // The option after --year is taken as its value, and is no year.
+      {{"--year", "--detail"}, Action::kUsage, false, -1, value},
+      {{"--version", "--detail", "--year", "2026", "--year=2025"},
+       Action::kUsage,
+       true,
+       2025,
+       repeated},
+      // The first thing wrong is told: a bad value before a repeat.
+      {{"--detail", "--year", "x", "--year", "2026"}, Action::kUsage, true, 2026, value},
+      {{"--year", "x"}, Action::kUsage, false, -1, value},
+      {{"--detail", "--year", "x", "--bogus"}, Action::kUnknown, true, -1, none},
+      {{"--detail", "--", "--year", "2026"}, Action::kUnknown, true, 2027, none},
+      {{"--detail=1"}, Action::kUnknown, false, 2027, none},
+      {{"--years", "2026"}, Action::kUnknown, false, 2027, none},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    for (const char* a : c.arguments) name += std::string("[") + a + "]";
+    const Options options = parse(c.arguments);
+    EXPECT_EQ(options.action, c.action) << name;
+    EXPECT_EQ(options.detail.shown, c.shown) << name;
+    if (c.action != Action::kUnknown) {
+      EXPECT_EQ(options.detail.year, c.year) << name;
+    }
+    EXPECT_EQ(options.usage, c.usage != nullptr ? c.usage->sjis : "") << name;
+  }
+  EXPECT_EQ(parse({"--utf-8", "--year", "x"}).encoding, Encoding::kUtf8);
+}
+
 TEST(Options, AnArgumentNotUnderstoodIsShownInPrintableAscii) {
   const struct {
     std::string argument;

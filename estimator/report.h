@@ -6,12 +6,26 @@
 #include <cstdint>
 
 #include "console/run.h"
+#include "estimator/detail.h"
 #include "estimator/variables.h"
 
 namespace tbk {
 
 inline constexpr std::int32_t kAnnualLine = 1030000;
 
-void annual_report(Run& run, MainVariables& v);
+// Whether the 内訳 follows the report (--detail), and the year whose lines it
+// compares with (--year).
+struct DetailChoice {
+  bool shown = false;
+  std::int32_t year = kLatestLawYear;
+};
+
+// Prints the report and, when `detail` asks for it, the 内訳 after it, then
+// ends the run. A run that stops before its end prints no 内訳.
+void annual_report(Run& run, MainVariables& v, const DetailChoice& detail = {});
+
+// The 内訳 of the run's answers, compared with the lines of `year`.
+// Kept out of line, so that a run without --detail stays as it was.
+[[gnu::noinline, gnu::cold]] void print_detail(Run& run, const MainVariables& v, std::int32_t year);
 
 }  // namespace tbk

@@ -551,5 +551,285 @@ TEST(BinaryCommandLine, AFailedWriteOfTheHelpIsReported) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// --detail: the 内訳 after the report of a run that ends normally, and
+// --year with its usage errors.
+
+struct DetailMonthRow {
+  std::int32_t days, gross, fares, net;
+};
+
+std::string detail_month_line(std::string_view first, const DetailMonthRow& m) {
+  using namespace texts;
+  return line({first, field(m.days), kDetailDays.sjis, field(m.gross), kYen.sjis, field(m.fares),
+               kYen.sjis, field(m.net), kYen.sjis});
+}
+
+// The 内訳 up to the lines of the year: its first line, the twelve months,
+// their totals and the gross total against 1,030,000 yen (以下).
+std::string detail_months(std::string_view year_line, const std::vector<DetailMonthRow>& months) {
+  using namespace texts;
+  std::string bytes = std::string(year_line) + line({kDetailHeading.sjis});
+  DetailMonthRow total{0, 0, 0, 0};
+  for (std::int32_t k = 1; k <= 12; ++k) {
+    const DetailMonthRow& m = months.at(static_cast<std::size_t>(k - 1));
+    bytes += detail_month_line(field(k) + std::string(kDetailMonth.sjis), m);
+    total = {total.days + m.days, total.gross + m.gross, total.fares + m.fares, total.net + m.net};
+  }
+  bytes += detail_month_line(kDetailTotal.sjis, total);
+  return bytes + (total.gross <= 1030000
+                      ? line({kDetailGrossLeft.sjis, field(1030000 - total.gross), kYen.sjis})
+                      : line({kDetailGrossOver.sjis, field(total.gross - 1030000), kYen.sjis}));
+}
+
+std::string detail_year_line(std::string_view year, std::string_view reiwa) {
+  using namespace texts;
+  return line({kDetailOpen.sjis, year, kDetailEra.sjis, reiwa, kDetailClose.sjis});
+}
+
+// One line of the year: the purpose padded to 36 bytes, the amount and its
+// rule, and the distance of the gross total from it.
+struct LawRow {
+  const texts::Text& purpose;
+  std::int32_t amount;
+  bool at_most;  // 以下, else 未満
+};
+
+std::string law_lines(std::string_view year, std::int32_t gross, std::vector<LawRow> rows,
+                      const texts::Text& sources) {
+  using namespace texts;
+  std::string bytes = line({kDetailLinesOpen.sjis, year, kDetailLinesHeading.sjis});
+  bool insurance = false;
+  for (const LawRow& r : rows) {
+    const std::int32_t highest = r.at_most ? r.amount : r.amount - 1;
+    const std::string purpose = std::string(r.purpose.sjis) +
+                                std::string(36 - r.purpose.sjis.size(), ' ') + field(r.amount) +
+                                std::string(r.at_most ? kLineAtMost.sjis : kLineBelow.sjis);
+    bytes += gross <= highest
+                 ? line({purpose, kLineInside.sjis, field(highest - gross), kLineInsideEnd.sjis})
+                 : line({purpose, kLineOutside.sjis, field(gross - highest), kLineOutsideEnd.sjis});
+    insurance = insurance || !r.at_most;
+  }
+  if (insurance) bytes += line({kDetailAllowanceNote.sjis});
+  return bytes + line({sources.sjis});
+}
+
+const std::vector<DetailMonthRow> kYearMonths(12, {22, 93500, 8800, 84700});
+constexpr std::int32_t kYearGross = 1122000;
+
+std::vector<LawRow> lines_of_2026() {
+  using namespace texts;
+  return {{kPurposeOwnTax, 1780000, true},
+          {kPurposeDependant, 1360000, true},
+          {kPurposeRelativeEnd, 1970000, true},
+          {kPurposeInsurance, 1300000, false},
+          {kPurposeInsuranceYoung, 1500000, false}};
+}
+
+std::vector<LawRow> lines_through_2024() {
+  using namespace texts;
+  return {{kPurposeOwnTax, 1030000, true},
+          {kPurposeDependant, 1030000, true},
+          {kPurposeInsurance, 1300000, false}};
+}
+
+std::string unknown_year(std::string_view year) {
+  using namespace texts;
+  return line({kDetailLinesOpen.sjis, year, kDetailYearUnknown.sjis});
+}
+
+const DialogueCase kDetailCases[] = {
+    // The worked example with the latest year's lines: 22 days a month,
+    // 1,122,000 yen gross, over 1,030,000 although the net total is not.
+    {"WorkedExample", kYearInput,
+     kYearOutput + detail_months(detail_year_line("2027", "9"), kYearMonths) +
+         law_lines("2027", kYearGross, lines_of_2026(), texts::kDetailSources2025),
+     0},
+    // Months without a transfer, bands under and over the fare adjustment
+    // (18 days for band 18, 19 for band 20), and 1,030,000 yen not reached.
+    {"MonthsOfTheirOwn",
+     lines({"850", "5", "200", "0", "80000", "85000", "0", "0", "0", "0", "0", "0", "0", "0", "0"}),
+     dialogue_through(15) +
+         [] {
+           using namespace texts;
+           std::string bytes;
+           const std::int32_t z[12] = {0, 69300, 73150, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+           for (std::int32_t k = 1; k <= 12; ++k) {
+             bytes += line(
+                 {field(k), kMonthNetIncome.sjis, kTwoBlanks.sjis, field(z[k - 1]), kYen.sjis});
+           }
+           return bytes + line({kTotalIs.sjis, field(142450), kYenDesu.sjis}) +
+                  line(
+                      {kRemaining.sjis, kNineBlanks.sjis, field(1030000 - 142450), kYenDesu.sjis}) +
+                  line({kClosingNote.sjis});
+         }() +
+         detail_months(detail_year_line("2027", "9"), {{0, 0, 0, 0},
+                                                       {18, 76500, 7200, 69300},
+                                                       {19, 80750, 7600, 73150},
+                                                       {0, 0, 0, 0},
+                                                       {0, 0, 0, 0},
+                                                       {0, 0, 0, 0},
+                                                       {0, 0, 0, 0},
+                                                       {0, 0, 0, 0},
+                                                       {0, 0, 0, 0},
+                                                       {0, 0, 0, 0},
+                                                       {0, 0, 0, 0},
+                                                       {0, 0, 0, 0}}) +
+         law_lines("2027", 157250, lines_of_2026(), texts::kDetailSources2025),
+     0},
+    // 10,000 yen for 8 hours: the take-home table ends at three days, and a
+    // month of one day still has its band.
+    {"CannotCompute",
+     lines({"10000", "8", "0", "100000", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}),
+     dialogue_through(15) + line({texts::kCannotCompute.sjis}) +
+         [] {
+           using namespace texts;
+           std::string bytes;
+           for (std::int32_t k = 1; k <= 12; ++k) {
+             bytes += line({field(k), kMonthNetIncome.sjis, kTwoBlanks.sjis,
+                            field(k == 1 ? 80000 : 0), kYen.sjis});
+           }
+           return bytes + line({kTotalIs.sjis, field(80000), kYenDesu.sjis}) +
+                  line({kRemaining.sjis, kNineBlanks.sjis, field(950000), kYenDesu.sjis}) +
+                  line({kClosingNote.sjis});
+         }() +
+         detail_months(detail_year_line("2027", "9"),
+                       [] {
+                         std::vector<DetailMonthRow> months(12, {0, 0, 0, 0});
+                         months[0] = {1, 80000, 0, 80000};
+                         return months;
+                       }()) +
+         law_lines("2027", 80000, lines_of_2026(), texts::kDetailSources2025),
+     0},
+    // A run that stops writes what it writes without --detail.
+    {"StoppedRunHasNoDetail",
+     lines({"850", "5", "200", "100000", "100000", "3000", "100000", "100000", "100000", "100000",
+            "100000", "100000", "100000", "100000", "100000"}),
+     [] {
+       using namespace texts;
+       std::string bytes = dialogue_through(15);
+       for (std::int32_t k = 1; k <= 2; ++k) {
+         bytes += line({field(k), kMonthNetIncome.sjis, kTwoBlanks.sjis, field(84700), kYen.sjis});
+       }
+       return bytes + "*ERR* UV-05 ";
+     }(),
+     1},
+};
+
+class BinaryDetail : public ::testing::TestWithParam<std::tuple<DialogueCase, Encoding>> {};
+
+TEST_P(BinaryDetail, WritesTheDetailAfterTheReport) {
+  const auto& [c, encoding] = GetParam();
+  Arguments arguments = encoding.arguments();
+  arguments.emplace_back("--detail");
+  const Outcome r = run(kProgram, c.input, Input::kPipe, Output::kPipe, arguments);
+  if (c.status == 0) {
+    EXPECT_EQ(r.out, encoding(c.out));
+  } else {
+    // The stop's own lines follow; they are the same as without --detail.
+    const Outcome plain = run(kProgram, c.input, Input::kPipe, Output::kPipe, encoding.arguments());
+    EXPECT_EQ(r.out.substr(0, encoding(c.out).size()), encoding(c.out));
+    EXPECT_EQ(r.out, plain.out);
+  }
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.ending, Ending::exited(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BinaryDetail,
+                         ::testing::Combine(::testing::ValuesIn(kDetailCases),
+                                            ::testing::ValuesIn(kEncodings)),
+                         [](const auto& row) {
+                           return std::string(std::get<0>(row.param).name) + "_" +
+                                  std::get<1>(row.param).name;
+                         });
+
+// Every year: the lines of a year held, one line for a year not held.
+TEST(BinaryDetail, TheYearChosen) {
+  const std::string months_of = kYearOutput;
+  const struct {
+    Arguments arguments;
+    std::string year_line;
+    std::string lines;
+  } cases[] = {
+      {{"--year", "2020"},
+       detail_year_line("2020", "2"),
+       law_lines("2020", kYearGross, lines_through_2024(), texts::kDetailSources2020)},
+      {{"--year=2024"},
+       detail_year_line("2024", "6"),
+       law_lines("2024", kYearGross, lines_through_2024(), texts::kDetailSources2020)},
+      {{"--year", "2025"},
+       detail_year_line("2025", "7"),
+       law_lines("2025", kYearGross,
+                 {{texts::kPurposeOwnTax, 1600000, true},
+                  {texts::kPurposeDependant, 1230000, true},
+                  {texts::kPurposeRelativeFull, 1500000, true},
+                  {texts::kPurposeRelativeEnd, 1880000, true},
+                  {texts::kPurposeInsurance, 1300000, false},
+                  {texts::kPurposeInsuranceYoung2025, 1500000, false}},
+                 texts::kDetailSources2025)},
+      {{"--year", "2026"},
+       detail_year_line("2026", "8"),
+       law_lines("2026", kYearGross, lines_of_2026(), texts::kDetailSources2025)},
+      {{"--year", "2019"},
+       line({texts::kDetailOpen.sjis, "2019", texts::kDetailClose.sjis}),
+       unknown_year("2019")},
+      {{"--year", "2028"},
+       line({texts::kDetailOpen.sjis, "2028", texts::kDetailClose.sjis}),
+       unknown_year("2028")},
+  };
+  for (const auto& c : cases) {
+    Arguments arguments = c.arguments;
+    arguments.emplace_back("--detail");
+    const Outcome r = run(kProgram, kYearInput, Input::kPipe, Output::kPipe, arguments);
+    EXPECT_EQ(r.out, kYearOutput + detail_months(c.year_line, kYearMonths) + c.lines)
+        << c.arguments[0];
+    EXPECT_EQ(r.ending, Ending::exited(0)) << c.arguments[0];
+  }
+}
+
+// Every line of the 内訳 is at most 80 columns: a byte is a column in
+// Shift_JIS, and a character of two bytes takes two.
+TEST(BinaryDetail, NoLineIsWiderThan80Columns) {
+  for (const char* year : {"2020", "2025", "2026", "2019"}) {
+    const Outcome r =
+        run(kProgram, kYearInput, Input::kPipe, Output::kPipe, {"--detail", "--year", year});
+    const std::string detail = r.out.substr(kYearOutput.size());
+    ASSERT_FALSE(detail.empty()) << year;
+    for (std::size_t at = 0; at < detail.size();) {
+      const std::size_t end = detail.find("\r\n", at);
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_LE(end - at, 80U) << year << ": " << cp932_to_utf8(detail.substr(at, end - at));
+      at = end + 2;
+    }
+  }
+}
+
+// The usage errors of --year: one line on standard error, status 2, no run.
+TEST(BinaryDetail, UsageErrorsOfTheYear) {
+  const std::string program = "torubaniku";
+  const struct {
+    Arguments arguments;
+    const texts::Text& usage;
+  } cases[] = {
+      {{"--year", "2026"}, texts::kUsageYearWithoutDetail},
+      {{"--detail", "--year"}, texts::kUsageYearValue},
+      {{"--detail", "--year="}, texts::kUsageYearValue},
+      {{"--detail", "--year", "R8"}, texts::kUsageYearValue},
+      {{"--detail", "--year", "202"}, texts::kUsageYearValue},
+      {{"--detail", "--year", "2026", "--year=2026"}, texts::kUsageYearRepeated},
+  };
+  for (const auto& c : cases) {
+    for (const Encoding& encoding : kEncodings) {
+      Arguments arguments = encoding.arguments();
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+      const Outcome r = run(kProgram, kYearInput, Input::kPipe, Output::kPipe, arguments);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, encoding(program + std::string(c.usage.sjis)) + "\n")
+          << c.arguments.back() << " " << encoding.name;
+      EXPECT_EQ(r.ending, Ending::exited(2));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tbk::testkit

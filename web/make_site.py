@@ -1,10 +1,21 @@
 #!/usr/bin/env python3
 """The files of the site that the web build writes itself.
 
-  make_site.py copy SRC DST
-      Copies the page's script or style sheet SRC to DST without what only a
-      reader of the source needs: the lines that hold only a // comment, or
-      the /* */ comments.
+  make_site.py texts TEXTS_H OUT_JS
+      Writes OUT_JS, an ES module with one export for each text of TEXTS_H
+      (console/texts.h): its name (kPromptWage) and its reading, the text as
+      the program shows it. The page's labels and words of the program come
+      from there, never from a copy.
+
+  make_site.py bundle ESBUILD SOURCE_DIR TEXTS_JS STAGE_DIR OUT_JS
+      Bundles the page's script: the modules of SOURCE_DIR (*.js) and
+      TEXTS_JS are put together in STAGE_DIR, and ESBUILD (the pinned esbuild
+      of web/package.json) bundles and minifies STAGE_DIR/page.js into OUT_JS,
+      one classic script.
+
+  make_site.py minify ESBUILD SRC DST
+      Minifies the style sheet or script SRC into DST with esbuild (DST may
+      be SRC: the module's own script, which Emscripten writes readable).
 
   make_site.py service-worker TEMPLATE SITE_DIR FILE...
       Writes SITE_DIR/sw.js from TEMPLATE: the cache is named from a hash of
@@ -13,10 +24,9 @@
 
   make_site.py one-file SITE_DIR MODULE_JS OUT_HTML
       Writes one HTML file holding the whole page: SITE_DIR/index.html with
-      its style sheet, its scripts and the font put inside it, the module
+      its style sheet, its script and the font put inside it, the module
       replaced by MODULE_JS (a build with the WebAssembly inside), and the
-      font's licence at the end, each script and the style sheet without
-      comments and indentation. It runs opened straight from the disk.
+      font's licence at the end. It runs opened straight from the disk.
 
 Every piece of the page that is replaced must be found, or the build fails.
 """
@@ -26,6 +36,8 @@ import html
 import json
 import os
 import re
+import shutil
+import subprocess
 import sys
 
 TYPES = {".woff": "font/woff", ".woff2": "font/woff2", ".svg": "image/svg+xml", ".png": "image/png"}
@@ -70,28 +82,40 @@ def data_url(site, name):
     return f"data:{kind};base64," + base64.b64encode(read(os.path.join(site, name), "rb")).decode()
 
 
-def lean_script(code, indent=True):
-    """The script without its lines that hold only a // comment (and, unless
-    `indent`, without the blanks that begin a line). Fails on a template
-    string over more than one line, whose lines these would change."""
+def c_string(body):
+    """The text of the C++ string literals in `body`, joined."""
     out = []
-    for number, line in enumerate(code.splitlines(keepends=True), 1):
-        if line.count("`") % 2 == 1:
-            sys.exit(f"make_site.py: line {number}: a template string over more than one line")
-        if line.lstrip().startswith("//"):
-            continue
-        out.append(line if indent else line.lstrip(" "))
+    for literal in re.findall(r'u8"((?:[^"\\]|\\.)*)"', body):
+        out.append(re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), literal))
     return "".join(out)
 
 
-def lean_style(css):
-    """The style sheet without its comments."""
-    return re.sub(r"/\*.*?\*/\n?", "", css, flags=re.S)
+def texts(header, out):
+    found = re.findall(r"inline constexpr Text (k\w+)\{(.*?)\};", read(header), flags=re.S)
+    if not found:
+        sys.exit(f"make_site.py: no texts in {header}")
+    lines = ["// Written by make_site.py from console/texts.h: do not edit."]
+    for name, body in found:
+        lines.append(f"export const {name} = {json.dumps(c_string(body), ensure_ascii=False)};")
+    write(out, "\n".join(lines) + "\n")
 
 
-def copy(src, dst):
-    text = read(src)
-    write(dst, lean_script(text) if src.endswith(".js") else lean_style(text))
+def esbuild(tool, *args):
+    result = subprocess.run([tool, *args, "--log-level=warning"], check=False)
+    if result.returncode != 0:
+        sys.exit(f"make_site.py: esbuild failed ({result.returncode})")
+
+
+def bundle(tool, source_dir, texts_js, stage, out):
+    os.makedirs(stage, exist_ok=True)
+    for name in os.listdir(source_dir):
+        if name.endswith(".js") and not name.endswith(".test.js") and name != "sw.js":
+            shutil.copyfile(os.path.join(source_dir, name), os.path.join(stage, name))
+    shutil.copyfile(texts_js, os.path.join(stage, "texts.js"))
+    # es2020: what the page's engines all run (WebKitGTK 2.40 and Safari 14
+    # and later).
+    esbuild(tool, os.path.join(stage, "page.js"), "--bundle", "--minify", "--format=iife",
+            "--target=es2020", "--charset=utf8", "--legal-comments=none", f"--outfile={out}")
 
 
 def inline_script(code):
@@ -103,8 +127,8 @@ def one_file(site, module_js, out):
     page = read(os.path.join(site, "index.html"))
 
     def style(match):
-        css = lean_style(read(os.path.join(site, match.group(1))))
-        css = replace_each(r'url\("([^"]+)"\)', css,
+        css = read(os.path.join(site, match.group(1)))
+        css = replace_each(r'url\("?([^")]+)"?\)', css,
                            lambda m: f'url("{data_url(site, m.group(1))}")', "the font")
         return "<style>\n" + css + "</style>"
 
@@ -112,7 +136,7 @@ def one_file(site, module_js, out):
         name = match.group(1)
         if name == "torubaniku.js":
             return inline_script(read(module_js))
-        return inline_script(lean_script(read(os.path.join(site, name)), indent=False))
+        return inline_script(read(os.path.join(site, name)))
 
     # What a page from the disk cannot load, or does not need: the preloaded
     # font (it is inside now), the web app manifest and the home screen icon.
@@ -133,8 +157,12 @@ def one_file(site, module_js, out):
 
 
 def main(argv):
-    if len(argv) == 4 and argv[1] == "copy":
-        copy(argv[2], argv[3])
+    if len(argv) == 4 and argv[1] == "texts":
+        texts(argv[2], argv[3])
+    elif len(argv) == 7 and argv[1] == "bundle":
+        bundle(*argv[2:])
+    elif len(argv) == 5 and argv[1] == "minify":
+        esbuild(argv[2], argv[3], "--minify", "--charset=utf8", "--allow-overwrite", f"--outfile={argv[4]}")
     elif len(argv) >= 4 and argv[1] == "service-worker":
         service_worker(argv[2], argv[3], argv[4:])
     elif len(argv) == 5 and argv[1] == "one-file":

@@ -1,13 +1,15 @@
 // Browser test of the web page: every case of cases/*.js in each of the
 // three engines of engines.js (Chromium, Firefox, WebKit), at a 390x844 and
-// a 320x568 phone, against a server on 127.0.0.1 only. What the page shows
-// and saves is checked against the Linux build's output for the same answers.
+// a 320x568 phone, against a server on 127.0.0.1 only, run by node's own
+// test runner (node:test): one suite an engine, one browser an engine, the
+// engines side by side. What the page shows and saves is checked against the
+// Linux build's output for the same answers.
 //
-// usage: node browser_test.js SITE_DIR LINUX_BINARY OUT_DIR
-//          [--engines=chromium,firefox,webkit] [--only=TEXT] [--serial]
-// --only runs the cases whose name contains TEXT. The engines run side by
-// side, or one after another with --serial. OUT_DIR receives the
-// screenshots (ENGINE-*.png), timings.json and results.json.
+// usage: node [--test-name-pattern=TEXT] browser_test.js SITE_DIR LINUX_BINARY OUT_DIR
+//          [--engines=chromium,firefox,webkit] [--serial]
+// --test-name-pattern (node's own) runs the cases whose name matches TEXT.
+// The engines run side by side, or one after another with --serial. OUT_DIR
+// receives the screenshots (ENGINE-*.png) and timings.json.
 // TBK_TEST_PORTS (default 18100-18199) is the range of ports it may use.
 //
 // A case file exports an array of cases:
@@ -17,9 +19,9 @@
 //     fresh: true                  (optional: in WebKit, a session of its own)
 //     alone: true                  (optional: runs after the others, while no
 //                                   other engine runs: for timings) }
-// The runner gives each run a new Page (see engines.js) of that size, not yet
-// navigated (helpers.open loads the site and waits for the first prompt), and
-// closes it afterwards. A run fails by throwing; it has 60 s.
+// Each run gets a new Page (see engines.js) of that size, not yet navigated
+// (helpers.open loads the site), and closes it afterwards. A run fails by
+// throwing; it has 180 s (node:test's timeout).
 // ctx:
 //   engine, width, height   this run's engine and frame size
 //   url                     the served site's index page (url +
@@ -32,6 +34,7 @@
 //   linux(inputBytes) -> { bytes, status }   the Linux release build's
 //                           standard output and exit status for that input
 //   SAMPLE                  the answers of the README's sample session
+//                           (tests/inputs/sample_session.in)
 //   expect(cond, what), expectEqual(actual, expected, what)
 //   report(key, value)      a figure for timings.json (reported, never
 //                           asserted), keyed by engine
@@ -44,6 +47,7 @@ const fs = require("fs");
 const http = require("http");
 const path = require("path");
 const { spawnSync } = require("child_process");
+const { describe, test, before, after } = require("node:test");
 const { launch, freePort, FRAME_PATH, FRAME_PAGE, ENGINES } = require("./engines");
 
 const args = process.argv.slice(2);
@@ -54,18 +58,19 @@ const option = (name) => {
 };
 const [siteDir, linuxBinary, outDir] = positional;
 if (!siteDir || !linuxBinary || !outDir) {
-  console.error("usage: node browser_test.js SITE_DIR LINUX_BINARY OUT_DIR [--engines=a,b] [--only=TEXT]");
+  console.error("usage: node browser_test.js SITE_DIR LINUX_BINARY OUT_DIR [--engines=a,b] [--serial]");
   process.exit(2);
 }
 const engines = (option("engines") || ENGINES.join(",")).split(",");
-const only = option("only");
 const serial = args.includes("--serial");
 const ports = process.env.TBK_TEST_PORTS || "18100-18199";
 fs.mkdirSync(outDir, { recursive: true });
 
+const inputs = path.join(__dirname, "..", "..", "tests", "inputs");
+// The answers of a plain input file, one a line.
+const answersOf = (file) => fs.readFileSync(path.join(inputs, file), "latin1").split("\n").slice(0, -1);
 // The answers of the README's sample session.
-const SAMPLE = ["850", "5", "200", "100000", "100000", "0", "128059",
-                "100000", "100000", "100000", "100000", "100000", "100000", "100000", "100000"];
+const SAMPLE = answersOf("sample_session.in");
 
 const sjis = new TextDecoder("shift_jis");
 
@@ -87,6 +92,15 @@ const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", "
                 ".txt": "text/plain; charset=utf-8", ".png": "image/png", ".svg": "image/svg+xml",
                 ".json": "application/json", ".webmanifest": "application/manifest+json" };
 
+// The test server's variants of the page: url + "?KEY" serves the page with
+// the script first. no-storage: a browser whose storage cannot be reached at
+// all; full-storage: one whose storage refuses every write.
+const FIRST_SCRIPTS = [
+  ["no-webassembly", "delete window.WebAssembly;"],
+  ["no-storage", "Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });"],
+  ["full-storage", "Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };"],
+];
+
 // The site, and the frame page of engines.js, on one port that stays the
 // same across stop() and start().
 function makeServer(dir, port) {
@@ -99,11 +113,12 @@ function makeServer(dir, port) {
       res.writeHead(200, { "Content-Type": TYPES[".html"] }).end(FRAME_PAGE);
       return;
     }
-    if (rel === "/" && requested.searchParams.has("no-webassembly")) {
-      // A browser without WebAssembly: the page with a first script that
-      // takes it away.
+    const first = FIRST_SCRIPTS.find(([key]) => requested.searchParams.has(key));
+    if (rel === "/" && first) {
+      // A browser without one of its parts: the page with a first script
+      // that takes it away.
       const page = fs.readFileSync(path.join(root, "index.html"), "utf8")
-        .replace("<head>", "<head><script>delete window.WebAssembly;</script>");
+        .replace("<head>", `<head><script>${first[1]}</script>`);
       res.writeHead(200, { "Content-Type": TYPES[".html"] }).end(page);
       return;
     }
@@ -181,11 +196,53 @@ const helpers = {
   linesOf,
   answersInput,
 
-  // Loads the site (or url) and waits for the first prompt.
+  // Loads the site (or url) in its console view and waits for the first
+  // prompt.
   async open(page, url) {
-    await page.goto(url);
+    await page.goto(url + "#console");
     await helpers.waitForRead(page, 1);
     return page;
+  },
+
+  // Loads the site (or url) in its form, with nothing kept from an earlier
+  // case (WebKit's pages share their storage), and waits until it is ready.
+  async openForm(page, url) {
+    await page.goto(url);
+    await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+    const had = await page.evaluate(() => {
+      try {
+        const kept = localStorage.length > 0;
+        localStorage.clear();
+        return kept;
+      } catch {
+        return false;
+      }
+    });
+    if (had) {
+      await page.reload();
+      await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+    }
+    return page;
+  },
+
+  // Types the answers into the form's fields, one after another, as a user
+  // would (real key presses), replacing what they held.
+  async typeAnswers(page, answers) {
+    for (let i = 0; i < answers.length; ++i) {
+      const selector = `#a${i + 1}`;
+      if ((await page.evaluate((sel) => document.querySelector(sel).value, selector)) !== "") await page.fill(selector, "");
+      if (answers[i] !== "") await page.type(selector, answers[i]);
+    }
+  },
+
+  // The form's report lines, as shown.
+  formReport: (page) => page.evaluate(() => Array.from(document.querySelectorAll("#report .line"), (e) => e.textContent)),
+
+  // はじめから in the console view, saying yes when it asks.
+  async restart(page) {
+    await page.click("#restart");
+    if (await page.evaluate(() => !document.getElementById("restart-question").hidden)) await page.click("#restart-yes");
+    await helpers.waitForRead(page, 1);
   },
 
   // Waits until the run has asked for its `n`th line, or has ended.
@@ -228,9 +285,9 @@ const helpers = {
   // Number fields: the right edge of the last digit before the closing 円 of
   // every month line, the total line and the verdict line, and how many
   // rows each of those lines takes.
-  numberFieldEnds: (page) => page.evaluate(() => {
+  numberFieldEnds: (page, box = "#screen") => page.evaluate((sel) => {
     const out = [];
-    for (const el of document.querySelectorAll("#screen .line:not(.answer)")) {
+    for (const el of document.querySelectorAll(`${sel} .line:not(.answer)`)) {
       const text = el.textContent;
       if (!/^ *\d+月分純所得|^今月までの純所得の合計は|^103万円まで残り/.test(text)) continue;
       const yen = text.lastIndexOf("円");
@@ -241,16 +298,16 @@ const helpers = {
       out.push({ text, right: range.getBoundingClientRect().right, rows: Math.round(rows) });
     }
     return out;
-  }),
+  }, box),
 
+  // The page never scrolls sideways (the program's boxes may, inside
+  // themselves).
   sideways: (page) => page.evaluate(() => ({
     scroll: document.documentElement.scrollWidth, client: document.documentElement.clientWidth,
-    screen: document.getElementById("screen").scrollWidth,
-    screenClient: document.getElementById("screen").clientWidth,
   })),
   async expectNoSidewaysScroll(page) {
     const s = await helpers.sideways(page);
-    expect(s.scroll <= s.client && s.screen <= s.screenClient, `sideways scroll: ${JSON.stringify(s)}`);
+    expect(s.scroll <= s.client, `sideways scroll: ${JSON.stringify(s)}`);
   },
 };
 
@@ -275,110 +332,87 @@ function withTimeout(promise, ms, what) {
   ]);
 }
 
-const indent = (e) => String((e && e.stack) || e).split("\n").join("\n     ");
-
-// One engine's runs: its browser, its own server (so that a case may stop
-// and start it while the other engines run), its cases in order.
-async function runEngine(engineName, cases, { timings, results }) {
+// One engine: its browser and its own server (so that a case may stop and
+// start it while the other engines run).
+async function startEngine(engineName) {
   const port = await freePort(ports);
   const origin = `http://127.0.0.1:${port}`;
   const url = `${origin}/`;
   const server = makeServer(siteDir, port);
-  const counts = { passed: 0, failed: 0, seconds: 0 };
   const own = { ...helpers, url };
   own.open = (page, u) => helpers.open(page, u || url);
+  own.openForm = (page, u) => helpers.openForm(page, u || url);
   timings[engineName] = {};
   await server.start();
   let engine;
   try {
     engine = await launch(engineName, { origin, ports });
   } catch (e) {
-    console.log(`FAIL ${engineName}: cannot start\n     ${indent(e)}`);
-    results.push({ engine: engineName, name: "start", ok: false });
-    counts.failed += 1;
     await server.close();
-    return { counts, run: async () => {}, close: async () => {} };
+    throw e;
   }
-  const run = async (selected) => {
-    const t0 = Date.now();
-    for (const c of selected) {
-      if (c.engines && !c.engines.includes(engineName)) continue;
-      for (const [width, height] of c.sizes || [[390, 844], [320, 568]]) {
-        const label = `${engineName} ${width}x${height} ${c.name}`;
-        const ctx = {
-          engine: engineName, width, height, url, origin, siteDir, outDir, server, linux, SAMPLE,
-          expect, expectEqual, helpers: own,
-          report: (key, value) => {
-            timings[engineName][key] = value;
-          },
-          launchEngine: () => launch(engineName, { origin, ports }),
-          newPage: (o) => engine.newPage({ width, height, fresh: true, ...o }),
-        };
-        let page = null;
-        const started = Date.now();
-        try {
-          await server.start();
-          page = await engine.newPage({ width, height, fresh: c.fresh });
-          // A guard against a case that hangs, not a limit on its time: on a
-          // 2-core machine, beside the other CI steps, a case that types the
-          // whole dialogue took up to about a minute.
-          await withTimeout(c.run(page, ctx), 180000, label);
-          results.push({ engine: engineName, width, height, file: c.file, name: c.name, ok: true,
-                         ms: Date.now() - started });
-          counts.passed += 1;
-          console.log(`ok   ${label}`);
-        } catch (e) {
-          results.push({ engine: engineName, width, height, file: c.file, name: c.name, ok: false,
-                         ms: Date.now() - started, error: String(e) });
-          counts.failed += 1;
-          console.log(`FAIL ${label}\n     ${indent(e)}`);
-        } finally {
-          if (page !== null) await withTimeout(Promise.resolve(page.close()), 10000, "close").catch(() => {});
-        }
-      }
-    }
-    counts.seconds += (Date.now() - t0) / 1000;
-  };
-  const close = async () => {
-    await withTimeout(Promise.resolve(engine.close()), 20000, "close").catch(() => {});
-    await server.close();
-  };
-  return { counts, run, close };
+  return { engineName, engine, server, url, origin, own };
 }
 
-(async () => {
-  const cases = loadCases().filter((c) => !only || c.name.includes(only));
-  const timings = {};
-  const results = [];
-  // The engines run side by side, as most of a case is waiting for a
-  // browser; then the timed cases (alone: true) one engine at a time, so
-  // that what they report is not slowed by the others.
-  const runners = [];
-  const each = async (name) => {
-    const runner = await runEngine(name, cases, { timings, results });
-    runners.push([name, runner]);
-    await runner.run(cases.filter((c) => !c.alone));
+async function runCase(started, c, width, height) {
+  const { engineName, engine, server, url, origin, own } = started;
+  const ctx = {
+    engine: engineName, width, height, url, origin, siteDir, outDir, server, linux, linuxBinary, SAMPLE, answersOf,
+    expect, expectEqual, helpers: own,
+    report: (key, value) => {
+      timings[engineName][key] = value;
+    },
+    launchEngine: () => launch(engineName, { origin, ports }),
+    newPage: (o) => engine.newPage({ width, height, fresh: true, ...o }),
   };
-  if (serial) {
-    for (const name of engines) await each(name);
-  } else {
-    await Promise.all(engines.map(each));
+  let page = null;
+  try {
+    await server.start();
+    page = await engine.newPage({ width, height, fresh: c.fresh });
+    await c.run(page, ctx);
+  } finally {
+    if (page !== null) await withTimeout(Promise.resolve(page.close()), 10000, "close").catch(() => {});
   }
-  for (const name of engines) {
-    const [, runner] = runners.find(([n]) => n === name);
-    await runner.run(cases.filter((c) => c.alone));
-    await runner.close();
-    const { passed, failed, seconds } = runner.counts;
-    console.log(`${name}: ${passed} passed, ${failed} failed (${seconds.toFixed(0)} s of cases)`);
-  }
+}
 
+const timings = {};
+const cases = loadCases();
+const started = {};
+// A guard against a case that hangs, not a limit on its time: on a 2-core
+// machine, beside the other CI steps, a case that types the whole dialogue
+// took up to about a minute.
+const CASE_TIMEOUT_MS = 180000;
+
+function engineCases(name, which) {
+  for (const c of cases.filter(which)) {
+    if (c.engines && !c.engines.includes(name)) continue;
+    for (const [width, height] of c.sizes || [[390, 844], [320, 568]]) {
+      test(`${name} ${width}x${height} ${c.name}`, { timeout: CASE_TIMEOUT_MS },
+           () => runCase(started[name], c, width, height));
+    }
+  }
+}
+
+// The engines side by side, as most of a case is waiting for a browser; then
+// the timed cases (alone: true) one engine at a time, so that what they
+// report is not slowed by the others.
+describe("browser test", { concurrency: serial ? 1 : engines.length }, () => {
+  for (const name of engines) {
+    describe(name, { concurrency: 1 }, () => {
+      before(async () => {
+        started[name] = await startEngine(name);
+      }, { timeout: 60000 });
+      engineCases(name, (c) => !c.alone);
+    });
+  }
+});
+describe("timed, one engine at a time", { concurrency: 1 }, () => {
+  for (const name of engines) describe(name, { concurrency: 1 }, () => engineCases(name, (c) => c.alone));
+});
+after(async () => {
+  for (const s of Object.values(started)) {
+    await withTimeout(Promise.resolve(s.engine.close()), 20000, "close").catch(() => {});
+    await s.server.close();
+  }
   fs.writeFileSync(path.join(outDir, "timings.json"), JSON.stringify(timings, null, 2) + "\n");
-  fs.writeFileSync(path.join(outDir, "results.json"), JSON.stringify(results, null, 2) + "\n");
-  const failed = results.filter((r) => !r.ok).length;
-  console.log(`browser test: ${results.length - failed} passed, ${failed} failed in ${engines.join(", ")}; ` +
-              `screenshots in ${outDir}`);
-  process.exit(failed === 0 && results.length > 0 ? 0 : 1);
-})().catch((e) => {
-  console.error(e);
-  process.exit(1);
 });

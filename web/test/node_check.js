@@ -1,7 +1,7 @@
 // The web build of the core under node, on a set of plain input files (each
 // exactly the bytes given to standard input), against the Linux build: the
-// same bytes on standard output, nothing on standard error, the same exit
-// status. The page is a terminal while the Linux build reading a file is
+// same bytes on standard output, as much on standard error (none), the same
+// exit status. The page is a terminal while the Linux build reading a file is
 // not, and the two treat the byte 0x1A differently, so inputs holding 0x1A
 // are left out (the browser test covers the terminal rule).
 //
@@ -19,34 +19,19 @@ if (!siteDir || !linuxBinary || inputDirs.length === 0) {
 }
 
 const createTorubaniku = require(path.resolve(siteDir, "torubaniku.js"));
-// node 20's own fetch cannot load this module's wasm: compile it once here
-// and give every run its own instance.
-const compiled = new WebAssembly.Module(fs.readFileSync(path.join(siteDir, "torubaniku.wasm")));
+const wasmBinary = fs.readFileSync(path.join(siteDir, "torubaniku.wasm"));
 
-// One run of the web build on `input`: its standard output, standard error
-// and exit status. The input is handed over as a pipe would, in pieces of at
-// most the asked size, and then ends.
+// One run of the web build on `input`, through the page's own interface
+// (web/program.js): its standard output, the size of its standard error and
+// its exit status. One module serves every run, as on the page.
+let program = null;
 async function runWeb(input) {
-  let at = 0;
-  const out = [];
-  const err = [];
-  const module = await createTorubaniku({
-    instantiateWasm(imports, done) {
-      WebAssembly.instantiate(compiled, imports).then((instance) => done(instance, compiled));
-      return {};
-    },
-    tbk: {
-      read: async (capacity) => {
-        const piece = input.subarray(at, at + capacity);
-        at += piece.length;
-        return piece;
-      },
-      write: (stream, bytes) => (stream === 1 ? out : err).push(Buffer.from(bytes)),
-      close: () => {},
-    },
-  });
-  const status = await module.ccall("tbk_web_main", "number", [], [], { async: true });
-  return { stdout: Buffer.concat(out), stderr: Buffer.concat(err), status };
+  if (program === null) {
+    const { loadProgram } = await import("../program.js");
+    program = await loadProgram(createTorubaniku, { wasmBinary });
+  }
+  const run = program.run(new Uint8Array(input));
+  return { stdout: Buffer.from(run.bytes), errorBytes: run.errorBytes, status: run.status };
 }
 
 function runLinux(input) {
@@ -88,7 +73,7 @@ function firstDifference(a, b) {
       problems.push(`standard output differs at byte ${firstDifference(web.stdout, linux.stdout)}` +
                     ` (web ${web.stdout.length} bytes, Linux ${linux.stdout.length})`);
     }
-    if (!web.stderr.equals(linux.stderr)) problems.push("standard error differs");
+    if (web.errorBytes !== linux.stderr.length) problems.push("standard error differs");
     if (web.status !== linux.status) problems.push(`status web ${web.status}, Linux ${linux.status}`);
     if (problems.length > 0) failures.push(`${file}: ${problems.join("; ")}`);
   }

@@ -26,11 +26,28 @@ module.exports = [
       await helpers.answer(page, "8.5");
       expectEqual(await helpers.finished(page), 1, "exit status");
       expectEqual(await violations(page), [], "after a stop");
-      await page.click("#restart");
-      await helpers.waitForRead(page, 1);
+      await helpers.restart(page);
       for (const a of SAMPLE) await helpers.answer(page, a);
       expectEqual(await helpers.finished(page), 0, "exit status");
       expectEqual(await violations(page), [], "after the report");
+    },
+  },
+  {
+    name: "axe-core: no violation in the form at the start, with a stop marked, with the report and its 内訳",
+    async run(page, { helpers, SAMPLE, expectEqual }) {
+      await helpers.openForm(page);
+      expectEqual(await violations(page), [], "at the start");
+      await helpers.typeAnswers(page, ["8.5"]);
+      expectEqual(await violations(page), [], "with a stop at the wage");
+      await helpers.typeAnswers(page, SAMPLE);
+      await page.waitFor(() => !document.getElementById("detail").hidden);
+      await page.evaluate(() => {
+        document.getElementById("about").open = true;
+        return true;
+      });
+      expectEqual(await violations(page), [], "with the report and the 内訳");
+      await page.fill("#a6", "3000");
+      expectEqual(await violations(page), [], "with March's UV-05");
     },
   },
   {
@@ -83,19 +100,25 @@ module.exports = [
     },
   },
   {
-    name: "when a run ends, by a stop or with the report, focus is on やり直す",
+    name: "when a run ends, focus is never on a control that throws answers away: 前の答えを入れ直す after a stop, the log after the report",
     sizes: [[390, 844]],
-    async run(page, { helpers, SAMPLE, expectEqual }) {
+    async run(page, { helpers, SAMPLE, expect, expectEqual }) {
       await helpers.open(page);
+      await helpers.answer(page, "850");
       await helpers.answer(page, "T");
       expectEqual(await helpers.finished(page), 1, "exit status");
-      expectEqual(await activeId(page), "restart", "focus after a stop");
-      await page.press("#restart", "Enter");
-      await helpers.waitForRead(page, 1);
+      expectEqual(await activeId(page), "replay", "focus after a stop");
+      // はじめから asks before it throws the answers away, its focus on やめる.
+      await page.click("#restart");
+      expectEqual(await activeId(page), "restart-no", "focus on the question");
+      await page.press("#restart-no", "Enter");
+      expectEqual((await helpers.screenLines(page)).filter((l) => l.answer).length, 2, "answers kept");
+      await helpers.restart(page);
       expectEqual(await activeId(page), "answer", "focus in a new run");
       for (const a of SAMPLE) await helpers.answer(page, a);
       expectEqual(await helpers.finished(page), 0, "exit status");
-      expectEqual(await activeId(page), "restart", "focus after the report");
+      expectEqual(await activeId(page), "screen", "focus after the report");
+      expect(await page.evaluate(() => document.getElementById("replay").hidden), "replay offered after the report");
     },
   },
   {

@@ -27,8 +27,8 @@ module.exports = [
       expectEqual(got.inputmode, "numeric", "inputmode");
       expect(got.body.includes("103万円") && got.body.includes("2025年の税制改正より前"),
              "no word of the 1,030,000 yen line");
-      for (const label of ["送信", "中断 (Ctrl-C)", "やり直す", "出力を保存"]) {
-        expect(got.buttons.filter((b) => b.includes(label)).length === 1, `no button ${label}: ${got.buttons}`);
+      for (const label of ["送信", "中断 (Ctrl-C)", "はじめから", "出力を保存 (Shift_JIS)", "答えのファイルを保存", "結果を保存"]) {
+        expect(got.buttons.filter((b) => b === label).length === 1, `no button ${label}: ${got.buttons}`);
       }
     },
   },
@@ -60,12 +60,12 @@ module.exports = [
 
       // Typed text becomes code page 932 bytes: the program's own output
       // decoded and encoded again gives its bytes.
-      const again = await page.evaluate((text) => Array.from(shiftJis.encode(text)), sjis.decode(expected.bytes));
+      const again = await page.evaluate((text) => window.torubaniku.encodeShiftJis(text), sjis.decode(expected.bytes));
       expect(Buffer.from(again).equals(expected.bytes), "round trip of the output differs");
       const cases = [["８５０", [0x82, 0x57, 0x82, 0x54, 0x82, 0x4f]], ["ｱ", [0xb1]], ["é€", [0x3f, 0x3f]],
                      ["≒", [0x81, 0xe0]], ["ⅰ", [0xfa, 0x40]], ["\u001a", [0x1a]], ["😀", [0x3f]]];
       for (const [text, bytes] of cases) {
-        expectEqual(await page.evaluate((t) => Array.from(shiftJis.encode(t)), text), bytes, `bytes of ${text}`);
+        expectEqual(await page.evaluate((t) => window.torubaniku.encodeShiftJis(t), text), bytes, `bytes of ${text}`);
       }
     },
   },
@@ -149,8 +149,7 @@ module.exports = [
       await helpers.answer(page, "850");
       // A pending interrupt of the old run must not reach the new one.
       await page.click("#interrupt");
-      await page.click("#restart");
-      await helpers.waitForRead(page, 1);
+      await helpers.restart(page);
       expectEqual(await helpers.programLines(page), linesOf(linux("").bytes).slice(0, 3), "a fresh start");
       expectEqual((await helpers.screenLines(page)).length, 3, "screen cleared");
       for (const a of SAMPLE) await helpers.answer(page, a);

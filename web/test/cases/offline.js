@@ -193,6 +193,29 @@ module.exports = [
     },
   },
   {
+    // Whether a page from the disk keeps what is typed is the browser's own
+    // choice: either the answers come back, or the page says it cannot keep
+    // them; the answers on the screen are never lost.
+    name: "torubaniku.html from file://: the form's answers come back after a reload, or the page says they cannot",
+    sizes: [[390, 844]],
+    fresh: true,
+    async run(page, ctx) {
+      const { helpers, SAMPLE, expect, expectEqual } = ctx;
+      const url = pathToFileURL(oneFile(ctx)).href;
+      await helpers.openForm(page, url);
+      await helpers.typeAnswers(page, SAMPLE.slice(0, 3));
+      const said = await page.evaluate(() => document.getElementById("storage-status").textContent);
+      expectEqual((await helpers.formReport(page)).length > 0, true, "a result from the disk");
+      await page.reload();
+      await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+      const back = await page.evaluate(() => Array.from(document.querySelectorAll("#answers input"), (i) => i.value).slice(0, 3));
+      const kept = JSON.stringify(back) === JSON.stringify(SAMPLE.slice(0, 3));
+      ctx.report("fileKeepsAnswers", kept);
+      console.log(`     ${ctx.engine}: torubaniku.html from file:// ${kept ? "keeps" : "does not keep"} the answers (${said || "no word"})`);
+      expect(kept || said.includes("保存できません"), `neither kept nor said: ${JSON.stringify(back)} ${said}`);
+    },
+  },
+  {
     name: "torubaniku.html is at most 170 KB",
     engines: ["chromium"],
     sizes: [[390, 844]],

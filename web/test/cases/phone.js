@@ -72,13 +72,14 @@ module.exports = [
     async run(page, { url, expect }) {
       // The test server's copy of the page that removes WebAssembly first.
       await page.goto(`${url}?no-webassembly`);
-      const text = await page.waitFor(() => document.getElementById("status").textContent);
+      const text = await page.waitFor(() => document.getElementById("page-status").textContent);
       expect(text.startsWith("このブラウザーでは、このプログラムを動かせません。"), `the status: ${text}`);
       expect(!/Error|不具合/.test(text), `the status blames the page: ${text}`);
       const state = await page.evaluate(() => ({
-        wasm: typeof WebAssembly, disabled: document.getElementById("answer").disabled,
+        wasm: typeof WebAssembly,
+        onScreen: document.getElementById("page-status").getBoundingClientRect().bottom <= window.innerHeight,
       }));
-      expect(state.wasm === "undefined" && state.disabled, `state: ${JSON.stringify(state)}`);
+      expect(state.wasm === "undefined" && state.onScreen, `state: ${JSON.stringify(state)}`);
     },
   },
 ];

@@ -28,8 +28,11 @@ async function send(page, helpers) {
   await helpers.waitForRead(page, before + 1);
 }
 
-const SAMPLE = ["850", "5", "200", "100000", "100000", "0", "128059",
-                "100000", "100000", "100000", "100000", "100000", "100000", "100000", "100000"];
+const fs = require("fs");
+const path = require("path");
+// The answers of the README's sample session, one a line.
+const SAMPLE = fs.readFileSync(path.join(__dirname, "..", "..", "..", "tests", "inputs", "sample_session.in"), "latin1")
+  .split("\n").slice(0, -1);
 
 // Each stop: the answers up to it ("^C" presses 中断), the stop's code, what
 // the new run is sent before it waits, the answer it puts in the field (null:
@@ -134,8 +137,7 @@ module.exports = [
       for (const a of sample) await helpers.answer(page, a);
       await helpers.finished(page);
       expect(await page.evaluate(() => document.getElementById("replay").hidden), "replay offered after the report");
-      await page.click("#restart");
-      await helpers.waitForRead(page, 1);
+      await helpers.restart(page);
       await helpers.answer(page, "\u001a");
       await helpers.finished(page);
       expect(await page.evaluate(() => document.getElementById("replay").hidden), "replay offered after IO-09");
@@ -147,8 +149,7 @@ module.exports = [
       const { helpers, linux, expect, expectEqual } = ctx;
       await helpers.open(page);
       for (const h of hints) {
-        await page.click("#restart");
-        await helpers.waitForRead(page, 1);
+        await helpers.restart(page);
         await page.type("#answer", h.typed);
         await page.click("#send");
         const shown = await page.evaluate(() => {
@@ -175,8 +176,7 @@ module.exports = [
                     `${h.typed}: the word after sending`);
       }
       // Corrected after the word: sent at once.
-      await page.click("#restart");
-      await helpers.waitForRead(page, 1);
+      await helpers.restart(page);
       await page.type("#answer", "850円");
       await page.click("#send");
       await page.fill("#answer", "850");

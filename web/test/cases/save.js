@@ -1,36 +1,23 @@
-// The two saves: the exact Shift_JIS bytes of standard output, and the
-// screen with the answers as UTF-8 text.
+// The console view's save: the exact Shift_JIS bytes of standard output, the
+// console program's own format; before any answer, a word instead of a file.
 "use strict";
-
-// The prompts after which the program reads an answer.
-const isPrompt = (line) => /^《(?:時給|１日|交通費)|^ *\d+月分銀行振込額$/.test(line);
 
 module.exports = [
   {
-    name: "出力を保存 (Shift_JIS) keeps the exact bytes; 答えつきで保存 (UTF-8) the screen with each answer after its prompt",
+    name: "出力を保存 (Shift_JIS) keeps the exact bytes; before any answer it says there is nothing to save",
     async run(page, { helpers, linux, SAMPLE, expect, expectEqual }) {
       const expected = linux(helpers.answersInput(SAMPLE));
       await helpers.open(page);
+      await page.click("#save");
+      const said = await page.evaluate(() => document.getElementById("notice").textContent);
+      expect(said.includes("保存するものがありません"), `before any answer: ${said}`);
       for (const a of SAMPLE) await helpers.answer(page, a);
       await helpers.finished(page);
-
       const output = await page.download("#save");
       expectEqual(output.name, "torubaniku-output-sjis.txt", "name of the Shift_JIS file");
       expect(output.bytes.equals(expected.bytes), "the Shift_JIS file differs from the Linux output");
-
-      const text = await page.download("#save-text");
-      expectEqual(text.name, "torubaniku-answers-utf8.txt", "name of the UTF-8 file");
-      const answers = [...SAMPLE];
-      const want = [];
-      for (const line of helpers.linesOf(expected.bytes)) {
-        want.push(line);
-        if (isPrompt(line)) want.push(answers.shift());
-      }
-      expectEqual(answers, [], "prompts found for every answer");
-      const bom = Buffer.from([0xef, 0xbb, 0xbf]);
-      expect(text.bytes.subarray(0, 3).equals(bom), "no byte order mark");
-      expectEqual(new TextDecoder("utf-8", { fatal: true }).decode(text.bytes.subarray(3)).split("\r\n"),
-                  [...want, ""], "the UTF-8 text");
+      const words = await page.evaluate(() => document.getElementById("console-view").textContent);
+      expect(words.includes("コンソール版の形式"), "the save does not say it is the console program's format");
     },
   },
 ];

@@ -1,6 +1,7 @@
 // ESLint for the page's JavaScript: every .js file under web/ (node_modules
-// aside), with ESLint's recommended rules. The page's scripts run in the
-// browser as classic scripts; the tests and this file run under node as
+// aside), with ESLint's recommended rules. The page's modules (web/*.js) are
+// ES modules, bundled for the browser by the build; the service worker runs
+// as a classic script; the browser test and this file run under node as
 // CommonJS. Run by .ci/lint.sh (npm ci, then npm run lint, in web/).
 "use strict";
 const js = require("@eslint/js");
@@ -11,31 +12,31 @@ module.exports = [
   { ignores: ["**/node_modules/"] },
   js.configs.recommended,
   {
-    files: ["**/*.js"],
+    files: ["**/*.js", "**/*.mjs", "**/*.cjs"],
     linterOptions: { reportUnusedDisableDirectives: "error" },
-    languageOptions: { ecmaVersion: 2022, sourceType: "script" },
+    languageOptions: { ecmaVersion: 2022, sourceType: "module" },
   },
   {
     files: ["*.js"],
-    ignores: ["eslint.config.js"],
-    languageOptions: {
-      globals: {
-        ...globals.browser,
-        // Defined by torubaniku.js, the module the build makes, which the
-        // page loads before its own script.
-        createTorubaniku: "readonly",
-      },
-    },
+    languageOptions: { globals: { ...globals.browser } },
   },
   {
-    files: ["test/**/*.js", "eslint.config.js"],
+    files: ["*.test.js", "test/*.mjs"],
+    languageOptions: { globals: { ...globals.node, ...globals.browser } },
+  },
+  {
+    files: ["sw.js"],
+    languageOptions: { sourceType: "script", globals: { ...globals.serviceworker } },
+  },
+  {
+    files: ["test/**/*.js", "eslint.config.cjs"],
     languageOptions: { sourceType: "commonjs", globals: { ...globals.node } },
   },
   // The browser tests hand functions to the page (page.evaluate), which run
-  // there, beside terminal.js's own names.
+  // there.
   {
     files: ["test/browser*.js", "test/engines.js", "test/cases/*.js"],
-    languageOptions: { globals: { ...globals.browser, shiftJis: "readonly" } },
+    languageOptions: { globals: { ...globals.browser } },
   },
   // The page's logic as plain ES modules, free of the DOM, with their unit
   // tests under node's own runner (web/test/unit).

@@ -1,0 +1,83 @@
+#include "estimator/detail.h"
+
+#include "estimator/month_estimate.h"
+#include "estimator/report.h"
+#include "takehome/tedori.h"
+#include "takehome/withholding.h"
+
+namespace tbk {
+
+namespace {
+
+// The take-home table as TEDORI leaves it: y[n] for n = 1 to 31, 0 from the
+// day count whose gross pay the withholding table does not cover.
+std::array<std::int32_t, kTableDays + 2> take_home(std::int32_t wage, std::int32_t hours) {
+  std::array<std::int32_t, kTableDays + 2> y{};
+  const std::int32_t day = mul(hours, wage);
+  for (std::int32_t n = 1; n <= kTableDays; ++n) {
+    const std::int32_t gross = mul(n, day);
+    const WithholdingRow* row = withholding_row(gross);
+    if (row == nullptr) break;
+    y[static_cast<std::size_t>(n)] = sub(gross, row->withheld);
+  }
+  return y;
+}
+
+}  // namespace
+
+DetailLine judge_line(const LawLine& line, std::int32_t gross) {
+  // The most gross pay that is still inside the line.
+  const std::int32_t highest = line.rule == LineRule::kAtMost ? line.amount : line.amount - 1;
+  if (gross <= highest) return {&line, true, sub(highest, gross), 0};
+  return {&line, false, 0, sub(gross, highest)};
+}
+
+DetailNumbers detail_numbers(const DetailAnswers& answers, std::int32_t year) {
+  DetailNumbers numbers{};
+  const auto y = take_home(answers.wage, answers.hours);
+  numbers.complete = true;
+  for (std::size_t k = 0; k < numbers.months.size(); ++k) {
+    DetailMonth& month = numbers.months[k];
+    const std::int32_t transfer = answers.transfers[k];
+    month.estimated = transfer == 0;
+    if (transfer != 0) {
+      // As the month estimate: every band is tested, the last to hold the
+      // transfer decides.
+      for (std::int32_t n = 1; n < kTableDays; ++n) {
+        const auto at = static_cast<std::size_t>(n);
+        if (transfer < y[at] || transfer >= y[at + 1]) continue;
+        month.estimated = true;
+        month.days = days_counted(answers.fare, n);
+        month.gross = mul(mul(answers.hours, answers.wage), month.days);
+        month.fares = mul(mul(answers.fare, 2), month.days);
+        month.net = sub(month.gross, month.fares);
+      }
+    }
+    numbers.complete = numbers.complete && month.estimated;
+    numbers.total.days = add(numbers.total.days, month.days);
+    numbers.total.gross = add(numbers.total.gross, month.gross);
+    numbers.total.fares = add(numbers.total.fares, month.fares);
+    numbers.total.net = add(numbers.total.net, month.net);
+  }
+  numbers.total.estimated = numbers.complete;
+
+  const std::int32_t gross = numbers.total.gross;
+  numbers.within_annual_line = gross <= kAnnualLine;
+  if (numbers.within_annual_line) {
+    numbers.annual_line_left = sub(kAnnualLine, gross);
+  } else {
+    numbers.annual_line_over = sub(gross, kAnnualLine);
+  }
+
+  numbers.year = year;
+  numbers.law = law_year(year);
+  if (numbers.law != nullptr) {
+    numbers.line_count = numbers.law->line_count;
+    for (std::size_t i = 0; i < numbers.line_count; ++i) {
+      numbers.lines[i] = judge_line(numbers.law->lines[i], gross);
+    }
+  }
+  return numbers;
+}
+
+}  // namespace tbk

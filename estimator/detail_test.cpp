@@ -1,0 +1,187 @@
+#include "estimator/detail.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "estimator/driver.h"
+#include "testkit/memory_console.h"
+
+namespace tbk {
+namespace {
+
+DetailAnswers answers(std::int32_t wage, std::int32_t hours, std::int32_t fare,
+                      std::int32_t every_month) {
+  DetailAnswers a{wage, hours, fare, {}};
+  a.transfers.fill(every_month);
+  return a;
+}
+
+void expect_month(const DetailMonth& m, std::int32_t days, std::int32_t gross, std::int32_t fares,
+                  std::int32_t net, const std::string& what) {
+  EXPECT_TRUE(m.estimated) << what;
+  EXPECT_EQ(m.days, days) << what;
+  EXPECT_EQ(m.gross, gross) << what;
+  EXPECT_EQ(m.fares, fares) << what;
+  EXPECT_EQ(m.net, net) << what;
+}
+
+// 850 yen, 5 hours, a fare of 200 and 100,000 every month: band 23, one day
+// fewer for the fare, so 22 days of 4,250 yen less 400 yen of fares; the
+// gross total is over 1,030,000 although the net total is not.
+TEST(DetailNumbers, TheWorkedExample) {
+  const DetailNumbers d = detail_numbers(answers(850, 5, 200, 100000), 2026);
+  for (const DetailMonth& m : d.months) expect_month(m, 22, 93500, 8800, 84700, "month");
+  EXPECT_TRUE(d.complete);
+  expect_month(d.total, 264, 1122000, 105600, 1016400, "total");
+  EXPECT_FALSE(d.within_annual_line);
+  EXPECT_EQ(d.annual_line_over, 92000);
+  ASSERT_NE(d.law, nullptr);
+  EXPECT_EQ(d.law->reiwa, 8);
+  ASSERT_EQ(d.line_count, 5U);
+  EXPECT_EQ(d.lines[0].line->amount, 1780000);  // own income tax
+  EXPECT_TRUE(d.lines[0].inside);
+  EXPECT_EQ(d.lines[0].room, 658000);
+  EXPECT_EQ(d.lines[3].line->amount, 1300000);  // social insurance, less than
+  EXPECT_EQ(d.lines[3].room, 177999);
+}
+
+// Months of their own: no transfer, bands each side of the fare adjustment,
+// a transfer below one day's pay, and the table cut short at 320,000 yen.
+TEST(DetailNumbers, EachMonthAsTheMonthEstimateCountsIt) {
+  DetailAnswers a = answers(850, 5, 200, 0);
+  a.transfers[1] = 80000;   // band 18: under the adjustment, 18 days
+  a.transfers[2] = 85000;   // band 20: one day fewer, 19
+  a.transfers[3] = 128059;  // band 30: 29
+  const DetailNumbers d = detail_numbers(a, 2026);
+  expect_month(d.months[0], 0, 0, 0, 0, "no transfer");
+  expect_month(d.months[1], 18, 76500, 7200, 69300, "band 18");
+  expect_month(d.months[2], 19, 80750, 7600, 73150, "band 20");
+  expect_month(d.months[3], 29, 123250, 11600, 111650, "band 30");
+  EXPECT_TRUE(d.complete);
+  EXPECT_TRUE(d.within_annual_line);
+  EXPECT_EQ(d.annual_line_left, 1030000 - 76500 - 80750 - 123250);
+
+  // 42,500 is band 10: a fare of 320 counts 9 days, one of 319 all 10.
+  a = answers(850, 5, 320, 0);
+  a.transfers[0] = 42500;
+  expect_month(detail_numbers(a, 2026).months[0], 9, 38250, 5760, 32490, "fare 320");
+  a.fare = 319;
+  expect_month(detail_numbers(a, 2026).months[0], 10, 42500, 6380, 36120, "fare 319");
+
+  // Below one day's pay, and at 31 days' take-home pay: no band.
+  a = answers(850, 5, 200, 0);
+  a.transfers[5] = 3000;
+  a.transfers[6] = 128060;
+  const DetailNumbers stopped = detail_numbers(a, 2026);
+  EXPECT_FALSE(stopped.months[5].estimated);
+  EXPECT_FALSE(stopped.months[6].estimated);
+  EXPECT_FALSE(stopped.complete);
+
+  // 10,000 yen for 8 hours: the fourth day reaches 320,000 and the table
+  // ends at three days (計算できません); one or two days still have a band.
+  a = answers(10000, 8, 0, 0);
+  a.transfers[0] = 80000;
+  a.transfers[1] = 200000;
+  a.transfers[2] = 300000;
+  const DetailNumbers cut = detail_numbers(a, 2026);
+  expect_month(cut.months[0], 1, 80000, 0, 80000, "one day");
+  expect_month(cut.months[1], 2, 160000, 0, 160000, "two days");
+  EXPECT_FALSE(cut.months[2].estimated);
+}
+
+// A 以下 line holds a gross pay equal to it; a 未満 line does not.
+TEST(DetailNumbers, LinesAreJudgedAtTheLineAndOneYenEitherSide) {
+  const LawYear* year = law_year(2026);
+  ASSERT_NE(year, nullptr);
+  const LawLine& at_most = year->lines[0];  // 178万円以下
+  const LawLine& below = year->lines[3];    // 130万円未満
+  ASSERT_EQ(at_most.rule, LineRule::kAtMost);
+  ASSERT_EQ(below.rule, LineRule::kBelow);
+  const struct {
+    const LawLine* line;
+    std::int32_t gross;
+    bool inside;
+    std::int32_t room;
+    std::int32_t excess;
+  } cases[] = {
+      {&at_most, 1779999, true, 1, 0},  {&at_most, 1780000, true, 0, 0},
+      {&at_most, 1780001, false, 0, 1}, {&below, 1299999, true, 0, 0},
+      {&below, 1300000, false, 0, 1},   {&below, 1300001, false, 0, 2},
+  };
+  for (const auto& c : cases) {
+    const DetailLine l = judge_line(*c.line, c.gross);
+    const std::string what = std::to_string(c.line->amount) + " at " + std::to_string(c.gross);
+    EXPECT_EQ(l.line, c.line) << what;
+    EXPECT_EQ(l.inside, c.inside) << what;
+    EXPECT_EQ(l.room, c.room) << what;
+    EXPECT_EQ(l.excess, c.excess) << what;
+  }
+  // The 1,030,000 yen of the totals is judged the same way as 103万円以下.
+  DetailAnswers a = answers(1, 1, 0, 0);
+  a.transfers[0] = 1;  // band 1 of one yen a day: 1 day, gross 1
+  EXPECT_EQ(detail_numbers(a, 2026).annual_line_left, 1029999);
+}
+
+// The lines of each year as the pages state them; a year the table does
+// not hold has none.
+TEST(DetailNumbers, TheLinesOfEachYear) {
+  const struct {
+    std::int32_t year;
+    std::vector<std::int32_t> amounts;
+  } cases[] = {
+      {2020, {1030000, 1030000, 1300000}},
+      {2024, {1030000, 1030000, 1300000}},
+      {2025, {1600000, 1230000, 1500000, 1880000, 1300000, 1500000}},
+      {2026, {1780000, 1360000, 1970000, 1300000, 1500000}},
+      {2027, {1780000, 1360000, 1970000, 1300000, 1500000}},
+  };
+  for (const auto& c : cases) {
+    const LawYear* year = law_year(c.year);
+    ASSERT_NE(year, nullptr) << c.year;
+    EXPECT_EQ(year->reiwa, c.year - 2018);
+    std::vector<std::int32_t> amounts;
+    for (std::size_t i = 0; i < year->line_count; ++i) {
+      const LawLine& l = year->lines[i];
+      amounts.push_back(l.amount);
+      // Social insurance is less than its line and counts the allowance;
+      // the tax lines are at most theirs.
+      EXPECT_EQ(l.counts_commuting_allowance, l.rule == LineRule::kBelow) << c.year;
+      EXPECT_EQ(l.source == Source::kInsurance, l.counts_commuting_allowance) << c.year;
+    }
+    EXPECT_EQ(amounts, c.amounts) << c.year;
+  }
+  for (const std::int32_t unknown : {0, 1999, 2019, 2028, 9999}) {
+    EXPECT_EQ(law_year(unknown), nullptr) << unknown;
+    const DetailNumbers d = detail_numbers(answers(850, 5, 200, 100000), unknown);
+    EXPECT_EQ(d.law, nullptr);
+    EXPECT_EQ(d.line_count, 0U);
+    EXPECT_EQ(d.year, unknown);
+  }
+  EXPECT_EQ(law_year(kLatestLawYear)->year, 2027);
+}
+
+// The 内訳 goes through the run's own output: a full disk in the middle of
+// it is reported as any failed write, naming the statement, and the exit
+// status is that of a stopped run.
+TEST(DetailRun, AFailedWriteInTheDetailIsReported) {
+  std::string input = "850\n5\n200\n";
+  for (int k = 0; k < 12; ++k) input += "100000\n";
+  testkit::MemoryConsole plain(input);
+  ASSERT_EQ(run_program(plain.console), 0);
+  const std::size_t report = plain.out.bytes().size();
+
+  testkit::MemoryConsole full(input);
+  full.out.capacity = report + 300;
+  EXPECT_EQ(run_program(full.console, platform::Encoding::kShiftJis, {true, 2026}), 1);
+  EXPECT_EQ(full.out.bytes().substr(0, report), plain.out.bytes());
+  const std::string diagnostics = full.out.bytes().substr(report) + full.err.bytes();
+  EXPECT_NE(diagnostics.find("*ERR* IO-09 "), std::string::npos) << diagnostics;
+  EXPECT_NE(diagnostics.find("disk full"), std::string::npos) << diagnostics;
+  EXPECT_NE(diagnostics.find("in MAIN PROGRAM at PRINT detail"), std::string::npos) << diagnostics;
+  EXPECT_TRUE(full.out.closed);
+}
+
+}  // namespace
+}  // namespace tbk

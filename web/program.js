@@ -1,0 +1,184 @@
+// The program itself, built to WebAssembly (estimator/web_main.cpp), behind a
+// small interface of whole runs. A run never waits: it is handed every answer
+// given so far and comes back with the exact bytes the console program would
+// write for them, its exit status, where it asked for each answer, where it
+// waits for the next one, and the stop it ended with, if any. The page's
+// checks, its form and its console view all ask this one program.
+//
+//   const program = await loadProgram(createTorubaniku, moduleOptions);
+//   program.run(lines, { interruptAt })  -> Run (below); lines: the typed
+//                                        answers, or the input's own bytes
+//   program.readAnswer(text)             -> { kind: "number", value }
+//                                         | { kind: "none" }
+//                                         | { kind: "stop", stop: NAME }
+//   program.stops                        [{ name, code }], the table of stops
+//   program.detail(read, year)           -> Detail (below): the 内訳 of the
+//                                        answers as the run read them,
+//                                        { wage, hours, fare, transfers: [12] },
+//                                        against the lines of `year`
+//   program.lawYears                     { first, latest }: the years whose
+//                                        lines the program holds
+//
+// Run:
+//   status        the exit status (0, 1, 130)
+//   bytes         standard output, Shift_JIS, as the console program writes it
+//   errorBytes    how many bytes went to standard error (none, normally)
+//   asked         asked[i]: output size when the run asked for lines[i]
+//   reads         reads[i]: which read (from 1) took lines[i]; blank lines
+//                 are passed over, so a read may take several lines
+//   waitingAt     output size when the run asked for a line past the last
+//                 one given (it waits for the next answer), or -1
+//   waitingRead   the read (from 1) that waits then, or 0
+//   stop          null, or { name, code, detail, read, line }: the kind of
+//                 stop, its code ("IO-07"), its detail ("Z(3)", "A"), the read
+//                 it belongs to (from 1: 1 to 3 the wage, the hours and the
+//                 fare, 4 to 15 January to December; 0 for none) and the
+//                 index of the line that read took (-1 for none)
+//
+// Detail (estimator/detail.h, every number whole yen, or days):
+//   complete      every month estimated (false: the run stops with UV-05)
+//   months[12], total: { estimated, days, gross, fares, net }
+//   withinAnnualLine, annualLineLeft, annualLineOver: the gross total
+//                 against 1,030,000 yen
+//   year, held, reiwa   the year compared with, whether the program holds
+//                 its lines, and the same year in 令和
+//   lines: [{ amount, below (未満; else 以下), purpose, purposeText,
+//            countsAllowance, source, sourceText, inside, room, excess }]
+//   sourcesText   the line naming the pages of the year's lines, as of when
+//
+// interruptAt: the interrupt is pending when the run asks for lines[interruptAt]
+// (as when 中断 is pressed while it waits for that line); -1 for none.
+import { encodeShiftJis } from "./sjis.js";
+
+// The reads of the dialogue, in order: the wage, the hours, the fare (the
+// variables A, B, C) and the twelve transfers.
+export const READS = 15;
+const VARIABLE_READS = { A: 1, B: 2, C: 3 };
+
+// The read that the detail of a stop names: "A" to "C", or "Z(K)" for month K.
+export function readOfDetail(detail) {
+  if (Object.prototype.hasOwnProperty.call(VARIABLE_READS, detail)) return VARIABLE_READS[detail];
+  const month = /^Z\((\d+)\)$/.exec(detail);
+  return month ? 3 + Number(month[1]) : 0;
+}
+
+function cString(heap, at) {
+  let end = at;
+  while (heap[end] !== 0) ++end;
+  return String.fromCharCode(...heap.subarray(at, end));
+}
+
+// The read number of each line from the output sizes at which they were
+// asked: each read writes its question first, so a new size is a new read.
+export function readsOf(asked) {
+  const reads = [];
+  let read = 0;
+  asked.forEach((size, i) => {
+    if (i === 0 || size !== asked[i - 1]) ++read;
+    reads.push(read);
+  });
+  return reads;
+}
+
+// The bytes of typed lines, as a terminal hands them over: each in
+// Shift_JIS, ended by a line feed.
+export function inputBytes(lines) {
+  const encoded = lines.map((text) => encodeShiftJis(text));
+  const input = new Uint8Array(encoded.reduce((n, b) => n + b.length + 1, 0));
+  let at = 0;
+  for (const b of encoded) {
+    input.set(b, at);
+    input[at + b.length] = 0x0a;
+    at += b.length + 1;
+  }
+  return input;
+}
+
+export function wrapModule(m) {
+  const stops = Array.from({ length: m._tbk_web_stop_count() }, (_, i) => ({
+    name: cString(m.HEAPU8, m._tbk_web_stop_name(i)),
+    code: cString(m.HEAPU8, m._tbk_web_stop_code(i)),
+  }));
+
+  // Calls `fn(address, size)` with `bytes` copied into the module's memory.
+  function withBytes(bytes, fn) {
+    const at = m._malloc(Math.max(bytes.length, 1));
+    if (at === 0) throw new Error("the program has no memory for the answers");
+    try {
+      m.HEAPU8.set(bytes, at);
+      return fn(at, bytes.length);
+    } finally {
+      m._free(at);
+    }
+  }
+
+  function run(lines, { interruptAt = -1 } = {}) {
+    const input = lines instanceof Uint8Array ? lines : inputBytes(lines);
+    const status = withBytes(input, (p, n) => m._tbk_web_run(p, n, interruptAt));
+    const out = m._tbk_web_output();
+    const bytes = m.HEAPU8.slice(out, out + m._tbk_web_output_size());
+    const asked = Array.from({ length: m._tbk_web_lines_asked() }, (_, i) => m._tbk_web_asked_at(i));
+    const reads = readsOf(asked);
+    const waitingAt = m._tbk_web_waiting_at();
+    const lastRead = reads.length > 0 ? reads[reads.length - 1] : 0;
+    const waitingRead = waitingAt < 0 ? 0 : (asked.length > 0 && asked[asked.length - 1] === waitingAt
+      ? lastRead : lastRead + 1);
+    const kind = m._tbk_web_stop_kind();
+    let stop = null;
+    if (kind >= 0) {
+      const detail = cString(m.HEAPU8, m._tbk_web_stop_detail());
+      // A stop at a read belongs to the line it was reading; a value never
+      // given (UV-05) to the read its detail names.
+      let read = readOfDetail(detail);
+      if (read === 0 && stops[kind].name !== "unset-variable" && stops[kind].name !== "unset-element") {
+        read = waitingAt >= 0 ? waitingRead : lastRead;
+      }
+      const line = reads.lastIndexOf(read);
+      stop = { ...stops[kind], detail, read, line };
+    }
+    return { status, bytes, errorBytes: m._tbk_web_error_size(), asked, reads, waitingAt, waitingRead, stop };
+  }
+
+  function readAnswer(text) {
+    const kind = withBytes(encodeShiftJis(text), (p, n) => m._tbk_web_read_answer(p, n));
+    if (kind === 0) return { kind: "number", value: m._tbk_web_read_value() };
+    if (kind === 1) return { kind: "none" };
+    return { kind: "stop", stop: stops[m._tbk_web_read_stop()].name };
+  }
+
+  const utf8 = new TextDecoder("utf-8");
+  const text = (at) => {
+    let end = at;
+    while (m.HEAPU8[end] !== 0) ++end;
+    return utf8.decode(m.HEAPU8.subarray(at, end));
+  };
+  const month = (v, at) => ({ estimated: v[at] !== 0, days: v[at + 1], gross: v[at + 2], fares: v[at + 3], net: v[at + 4] });
+
+  function detail({ wage, hours, fare, transfers }, year) {
+    const bytes = new Uint8Array(Int32Array.from(transfers).buffer);
+    const count = withBytes(bytes, (p) => m._tbk_web_detail(wage, hours, fare, p, year));
+    const at = m._tbk_web_detail_values() >> 2;
+    const v = m.HEAP32.slice(at, at + count);
+    const months = Array.from({ length: 12 }, (_, k) => month(v, 8 + 5 * k));
+    const lines = Array.from({ length: v[7] }, (_, i) => {
+      const l = 8 + 5 * 13 + 8 * i;
+      return { amount: v[l], below: v[l + 1] !== 0, purpose: v[l + 2], purposeText: text(m._tbk_web_purpose_text(v[l + 2])),
+               countsAllowance: v[l + 3] !== 0, source: v[l + 4], sourceText: text(m._tbk_web_source_text(v[l + 4])),
+               inside: v[l + 5] !== 0, room: v[l + 6], excess: v[l + 7] };
+    });
+    return {
+      complete: v[0] !== 0, withinAnnualLine: v[1] !== 0, annualLineLeft: v[2], annualLineOver: v[3],
+      year: v[4], held: v[5] !== 0, reiwa: v[6], months, total: month(v, 8 + 5 * 12), lines,
+      sourcesText: text(m._tbk_web_sources_text()),
+    };
+  }
+
+  const lawYears = { first: m._tbk_web_first_law_year(), latest: m._tbk_web_latest_law_year() };
+  return { run, readAnswer, stops, detail, lawYears };
+}
+
+// The program from the module's factory (createTorubaniku), with the
+// module's own options (such as wasmBinary under node).
+export async function loadProgram(factory, options = {}) {
+  return wrapModule(await factory(options));
+}
