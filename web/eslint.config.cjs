@@ -21,7 +21,7 @@ module.exports = [
     languageOptions: { globals: { ...globals.browser } },
   },
   {
-    files: ["*.test.js", "test/*.mjs"],
+    files: ["*.test.js", "test/*.mjs", "test/mutation/*.mjs"],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
   {
@@ -37,15 +37,5 @@ module.exports = [
   {
     files: ["test/browser*.js", "test/engines.js", "test/cases/*.js"],
     languageOptions: { globals: { ...globals.browser } },
-  },
-  // The page's logic as plain ES modules, free of the DOM, with their unit
-  // tests under node's own runner (web/test/unit).
-  {
-    files: ["lib/**/*.js"],
-    languageOptions: { sourceType: "module", globals: {} },
-  },
-  {
-    files: ["test/unit/**/*.js", "test/mutation/**/*.mjs"],
-    languageOptions: { sourceType: "module", globals: { ...globals.node } },
   },
 ];

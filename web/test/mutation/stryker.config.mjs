@@ -1,22 +1,26 @@
-// StrykerJS on the page's plain modules: each mutant of web/lib is run
-// against the unit tests of web/test/unit under node's own runner (its TAP
-// output read by Stryker's tap runner). Run from web/ (npm run mutation, in
-// this folder, does so); the report goes to web/build/mutation/.
+// StrykerJS on the page's plain modules (web/*.js but the page's own DOM
+// code, page.js and detail_view.js, which only the browser test reaches):
+// each mutant is run against their unit tests (web/*.test.js) under node's
+// own runner, whose TAP output Stryker's tap runner reads. Run from the top
+// of the repository (npm run mutation, in this folder, does so), after the
+// web and release builds, whose module and program the tests use
+// (TBK_SITE_DIR, TBK_LINUX); the report goes to build/mutation/.
 import os from "node:os";
 
 export default {
+  testRunner: "tap",
+  plugins: ["@stryker-mutator/tap-runner"],
+  mutate: ["web/*.js", "!web/*.test.js", "!web/page.js", "!web/detail_view.js"],
+  tap: { testFiles: ["web/*.test.js"] },
+  coverageAnalysis: "perTest",
   // One worker per core this process may use (taskset narrows it), not per
   // core of the machine: more only wait for each other.
   concurrency: os.availableParallelism(),
-  testRunner: "tap",
-  plugins: ["@stryker-mutator/tap-runner"],
-  mutate: ["lib/**/*.js"],
-  tap: {
-    testFiles: ["test/unit/**/*.test.js"],
-  },
-  coverageAnalysis: "perTest",
-  // Only what the tests need goes into the sandboxes.
-  ignorePatterns: ["/*", "!/lib", "!/test", "/test/*", "!/test/unit"],
+  // Only what the tests read goes into the sandboxes: the modules, their
+  // tests and fixture, and the sample answers.
+  ignorePatterns: ["/*", "!/web", "/web/*", "!/web/*.js", "!/web/package.json", "!/web/test", "/web/test/*",
+                   "!/web/test/program_fixture.mjs", "!/tests", "/tests/*", "!/tests/inputs", "/tests/inputs/*",
+                   "!/tests/inputs/sample_session.in"],
   reporters: ["clear-text", "progress", "json"],
   jsonReporter: { fileName: "build/mutation/mutation.json" },
   tempDirName: "build/stryker-tmp",

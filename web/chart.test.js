@@ -5,7 +5,7 @@ import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import {
   layoutYear, drawYear, describe as describeYear, table, mergeLines, man, yen, niceStep, wrap, spread, textWidth,
-} from "../../lib/chart.js";
+} from "./chart.js";
 
 // A year as the 内訳 gives it: eight months with transfers, four left empty,
 // and the lines of a year with many of them close together.
@@ -629,15 +629,22 @@ describe("the drawn picture", () => {
     const style = elements.find((e) => e.tag === "style").text;
     const used = new Set([...elements.flatMap((e) => Object.values(e.attrs))].flatMap((v) => [...v.matchAll(/var\((--[\w-]+)\)/g)].map((m) => m[1])));
     assert.deepEqual([...used].sort(), ["--tbk-bar", "--tbk-limit", "--tbk-total"]);
-    const [light, dark] = style.split("@media (prefers-color-scheme:dark)");
-    assert.ok(dark, "a rule for a dark device");
-    for (const v of [...used, "--tbk-halo"]) {
-      const [, page] = light.match(new RegExp(`${v}:var\\((--chart-[\\w-]+),#?\\w+\\)`)) || [];
+    const [light, dark] = style.split("@supports (color:light-dark(#000,#fff))");
+    assert.ok(dark, "a rule for a dark scheme, where the engine can tell it");
+    for (const v of used) {
+      // The page's own variable first, then a light colour; where the
+      // engine has light-dark(), the same light colour and a dark one.
+      const [, page, plain] = light.match(new RegExp(`${v}:var\\((--chart-[\\w-]+),(#[0-9a-f]{6})\\)`)) || [];
       assert.ok(page, `${v} is taken from the page's own variable first`);
-      if (v !== "--tbk-halo") assert.match(dark, new RegExp(`${v}:var\\(${page},#\\w+\\)`));
+      const [, darkPage, lightAgain, darkColour] =
+        dark.match(new RegExp(`${v}:var\\((--chart-[\\w-]+),light-dark\\((#[0-9a-f]{6}),(#[0-9a-f]{6})\\)\\)`)) || [];
+      assert.equal(darkPage, page);
+      assert.equal(lightAgain, plain);
+      assert.notEqual(darkColour, plain);
     }
+    assert.match(light, /--tbk-halo:var\(--chart-bg,Canvas\)/);
     // The style sheet reads as rules of declarations.
-    const inner = style.replace(/@media \([a-z-]+:[a-z]+\)\{((?:[^{}]*\{[^{}]*\})*)\}/g, "$1");
+    const inner = style.replace(/@supports \([a-z-]+:[a-z-]+\(#000,#fff\)\)\{((?:[^{}]*\{[^{}]*\})*)\}/g, "$1");
     const rules = [...inner.matchAll(/([^{}]+)\{([^{}]*)\}/g)];
     assert.equal(rules.map((r) => r[0]).join(""), inner, "every rule closed");
     for (const [, , body] of rules) {

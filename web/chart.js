@@ -261,18 +261,23 @@ export function layoutYear(year, { width = 320, em = 16 } = {}) {
 const escape = (s) => String(s).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 const f = (n) => String(Math.round(n * 10) / 10);
 
-// The colours: CSS variables the page may set, with fallbacks for a light
-// and a dark device.
+// The colours: CSS variables the page may set (--chart-bar, --chart-total,
+// --chart-limit, --chart-bg), else colours for a light page, and where the
+// page allows a dark scheme (color-scheme: light dark) and the device is
+// dark, colours for a dark page (light-dark(), where the engine has it). The
+// words are the text's own colour with a halo of the background behind
+// them.
+const COLOURS = { bar: ["#5b8fc7", "#4f86c6"], total: ["#1b4f8a", "#9cc7f5"], limit: ["#b3261e", "#ff8f86"] };
 const STYLE = [
-  ".tbk-chart{--tbk-bar:var(--chart-bar,#5b8fc7);--tbk-total:var(--chart-total,#1b4f8a);",
-  "--tbk-limit:var(--chart-limit,#b3261e);--tbk-halo:var(--chart-bg,Canvas);overflow:visible}",
-  "@media (prefers-color-scheme:dark){.tbk-chart{--tbk-bar:var(--chart-bar,#3f6f9f);",
-  "--tbk-total:var(--chart-total,#9cc7f5);--tbk-limit:var(--chart-limit,#ff8f86)}}",
+  `.tbk-chart{${Object.entries(COLOURS).map(([k, [light]]) => `--tbk-${k}:var(--chart-${k},${light})`).join(";")};`,
+  "--tbk-halo:var(--chart-bg,Canvas)}",
+  "@supports (color:light-dark(#000,#fff)){.tbk-chart{",
+  Object.entries(COLOURS).map(([k, [light, dark]]) => `--tbk-${k}:var(--chart-${k},light-dark(${light},${dark}))`).join(";"),
+  "}}",
   ".tbk-chart text{fill:currentColor;paint-order:stroke;stroke:var(--tbk-halo);stroke-width:3px;",
   "stroke-linejoin:round}",
 ].join("");
 
-// Stryker disable next-line StringLiteral: equivalent, any prefix gives the picture a pair of ids that it references
 export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) {
   const g = layoutYear(year, { width, em });
   const alt = describe(year);
