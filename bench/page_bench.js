@@ -188,7 +188,7 @@ async function benchChange(engineName, origin) {
       return true;
     }, SAMPLE);
     await page.waitFor((r, p) => document.querySelector(r) && document.querySelector(r).textContent !== ""
-      && document.querySelector(p) && document.querySelector(p).querySelector("svg"), RESULT, PICTURE);
+      && document.querySelector(p) !== null && document.querySelector(p).querySelector("svg") !== null, RESULT, PICTURE);
     // The wage from 851 yen up: each value a new result. The first five warm
     // the engine up and are not counted.
     const values = Array.from({ length: changes + 5 }, (_, i) => String(851 + i));

@@ -23,11 +23,12 @@
 const MONTHS = 12;
 
 // Estimated width of a text, in em: a half-width character (ASCII) takes
-// 0.62 em, any other 1 em, about what the phone's own sans-serif font takes
-// (a little more, so that an estimate never makes two labels touch).
+// 0.65 em, any other 1 em: what Noto Sans CJK, a phone's usual Japanese
+// font, takes for digits and kanji (a little more, so that an estimate never
+// makes two labels touch).
 export function textWidth(text) {
   let w = 0;
-  for (const ch of text) w += ch.codePointAt(0) < 0x80 ? 0.62 : 1;
+  for (const ch of text) w += ch.codePointAt(0) < 0x80 ? 0.65 : 1;
   return w;
 }
 
@@ -125,7 +126,9 @@ export function spread(blocks, low, high, gap) {
 
 export function layoutYear(year, { width = 320, em = 16 } = {}) {
   check(year);
-  const lineHeight = 1.25 * em;
+  // A row of words: Noto Sans CJK's line box is 1.45 em (1.16 em above the
+  // baseline, 0.29 em below), and a little more between rows.
+  const lineHeight = 1.5 * em;
   const lines = mergeLines(year.lines);
 
   // The running total after each month, and its lowest and highest points.
@@ -137,7 +140,7 @@ export function layoutYear(year, { width = 320, em = 16 } = {}) {
   const highest = Math.max(...amounts);
 
   // Tall enough for every line's amount beside it, one above another.
-  const top = 0.75 * em;
+  const top = 1 * em;
   const plotHeight = Math.max(12 * em, lines.length * (lineHeight + 0.1 * em) + em);
   const bottom = top + plotHeight;
 
@@ -182,7 +185,7 @@ export function layoutYear(year, { width = 320, em = 16 } = {}) {
 
   // Each amount centred on its line, moved apart where lines are near. No
   // line is below the foot of the scale, so none needs holding up from below.
-  const bottoms = spread(lines.map((l) => ({ want: y(l.amount) + lineHeight / 2, height: lineHeight })), 0,
+  const bottoms = spread(lines.map((l) => ({ want: y(l.amount) + lineHeight / 2, height: lineHeight })), 0.1 * em,
                          Infinity, 0.1 * em);
   const lineMarks = lines.map((l, i) => ({
     amount: l.amount,
@@ -274,7 +277,7 @@ const STYLE = [
   "@supports (color:light-dark(#000,#fff)){.tbk-chart{",
   Object.entries(COLOURS).map(([k, [light, dark]]) => `--tbk-${k}:var(--chart-${k},light-dark(${light},${dark}))`).join(";"),
   "}}",
-  ".tbk-chart text{fill:currentColor;paint-order:stroke;stroke:var(--tbk-halo);stroke-width:3px;",
+  ".tbk-chart{line-height:normal}.tbk-chart text{fill:currentColor;paint-order:stroke;stroke:var(--tbk-halo);stroke-width:3px;",
   "stroke-linejoin:round}",
 ].join("");
 
@@ -315,7 +318,7 @@ export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) 
     out.push(`<path class="limit" data-amount="${l.amount}" d="M${f(g.left)} ${f(l.y)}H${f(g.right)}` +
              `L${f(l.text.x - 0.2 * em)} ${f(mid)}" fill="none" stroke="${colour}" stroke-width="${width}"${dash}/>`);
     out.push(`<text class="limit-label" data-amount="${l.amount}" x="${f(l.text.x)}" ` +
-             `y="${f(mid + 0.35 * em)}">${escape(l.text.text)}</text>`);
+             `y="${f(mid + 0.4 * em)}">${escape(l.text.text)}</text>`);
   }
   const path = g.points.map((p, i) => `${i === 0 ? "M" : "L"}${f(p.x)} ${f(p.y)}`).join("");
   out.push(`<path class="total" d="${path}" fill="none" stroke="var(--tbk-total)" stroke-width="2.5"/>`);
@@ -326,7 +329,7 @@ export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) 
     out.push(`<text class="month" x="${f(m.x)}" y="${f(m.y)}" text-anchor="middle">${m.text}</text>`);
   }
   for (const k of g.key) {
-    const sy = k.y + 0.1 * em;
+    const sy = k.y + 0.15 * em;
     const s = 1.2 * em;
     const mid = sy + s * 0.45;
     if (k.kind === "bar") {
@@ -341,7 +344,7 @@ export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) 
       out.push(`<line class="swatch" data-kind="${k.kind}" x1="${f(k.x)}" x2="${f(k.x + s)}" y1="${f(mid)}" y2="${f(mid)}" ${stroke}/>`);
     }
     k.rows.forEach((row, i) => {
-      out.push(`<text class="key" data-kind="${k.kind}" x="${f(k.x + s + 0.3 * em)}" y="${f(k.y + 0.95 * em + i * 1.25 * em)}">` +
+      out.push(`<text class="key" data-kind="${k.kind}" x="${f(k.x + s + 0.3 * em)}" y="${f(k.y + 1.2 * em + i * 1.5 * em)}">` +
                `${escape(row)}</text>`);
     });
   }

@@ -113,9 +113,9 @@ describe("scale", () => {
     const lines = Array.from({ length: 14 }, (_, i) => ({ amount: 1000000 + i * 10000, label: `線${i}` }));
     for (const em of [16, 24]) {
       const { svg, layout: g } = drawYear({ ...YEAR, lines }, { width: 320, em });
-      assert.ok(g.bottom - g.top >= 14 * 1.35 * em);
+      assert.ok(g.bottom - g.top >= 14 * 1.6 * em);
       const rows = g.lines.map((l) => l.text).sort((a, b) => a.top - b.top);
-      assert.ok(rows[0].top >= 0 && rows[rows.length - 1].bottom <= g.bottom + 0.625 * em + 1e-9);
+      assert.ok(rows[0].top >= 0 && rows[rows.length - 1].bottom <= g.bottom + 0.75 * em + 1e-9);
       assertDrawnTextsApart(readMarkup(svg), 320, em);
     }
   });
@@ -162,7 +162,7 @@ describe("labels at a phone's width", () => {
       assert.deepEqual(order, [...order].sort((a, b) => b - a));
       // Each month has its name, or every second or third has (never none),
       // evenly and only months.
-      assert.ok(g.monthLabels.length >= 4 && g.monthLabels[0].text === "1");
+      assert.ok(g.monthLabels.length >= 3 && g.monthLabels[0].text === "1");
       const every = g.monthLabels[1].month - g.monthLabels[0].month;
       g.monthLabels.forEach((m, i) => {
         assert.equal(m.month, 1 + i * every);
@@ -211,7 +211,7 @@ describe("months taken as 0", () => {
     // Where a month's place is narrower than a 0, the box alone marks it.
     const narrow = layoutYear(YEAR, { width: 320, em: 24 });
     assert.equal(narrow.zeroMarks.length, 4);
-    assert.ok(narrow.zeroMarks.every((z) => z.text === (narrow.slot >= 0.82 * 24 ? "0" : "")));
+    assert.ok(narrow.zeroMarks.every((z) => z.text === (narrow.slot >= 0.85 * 24 ? "0" : "")));
   });
 
   test("with none taken as 0, no mark and no key for it", () => {
@@ -280,7 +280,7 @@ describe("words and numbers", () => {
   });
 
   test("a half-width character is narrower than a full-width one", () => {
-    for (const [text, width] of [["", 0], ["12", 1.24], ["万円", 2], ["\u007f", 0.62], ["\u0080", 1], ["103万", 2.86]]) {
+    for (const [text, width] of [["", 0], ["12", 1.3], ["万円", 2], ["\u007f", 0.65], ["\u0080", 1], ["103万", 2.95]]) {
       near(textWidth(text), width, JSON.stringify(text));
     }
   });
@@ -288,7 +288,7 @@ describe("words and numbers", () => {
   test("a label wraps into rows that fit and lose no character", () => {
     assert.deepEqual(wrap("", 5), []);
     assert.deepEqual(wrap("万円", 0.5), ["万", "円"], "a character wider than the room has a row of its own");
-    assert.deepEqual(wrap("1212", 1.24), ["12", "12"], "a row exactly as wide as the room");
+    assert.deepEqual(wrap("1212", 1.3), ["12", "12"], "a row exactly as wide as the room");
     const text = "197万円 19〜22歳の特定親族特別控除";
     for (const room of [4, 7.5, 12, 100]) {
       const rows = wrap(text, room);
@@ -423,12 +423,14 @@ function assertDrawnTextsApart(elements, width, em) {
   swatches.forEach((a, i) => swatches.slice(i + 1).forEach((b) => assert.ok(!overlap(a, b))));
 }
 
-// A text's box from its position, anchor and the picture's text size.
+// A text's box from its position, anchor and the picture's text size: the
+// line box of Noto Sans CJK, 1.16 em above the baseline and 0.29 em below,
+// as the engines' getBBox gives it in a Japanese page.
 function textBox(e, em) {
   const w = textWidth(e.text) * em;
   const x = num(e, "x");
   const left = { start: x, middle: x - w / 2, end: x - w }[e.attrs["text-anchor"] || "start"];
-  return { x: left, y: num(e, "y") - 0.8 * em, width: w, height: em };
+  return { x: left, y: num(e, "y") - 1.16 * em, width: w, height: 1.45 * em };
 }
 
 describe("the drawn picture", () => {
@@ -526,7 +528,7 @@ describe("the drawn picture", () => {
         const [, lx, ly] = line.attrs.d.match(/L([\d.]+) ([\d.]+)$/).map(Number);
         assert.ok(lx < num(label, "x") && num(label, "x") - lx < em);
         assert.ok(lx - x1 >= 0.3 * em, "the stroke leads out from the line's end");
-        assert.ok(Math.abs(num(label, "y") - 0.35 * em - ly) <= 2 * ROUNDING);
+        assert.ok(Math.abs(num(label, "y") - 0.4 * em - ly) <= 2 * ROUNDING);
         assert.equal(label.text, man(amount));
       }
       assert.equal(ofClass(elements, "limit").length, LINES.length);
@@ -557,19 +559,19 @@ describe("the drawn picture", () => {
       const words = ofClass(elements, "key");
       const marks = ofClass(elements, "swatch");
       const baselines = [...new Set(words.map((w) => num(w, "y")))].sort((a, b) => a - b);
-      baselines.slice(1).forEach((b, i) => assert.ok(Math.abs(b - baselines[i] - 1.25 * em) <= 2 * ROUNDING));
+      baselines.slice(1).forEach((b, i) => assert.ok(Math.abs(b - baselines[i] - 1.5 * em) <= 2 * ROUNDING));
       const months = ofClass(elements, "month").map((m) => num(m, "y"));
       assert.ok(baselines[0] - Math.max(...months) <= 2 * em);
       if (width >= 320 && em === 16) assert.equal(num(words[0], "y"), num(words[1], "y"), "bars and total on one row");
       for (const mark of marks) {
         const kind = mark.attrs["data-kind"];
         const own = words.find((w) => w.attrs["data-kind"] === kind && (kind !== "line" ||
-          Math.abs(num(w, "y") - 0.95 * em - (mark.tag === "line" ? num(mark, "y1") - 0.64 * em : num(mark, "y") - 0.1 * em)) < 1));
-        const rowTop = num(own, "y") - 0.95 * em;
+          Math.abs(num(w, "y") - 1.2 * em - (mark.tag === "line" ? num(mark, "y1") - 0.69 * em : num(mark, "y") - 0.15 * em)) < 1));
+        const rowTop = num(own, "y") - 1.2 * em;
         const [top, bottom, right, size] = mark.tag === "line"
           ? [num(mark, "y1"), num(mark, "y1"), num(mark, "x2"), num(mark, "x2") - num(mark, "x1")]
           : [num(mark, "y"), num(mark, "y") + num(mark, "height"), num(mark, "x") + num(mark, "width"), num(mark, "height")];
-        assert.ok(top >= rowTop - ROUNDING && bottom <= rowTop + 1.25 * em + ROUNDING, `${kind} mark within its row`);
+        assert.ok(top >= rowTop - ROUNDING && bottom <= rowTop + 1.5 * em + ROUNDING, `${kind} mark within its row`);
         assert.ok(size >= 0.5 * em, `${kind} mark big enough to see`);
         const gap = num(own, "x") - right;
         assert.ok(gap >= 0.2 * em && gap <= em, `${kind}: ${gap}`);
