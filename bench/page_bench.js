@@ -116,8 +116,11 @@ const summary = (xs) => ({ median: median(xs), max: Math.max(...xs), runs: xs.le
 const ms = (x) => `${x.toFixed(1)} ms`;
 
 // In the page: for each value, puts it in the field as one input event and
-// times how long until the result and the picture have both changed, and
-// until the next frame has been drawn after that.
+// times how long until the result and the picture have both changed, until
+// the engine has laid them out (a forced layout), and until the frame after
+// that has begun. Each change comes at a random moment of the frame (as a
+// key press does), so that the last figure is the wait a user sees, a frame
+// being 16.7 ms at 60 Hz.
 async function timeChanges(field, result, picture, values) {
   const input = document.querySelector(field);
   const seen = () => {
@@ -132,6 +135,7 @@ async function timeChanges(field, result, picture, values) {
   }));
   const out = [];
   for (const value of values) {
+    await new Promise((resolve) => setTimeout(resolve, Math.random() * 17));
     const before = document.querySelector(result).textContent;
     const beforePicture = document.querySelector(picture) ? document.querySelector(picture).innerHTML : "";
     const was = seen();
@@ -161,8 +165,11 @@ async function timeChanges(field, result, picture, values) {
       }, 5000);
     });
     const changed = performance.now() - t0;
+    void document.querySelector(picture).getBoundingClientRect().height;
+    void document.querySelector(result).offsetHeight;
+    const laidOut = performance.now() - t0;
     await drawn();
-    out.push({ changed, drawn: performance.now() - t0 });
+    out.push({ changed, laidOut, drawn: performance.now() - t0 });
   }
   return out;
 }
@@ -194,7 +201,8 @@ async function benchChange(engineName, origin) {
     const values = Array.from({ length: changes + 5 }, (_, i) => String(851 + i));
     const times = (await page.evaluate(timeChanges, FIELD, RESULT, PICTURE, values)).slice(5);
     await page.close();
-    return { changed: summary(times.map((t) => t.changed)), drawn: summary(times.map((t) => t.drawn)) };
+    return { changed: summary(times.map((t) => t.changed)), laidOut: summary(times.map((t) => t.laidOut)),
+             drawn: summary(times.map((t) => t.drawn)) };
   } finally {
     await engine.close();
   }
@@ -281,7 +289,8 @@ async function main() {
       results.change[name] = await benchChange(name, origin);
       const c = results.change[name];
       console.log(`${name}: a change to the result and the picture: median ${ms(c.changed.median)}, max ${ms(c.changed.max)}; ` +
-                  `to the next frame drawn: median ${ms(c.drawn.median)}, max ${ms(c.drawn.max)} (${c.changed.runs} changes)`);
+                  `laid out: median ${ms(c.laidOut.median)}, max ${ms(c.laidOut.max)}; ` +
+                  `to the next frame: median ${ms(c.drawn.median)}, max ${ms(c.drawn.max)} (${c.changed.runs} changes)`);
     }
     if (engines.includes("chromium") && loads > 0) {
       const f = (results.firstField = await benchFirstField(origin));

@@ -1,5 +1,6 @@
 // StrykerJS on the page's plain modules (web/*.js but the page's own DOM
-// code, page.js and detail_view.js, which only the browser test reaches):
+// code, page.js and detail_view.js, which only the browser test reaches,
+// and the service worker, sw.js):
 // each mutant is run against their unit tests (web/*.test.js) under node's
 // own runner, whose TAP output Stryker's tap runner reads. Run from the top
 // of the repository (npm run mutation, in this folder, does so), after the
@@ -10,7 +11,7 @@ import os from "node:os";
 export default {
   testRunner: "tap",
   plugins: ["@stryker-mutator/tap-runner"],
-  mutate: ["web/*.js", "!web/*.test.js", "!web/page.js", "!web/detail_view.js"],
+  mutate: ["web/*.js", "!web/*.test.js", "!web/page.js", "!web/detail_view.js", "!web/sw.js", "!web/eslint.config.cjs"],
   tap: { testFiles: ["web/*.test.js"] },
   coverageAnalysis: "perTest",
   // One worker per core this process may use (taskset narrows it), not per
