@@ -281,6 +281,7 @@ const STYLE = [
   "stroke-linejoin:round}",
 ].join("");
 
+// Stryker disable next-line StringLiteral: equivalent, any prefix gives the picture a pair of ids that it references
 export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) {
   const g = layoutYear(year, { width, em });
   const alt = describe(year);

@@ -31,6 +31,14 @@ test("each kind of answer gets its own words and, where it is plain, what to typ
     ["-5", "ok", -5, /^$/, null],
     ["0850", "ok", 850, /^$/, null],
     ["850\t", "ok", 850, /^$/, null],
+    [" 850円 ", "stop", null, /「850」と記入/, "850"],
+    ["00850円", "stop", null, /「00850」と記入/, "00850"],
+    ["1,234,567", "stop", null, /「1234567」と記入/, "1234567"],
+    // Offered only where digits alone, or thousands, are all there is.
+    ["-1,200", "stop", null, /「,」で区切る/, null],
+    ["-5円", "stop", null, /数として読めません/, null],
+    ["円850", "stop", null, /数として読めません/, null],
+    ["1,2345", "differs", 1, /1 でよければ「1」と/, null],
     [",", "none", null, /^この答えには数がありません.*このままでは、計算でこの数を使うところで止まります。$/, null],
   ];
   for (const [text, state, value, words, suggestion] of table) {

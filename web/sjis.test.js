@@ -49,6 +49,7 @@ test("the edges: the first and last lead and trail bytes, kana, ASCII, and what 
     ["\u0080", [0x3f]],         // no bytes: "?"
     ["\u{1f600}", [0x3f]],
     ["é", [0x3f]],
+    ["\ufffd", [0x3f]],        // what the decoder gives for bytes it cannot read
     ["円８５０", [0x89, 0x7e, 0x82, 0x57, 0x82, 0x54, 0x82, 0x4f]],
   ];
   for (const [text, bytes] of cases) assert.deepEqual(bytesOf(text), bytes, JSON.stringify(text));

@@ -12,7 +12,7 @@ function memory(text) {
 
 test("an entry of another shape is neither read nor overwritten", () => {
   for (const text of ["null", "5", '"x"', "[]", '{"years":null}', '{"years":5}', '{"declined":[]}',
-                      '{"years":{"2026":"850"}}', '{"years":{"2026":[850]}}', '{"years":{"2026":["850"],"2027":[null]}}']) {
+                      '{"years":{"2026":"850"}}', '{"years":{"2026":[850]}}', '{"years":{"2026":["850",5]}}', '{"years":{"2026":["850"],"2027":[null]}}']) {
     const storage = memory(text);
     const store = openStore(storage);
     assert.equal(store.load().ok, false, text);
@@ -37,6 +37,15 @@ test("a full storage in each browser's words is 'full'; any other refusal 'unava
   assert.deepEqual(openStore(null).erase(), { ok: false, reason: "unavailable" });
   const thrown = { getItem: () => { throw null; } };
   assert.deepEqual(openStore(thrown).load(), { ok: false, reason: "unavailable" }, "a thrown value with no name");
+});
+
+test("the entry's name stays, or the answers a phone keeps would be lost at the next version", () => {
+  assert.equal(STORAGE_KEY, "torubaniku-answers");
+});
+
+test("the latest of many years kept is shown", () => {
+  const years = Object.fromEntries([2026, 2023, 2025, 2024].map((y) => [y, []]));
+  assert.deepEqual(yearToShow({ years, declined: [] }, 2027), { year: 2026, ask: true });
 });
 
 test("a year declined is kept once, beside the answers", () => {
