@@ -156,7 +156,15 @@ export function setUpConsole(program, el, hooks) {
       }
     }
     hinted = null;
-    send(text);
+    const kept = { sent, pendingAfter };
+    try {
+      send(text);
+    } catch {
+      // The program's memory is fixed: an answer of megabytes does not fit.
+      ({ sent, pendingAfter } = kept);
+      el.answer.value = text;
+      el.hint.textContent = "答えが長すぎて送れません。短くして下さい。";
+    }
   });
   el.answer.addEventListener("input", () => {
     hinted = null;

@@ -57,7 +57,7 @@ function buildFields() {
     box.className = i < 3 ? "field" : "field month";
     const id = `a${i + 1}`;
     box.innerHTML = `<label for="${id}"></label><input id="${id}" type="text" inputmode="numeric" ` +
-      `enterkeyhint="${i < 14 ? "next" : "done"}" spellcheck="false" autocapitalize="off" ` +
+      `enterkeyhint="${i < 14 ? "next" : "done"}" maxlength="256" spellcheck="false" autocapitalize="off" ` +
       `aria-describedby="${id}-check"><p id="${id}-check" class="check" aria-live="polite"></p>`;
     box.querySelector("label").textContent = label;
     (i < 3 ? $("basics") : $("months")).appendChild(box);

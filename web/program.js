@@ -139,8 +139,11 @@ export function wrapModule(m) {
     return { status, bytes, errorBytes: m._tbk_web_error_size(), asked, reads, waitingAt, waitingRead, stop };
   }
 
+  // The reader keeps the first 256 bytes of a line; the entry copies the
+  // line, so a very long one is cut first, far past what the reader keeps.
+  const ANSWER_LIMIT = 1 << 16;
   function readAnswer(text) {
-    const kind = withBytes(encodeShiftJis(text), (p, n) => m._tbk_web_read_answer(p, n));
+    const kind = withBytes(encodeShiftJis(text).subarray(0, ANSWER_LIMIT), (p, n) => m._tbk_web_read_answer(p, n));
     if (kind === 0) return { kind: "number", value: m._tbk_web_read_value() };
     if (kind === 1) return { kind: "none" };
     return { kind: "stop", stop: stops[m._tbk_web_read_stop()].name };

@@ -81,3 +81,13 @@ test("the 内訳's numbers: the report's month lines and total, and each line of
   assert.deepEqual([outside.held, outside.lines.length, outside.sourcesText], [false, 0, ""]);
   assert.equal(program.detail({ ...read, transfers: [3000, ...read.transfers.slice(1)] }, 2027).complete, false);
 });
+
+test("answers too large for the program's fixed memory throw, and the next run is whole", () => {
+  assert.throws(() => program.run(["1".repeat(4 << 20)]), /no memory/);
+  assert.equal(program.run(SAMPLE).status, 0);
+});
+
+test("a very long answer is read as the program reads it: its first 256 bytes", () => {
+  assert.deepEqual(program.readAnswer(" ".repeat(200000) + "850"), program.readAnswer(" ".repeat(300) + "850"));
+  assert.deepEqual(program.readAnswer("850" + " ".repeat(200000) + "x"), { kind: "number", value: 850 });
+});

@@ -251,23 +251,27 @@ const helpers = {
       && (window.torubaniku.reads >= k || window.torubaniku.exitStatus !== null), n);
   },
 
-  // Types `text` into the field as a user would and presses 送信, then waits
-  // for the next read (or the end). Text with control characters, or very
-  // long, is pasted instead.
+  // Types `text` into the field as a user would and presses Enter, then
+  // waits for the next read (or the end). Text with control characters, or
+  // very long, is pasted instead.
   async answer(page, text) {
     const before = await page.evaluate(() => window.torubaniku.reads);
     // eslint-disable-next-line no-control-regex
     if (text.length > 200 || /[\u0000-\u001f]/.test(text)) await page.fill("#answer", text);
     else await page.type("#answer", text);
-    await page.click("#send");
-    // An answer with 円, a comma, a point or full-width digits first gets the
-    // page's word under the field; a second 送信 sends it unchanged.
+    // Enter in the field, as at a console (送信 is the same).
+    await page.press("#answer", "Enter");
+    // An answer that would stop the run or be read as another number first
+    // gets the page's words under the field; a second Enter sends it
+    // unchanged.
     const first = await page.waitFor((k) => {
       if (window.torubaniku.reads > k || window.torubaniku.exitStatus !== null) return "sent";
       return document.getElementById("hint").textContent !== "" ? "hint" : null;
     }, before);
-    if (first === "hint") await page.click("#send");
-    await helpers.waitForRead(page, before + 1);
+    if (first === "hint") {
+      await page.press("#answer", "Enter");
+      await helpers.waitForRead(page, before + 1);
+    }
   },
 
   async finished(page) {

@@ -33,7 +33,7 @@ const fieldState = (page, n) => page.evaluate((i) => {
   const check = document.getElementById(`a${i}-check`);
   const box = check.getBoundingClientRect();
   return { text: check.textContent, state: check.className, invalid: document.getElementById(`a${i}`).getAttribute("aria-invalid"),
-           onScreen: box.height > 0 && box.top >= 0 && box.bottom <= window.innerHeight };
+           onScreen: box.height > 0 && box.top >= 0 && box.bottom <= window.innerHeight + 1 };
 }, n);
 
 // The Linux build's report for the answers: its lines after the last

@@ -156,9 +156,11 @@ module.exports = [
           const hint = document.getElementById("hint");
           const box = hint.getBoundingClientRect();
           return { text: hint.textContent, below: box.top >= document.getElementById("answer").getBoundingClientRect().bottom,
-                   visible: box.height > 0, answers: document.querySelectorAll("#screen .answer").length };
+                   visible: box.height > 0, onScreen: box.top >= 0 && box.bottom <= window.innerHeight + 1,
+                   answers: document.querySelectorAll("#screen .answer").length };
         });
-        expect(shown.text.includes(h.word) && shown.visible && shown.below, `${h.typed}: the word ${JSON.stringify(shown)}`);
+        expect(shown.text.includes(h.word) && shown.visible && shown.below && shown.onScreen,
+               `${h.typed}: the word ${JSON.stringify(shown)}`);
         expectEqual(shown.answers, 0, `${h.typed}: sent at the first 送信`);
         expectEqual(await field(page), h.typed, `${h.typed}: the field`);
 
