@@ -65,8 +65,38 @@ test("every number of the 内訳 the page lays out is the console program's", ()
       assert.deepEqual(d.lines.map((l) => ({ purposeText: l.purposeText, amount: l.amount, below: l.below, inside: l.inside,
                                             distance: l.inside ? l.room : l.excess })), want.lines, what);
       assert.ok(d.lines.every((l) => (l.inside ? l.excess === 0 : l.room === 0)), what);
-      assert.equal(d.lines.some((l) => l.countsAllowance), want.lines.some((l) => l.purposeText.endsWith("※")), what);
+      // Each line: the allowance note where it counts, its source, and one
+      // purpose a line.
+      for (const l of d.lines) {
+        assert.equal(l.countsAllowance, l.purposeText.endsWith("※"), `${what} ${l.purposeText}`);
+        assert.match(l.sourceText, l.countsAllowance ? /^日本年金機構$/ : /^国税庁タックスアンサーNo\.\d{4}/, what);
+        assert.ok(d.sourcesText.includes(l.countsAllowance ? "日本年金機構" : l.sourceText.match(/No\.(\d{4})/)[1]), what);
+      }
+      assert.equal(new Set(d.lines.map((l) => l.purpose)).size, d.lines.length, what);
+      assert.equal(new Set(d.lines.map((l) => `${l.source} ${l.sourceText}`)).size,
+                   new Set(d.lines.map((l) => l.sourceText)).size, what);
       assert.equal(d.sourcesText, want.sources, what);
     }
   }
+});
+
+test("a month the run cannot estimate is marked so, and the 内訳 is not complete", () => {
+  const transfers = SAMPLE.slice(3).map(Number);
+  transfers[2] = 3000;
+  const d = program.detail({ wage: 850, hours: 5, fare: 200, transfers }, 2027);
+  assert.equal(d.complete, false);
+  assert.deepEqual(d.months.map((m, k) => (m.estimated ? null : k + 1)).filter(Boolean), [3]);
+});
+
+test("the purposes mean the same in every year", () => {
+  const read = { wage: 850, hours: 5, fare: 200, transfers: SAMPLE.slice(3).map(Number) };
+  const seen = new Map();
+  for (let year = program.lawYears.first; year <= program.lawYears.latest; ++year) {
+    for (const l of program.detail(read, year).lines) {
+      const text = l.purposeText.replace(/\(10月から\)/, "");
+      if (!seen.has(l.purpose)) seen.set(l.purpose, new Set());
+      seen.get(l.purpose).add(text);
+    }
+  }
+  for (const [purpose, texts] of seen) assert.equal(texts.size, 1, `${purpose}: ${[...texts]}`);
 });
