@@ -19,3 +19,10 @@ test("after 中断, only the answers the run asked for go in again", () => {
   // The screen shows the answers the run read, none after its stop.
   assert.deepEqual(screenLines(run, sent).filter((l) => l.answer).map((l) => l.text), ["850", "5"]);
 });
+
+test("a blank answer at the question the run still waits at is shown after it", () => {
+  const sent = ["850", ""];
+  const lines = screenLines(program.run(sent), sent);
+  assert.deepEqual(lines.slice(-2).map((l) => l.answer), [false, true]);
+  assert.equal(lines[lines.length - 1].text, "");
+});

@@ -27,3 +27,8 @@ test("many runs of long answers leave the module's memory free for the next", ()
   for (let i = 0; i < 300; ++i) program.run([long, "5"]);
   assert.equal(program.run(["850", "5", "200"]).waitingRead, 4);
 });
+
+test("a run that ended waits at no read", () => {
+  const run = program.run(["850", "5", "200", ...new Array(12).fill("100000")]);
+  assert.deepEqual([run.waitingAt, run.waitingRead, run.status], [-1, 0, 0]);
+});
