@@ -4,7 +4,7 @@
 // on screen, following a change of answer, and nothing that axe-core finds.
 "use strict";
 const path = require("path");
-const axeSource = require("axe-core").source;
+const { violations } = require("./a11y.js");
 
 // What the page shows: the 内訳's gross column and lines, and the picture's
 // parts as laid out (their boxes from getBBox, in the picture's own px).
@@ -78,15 +78,6 @@ function expectPictureMatches(s, { expect, expectEqual }, what) {
   });
   expect(s.onPage.left >= 0 && s.onPage.right <= s.viewport && !s.sideways, `${what}: the picture fits the screen's width`);
   expectEqual(s.table.filter((row) => /^\d+月/.test(row)).length, 12, `${what}: the table's months`);
-}
-
-async function violations(page) {
-  await page.evaluate((source) => {
-    if (!window.axe) (0, eval)(source);
-    return true;
-  }, axeSource);
-  return page.evaluate(() => window.axe.run(document, { resultTypes: ["violations"] }).then(
-    (r) => r.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(" ")) }))));
 }
 
 module.exports = [
