@@ -13,7 +13,12 @@
 // Each figure is a median and a maximum over the runs.
 //
 // usage: node bench/page_bench.js [SITE_DIR] [--engines=chromium,firefox,webkit]
-//          [--changes=N] [--loads=N] [--json=FILE]
+//          [--changes=N] [--loads=N] [--json=FILE] [--field=SELECTOR --check=SELECTOR]
+// --changes=0 leaves the change out; --field and --check name another
+// page's first field and the element of its check (--check= for none), to
+// measure an older page's first field against this one in the same run;
+// --prompt reports too when the page's console showed its first question
+// (window.torubaniku.firstPromptMs), as the page before the form did.
 // SITE_DIR defaults to build/web/web/site (cmake --preset web && cmake
 // --build --preset web). The drivers come from web/test (cd web/test && npm
 // ci, with PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
@@ -38,6 +43,7 @@ const engines = option("engines", ENGINES.join(",")).split(",");
 const changes = Number(option("changes", "40"));
 const loads = Number(option("loads", "5"));
 const jsonFile = option("json", null);
+const prompt = args.includes("--prompt");
 if (!fs.existsSync(path.join(siteDir, "index.html"))) {
   console.error(`page_bench: no site in ${siteDir} (build it: cmake --preset web && cmake --build --preset web)`);
   process.exit(2);
@@ -45,8 +51,8 @@ if (!fs.existsSync(path.join(siteDir, "index.html"))) {
 
 // What the page is made of, for the measures: the first field, the result
 // and the picture.
-const FIELD = "#a1";
-const FIELD_CHECK = "#a1-check";
+const FIELD = option("field", "#a1");
+const FIELD_CHECK = option("check", "#a1-check");
 const RESULT = "#report";
 const PICTURE = "#chart";
 // The answers of the README's sample session.
@@ -224,7 +230,8 @@ function watchFirstField(field, check) {
           .map((e) => ({ name: e.name, encoded: e.encodedBodySize, decoded: e.decodedBodySize }));
       }
     }
-    const words = document.querySelector(check);
+    const words = check === "" ? null : document.querySelector(check);
+    if (check === "" && window.__firstField !== undefined) window.__checkShown = window.__firstField;
     if (window.__checkShown === undefined && window.__typed !== undefined && words && words.textContent.trim() !== "") {
       window.__checkShown = performance.now();
     }
@@ -258,9 +265,17 @@ async function benchFirstField(origin) {
       });
       await page.type(FIELD, "abc");
       const kept = await page.$eval(FIELD, (e) => e.value);
+      if (FIELD_CHECK === "") await page.evaluate(() => {
+        window.__checkShown = window.__firstField;
+      });
       await page.waitForFunction(() => window.__checkShown !== undefined, null, { timeout: 60000, polling: 50 });
+      if (prompt) {
+        await page.waitForFunction(() => window.torubaniku && window.torubaniku.firstPromptMs, null,
+                                   { timeout: 60000, polling: 50 });
+      }
       const got = await page.evaluate(() => ({ field: window.__firstField, typed: window.__typed,
-                                               check: window.__checkShown, arrived: window.__arrived }));
+                                               check: window.__checkShown, arrived: window.__arrived,
+                                               prompt: window.torubaniku ? window.torubaniku.firstPromptMs : null }));
       runs.push({ ...got, kept });
       await context.close();
     }
@@ -272,6 +287,7 @@ async function benchFirstField(origin) {
     field: summary(runs.map((r) => r.field)),
     check: summary(runs.map((r) => r.check)),
     typingKept: runs.every((r) => r.kept === "abc"),
+    prompt: prompt ? summary(runs.map((r) => r.prompt)) : null,
     bytesBefore: {
       compressed: arrived.reduce((n, e) => n + e.encoded, 0),
       plain: arrived.reduce((n, e) => n + e.decoded, 0),
@@ -285,7 +301,7 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}`;
   const results = { site: siteBytes(), change: {}, firstField: null };
   try {
-    for (const name of engines) {
+    for (const name of changes > 0 ? engines : []) {
       results.change[name] = await benchChange(name, origin);
       const c = results.change[name];
       console.log(`${name}: a change to the result and the picture: median ${ms(c.changed.median)}, max ${ms(c.changed.max)}; ` +
@@ -297,6 +313,7 @@ async function main() {
       console.log(`chromium, CPU 4x slower, 400 kbit/s, 400 ms: first field ready median ${ms(f.field.median)}, ` +
                   `max ${ms(f.field.max)}; its check answers "abc" typed then at median ${ms(f.check.median)}, ` +
                   `max ${ms(f.check.max)} (${f.field.runs} loads; typing kept: ${f.typingKept})`);
+      if (f.prompt) console.log(`first question in the console: median ${ms(f.prompt.median)}, max ${ms(f.prompt.max)}`);
       console.log(`bytes before the first field: ${f.bytesBefore.compressed} compressed, ${f.bytesBefore.plain} not ` +
                   `(${f.bytesBefore.files.join(", ")})`);
     }
