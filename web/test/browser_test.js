@@ -18,7 +18,8 @@
 //     sizes: [[w, h], ...]         (optional: default [[390, 844], [320, 568]])
 //     fresh: true                  (optional: in WebKit, a session of its own)
 //     alone: true                  (optional: runs after the others, while no
-//                                   other engine runs: for timings) }
+//                                   other case runs: for timings, and for a
+//                                   case that stops the server) }
 // Each run gets a new Page (see engines.js) of that size, not yet navigated
 // (helpers.open loads the site), and closes it afterwards. A run fails by
 // throwing; it has 180 s (node:test's timeout).
@@ -235,6 +236,17 @@ const helpers = {
     }
   },
 
+  // Puts the answers into the form's fields at once, each as a paste (for
+  // many sets of answers; typeAnswers types them).
+  fillAnswers: (page, answers) => page.evaluate((list) => {
+    list.forEach((text, i) => {
+      const field = document.getElementById(`a${i + 1}`);
+      field.value = text;
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    return true;
+  }, answers),
+
   // The form's report lines, as shown.
   formReport: (page) => page.evaluate(() => Array.from(document.querySelectorAll("#report .line"), (e) => e.textContent)),
 
@@ -272,6 +284,19 @@ const helpers = {
       await page.press("#answer", "Enter");
       await helpers.waitForRead(page, before + 1);
     }
+  },
+
+  // Types plain answers (digits only, which get no words under the field)
+  // into the console view one after another, each ended by Enter, then
+  // waits once for the read after the last (or the end).
+  async sendAll(page, answers) {
+    const before = await page.evaluate(() => window.torubaniku.reads);
+    for (const a of answers) {
+      if (!/^[0-9]+$/.test(a)) throw new Error(`sendAll takes plain answers only, not ${a}`);
+      await page.type("#answer", a);
+      await page.press("#answer", "Enter");
+    }
+    await helpers.waitForRead(page, before + answers.length);
   },
 
   async finished(page) {
@@ -400,9 +425,13 @@ function engineCases(name, which) {
 // The engines side by side, as most of a case is waiting for a browser; then
 // the timed cases (alone: true) one engine at a time, so that what they
 // report is not slowed by the others.
+// Chromium and Firefox run two cases at a time, each page in a context of
+// its own; WebKit's pages are windows of one WebDriver session, which takes
+// one command at a time, so its cases run one after another.
+const CASES_AT_ONCE = { chromium: 2, firefox: 2, webkit: 1 };
 describe("browser test", { concurrency: serial ? 1 : engines.length }, () => {
   for (const name of engines) {
-    describe(name, { concurrency: 1 }, () => {
+    describe(name, { concurrency: serial ? 1 : CASES_AT_ONCE[name] }, () => {
       before(async () => {
         started[name] = await startEngine(name);
       }, { timeout: 60000 });

@@ -319,7 +319,18 @@ class FirefoxPage extends BasePage {
     self.engine = "firefox";
     self.origin = origin;
     self.context = await browser.createBrowserContext();
-    self.page = await self.context.newPage();
+    // With two cases at a time, Firefox may refuse a new tab while another
+    // case's context closes ("no such frame", its window discarded): the
+    // same request again gets one.
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        self.page = await self.context.newPage();
+        break;
+      } catch (e) {
+        if (attempt === 3 || !/no such frame|DiscardedBrowsingContext/.test(String(e))) throw e;
+        await sleep(100);
+      }
+    }
     self.pageErrors = [];
     self.page.on("pageerror", (e) => self.pageErrors.push(String(e)));
     self.page.on("console", (m) => {

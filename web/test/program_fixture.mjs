@@ -10,7 +10,6 @@ import { fileURLToPath } from "node:url";
 import { loadProgram } from "../program.js";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-// Resolved here: require() would take a relative path from this folder.
 const siteDir = path.resolve(process.env.TBK_SITE_DIR || path.join(root, "build/web/web/site"));
 const linuxBinary = path.resolve(process.env.TBK_LINUX || path.join(root, "build/release/torubaniku"));
 

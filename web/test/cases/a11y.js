@@ -27,7 +27,7 @@ module.exports = [
       expectEqual(await helpers.finished(page), 1, "exit status");
       expectEqual(await violations(page), [], "after a stop");
       await helpers.restart(page);
-      for (const a of SAMPLE) await helpers.answer(page, a);
+      await helpers.sendAll(page, SAMPLE);
       expectEqual(await helpers.finished(page), 0, "exit status");
       expectEqual(await violations(page), [], "after the report");
     },
@@ -39,7 +39,7 @@ module.exports = [
       expectEqual(await violations(page), [], "at the start");
       await helpers.typeAnswers(page, ["8.5"]);
       expectEqual(await violations(page), [], "with a stop at the wage");
-      await helpers.typeAnswers(page, SAMPLE);
+      await helpers.fillAnswers(page, SAMPLE);
       await page.waitFor(() => !document.getElementById("detail").hidden);
       await page.evaluate(() => {
         document.getElementById("about").open = true;
@@ -115,7 +115,7 @@ module.exports = [
       expectEqual((await helpers.screenLines(page)).filter((l) => l.answer).length, 2, "answers kept");
       await helpers.restart(page);
       expectEqual(await activeId(page), "answer", "focus in a new run");
-      for (const a of SAMPLE) await helpers.answer(page, a);
+      await helpers.sendAll(page, SAMPLE);
       expectEqual(await helpers.finished(page), 0, "exit status");
       expectEqual(await activeId(page), "screen", "focus after the report");
       expect(await page.evaluate(() => document.getElementById("replay").hidden), "replay offered after the report");
@@ -126,7 +126,7 @@ module.exports = [
     sizes: [[390, 844], [1280, 800]],
     async run(page, { helpers, SAMPLE, width, expect, expectEqual }) {
       await helpers.open(page);
-      for (const a of SAMPLE) await helpers.answer(page, a);
+      await helpers.sendAll(page, SAMPLE);
       expectEqual(await helpers.finished(page), 0, "exit status");
       await page.evaluate(() => document.fonts.ready.then(() => true));
       const sizes = [];

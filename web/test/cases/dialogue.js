@@ -38,7 +38,7 @@ module.exports = [
       const { linesOf } = helpers;
       const expected = linux(helpers.answersInput(SAMPLE));
       await helpers.open(page);
-      for (const a of SAMPLE) await helpers.answer(page, a);
+      await helpers.sendAll(page, SAMPLE);
       expectEqual(await helpers.finished(page), expected.status, "exit status");
       expectEqual(await helpers.programLines(page), linesOf(expected.bytes), "lines");
       // Each answer right after its prompt: the wage prompt is the third
@@ -152,7 +152,7 @@ module.exports = [
       await helpers.restart(page);
       expectEqual(await helpers.programLines(page), linesOf(linux("").bytes).slice(0, 3), "a fresh start");
       expectEqual((await helpers.screenLines(page)).length, 3, "screen cleared");
-      for (const a of SAMPLE) await helpers.answer(page, a);
+      await helpers.sendAll(page, SAMPLE);
       expectEqual(await helpers.finished(page), 0, "exit status");
       expectEqual(await helpers.programLines(page), linesOf(linux(helpers.answersInput(SAMPLE)).bytes),
                   "second run");

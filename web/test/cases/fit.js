@@ -36,7 +36,7 @@ module.exports = [
     sizes: PHONES,
     async run(page, { helpers, SAMPLE, width, expect, expectEqual }) {
       await helpers.openForm(page);
-      await helpers.typeAnswers(page, SAMPLE);
+      await helpers.fillAnswers(page, SAMPLE);
       await page.waitFor(() => !document.getElementById("detail").hidden);
       await page.evaluate(() => document.fonts.ready.then(() => true));
       const sizes = [];

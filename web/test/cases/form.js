@@ -96,7 +96,7 @@ module.exports = [
       expect(use.length >= 10, `only ${use.length} files`);
       await helpers.openForm(page);
       for (const { name, answers } of use) {
-        for (let i = 0; i < 15; ++i) await page.fill(`#a${i + 1}`, answers[i]);
+        await helpers.fillAnswers(page, answers);
         const want = linux(helpers.answersInput(answers));
         const lines = helpers.linesOf(want.bytes);
         const stopAt = lines.findIndex((l) => l.startsWith("*ERR* "));
@@ -129,7 +129,7 @@ module.exports = [
       const table = [
         { field: 1, typed: "8.5", state: "check stop", word: "小数点" },
         { field: 1, typed: "1,200", state: "check stop", word: "「1200」と記入" },
-        { field: 2, typed: "T", state: "check stop", word: "" },
+        { field: 2, typed: "T", state: "check stop", word: "文字や記号で始まって" },
         { field: 3, typed: "850円", state: "check stop", word: "「850」と記入" },
         { field: 6, typed: "99999999999", state: "check stop", word: "桁が多すぎ" },
         { field: 1, typed: ",", state: "check stop", word: "数がありません", stops: "A" },

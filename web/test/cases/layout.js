@@ -6,7 +6,7 @@ const path = require("path");
 // The report of the sample run, laid out: every number field ends at one x.
 async function expectAligned(page, { helpers, SAMPLE, expect, expectEqual }) {
   await helpers.open(page);
-  for (const a of SAMPLE) await helpers.answer(page, a);
+  await helpers.sendAll(page, SAMPLE);
   expectEqual(await helpers.finished(page), 0, "exit status");
   await page.evaluate(() => document.fonts.ready.then(() => true));
   await helpers.expectNoSidewaysScroll(page);

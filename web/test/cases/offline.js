@@ -15,7 +15,7 @@ const oneFile = (ctx) => path.resolve(ctx.siteDir, "..", "torubaniku.html");
 // against the Linux build.
 async function runSample(page, { helpers, linux, SAMPLE, expectEqual }) {
   const expected = linux(helpers.answersInput(SAMPLE));
-  for (const a of SAMPLE) await helpers.answer(page, a);
+  await helpers.sendAll(page, SAMPLE);
   expectEqual(await helpers.finished(page), expected.status, "exit status");
   expectEqual(await helpers.programLines(page), helpers.linesOf(expected.bytes), "lines");
 }
@@ -69,13 +69,16 @@ async function offlineReload(page, ctx) {
 }
 
 module.exports = [
-  {
+  // It stops the engine's server: in Chromium and Firefox, which run two
+  // cases at a time, it runs while no other case does. In WebKit, whose
+  // cases run one after another anyway, it runs among them, in the
+  // runner's shared session: an earlier case may have left the worker
+  // there already; the reload without the server is what is tested.
+  ...[{ engines: ["chromium", "firefox"], alone: true }, { engines: ["webkit"] }].map((how) => ({
     name: "after one load, with the network cut (Chromium) or the server stopped, a reload runs the sample exactly",
-    // In WebKit the runner's pages share one session, so an earlier case may
-    // have left the worker there already; the reload without the server is
-    // what is tested.
+    ...how,
     run: offlineReload,
-  },
+  })),
   {
     name: "installable: the manifest's name, language and display, and every icon loads",
     async run(page, { helpers, expect, expectEqual }) {

@@ -52,7 +52,7 @@ module.exports = [
     sizes: [[390, 844]],
     async run(page, { helpers, SAMPLE, expect, expectEqual }) {
       await helpers.open(page);
-      for (const a of SAMPLE) await helpers.answer(page, a);
+      await helpers.sendAll(page, SAMPLE);
       expectEqual(await helpers.finished(page), 0, "exit status");
       const before = await atEnd(page);
       expect(before.end && before.height > before.client, `not at the end before: ${JSON.stringify(before)}`);

@@ -134,7 +134,7 @@ module.exports = [
     sizes: [[390, 844]],
     async run(page, { helpers, SAMPLE: sample, expect }) {
       await helpers.open(page);
-      for (const a of sample) await helpers.answer(page, a);
+      await helpers.sendAll(page, sample);
       await helpers.finished(page);
       expect(await page.evaluate(() => document.getElementById("replay").hidden), "replay offered after the report");
       await helpers.restart(page);

@@ -11,7 +11,7 @@ module.exports = [
       await page.click("#save");
       const said = await page.evaluate(() => document.getElementById("notice").textContent);
       expect(said.includes("保存するものがありません"), `before any answer: ${said}`);
-      for (const a of SAMPLE) await helpers.answer(page, a);
+      await helpers.sendAll(page, SAMPLE);
       await helpers.finished(page);
       const output = await page.download("#save");
       expectEqual(output.name, "torubaniku-output-sjis.txt", "name of the Shift_JIS file");
