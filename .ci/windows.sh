@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # The Windows build in CI: cross-compiles with mingw-w64, runs the unit and
 # in-process transcript tests under wine, builds the static release .exe and
-# its zip, and proves that the .exe behaves as the Linux program does: every
+# its zip (which scripts/release.sh checks in full), and proves that the .exe behaves as the Linux program does: every
 # plain input file (tests/inputs) through pipes to both, the same standard
 # output bytes, the same diagnostic lines (only the platform's own failure
 # texts may differ) and the same exit status; likewise for a standard output
-# whose reader has gone. Last, the dialogue and Ctrl-C at wine's console in
-# a tmux pane (tests/wine_console.sh).
+# whose reader has gone; the answer files Notepad writes (tests/inputs/notepad)
+# through pipes and named on the command line, also by a path holding 日本語.
+# Last, the dialogue, Ctrl-C, a dropped file and the title at wine's console
+# in a tmux pane (tests/wine_console.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 
 # shellcheck source=/dev/null
 source scripts/install.sh
-install_missing g++-mingw-w64-x86-64-posix wine wine64 googletest tmux clang-tidy
+install_missing g++-mingw-w64-x86-64-posix wine wine64 googletest tmux clang-tidy icoutils librsvg2-bin \
+  python3 xvfb xdotool
 
 echo "== Windows: unit and in-process transcript tests under wine"
 cmake --workflow --preset windows-debug
@@ -30,11 +33,11 @@ cmake --workflow --preset windows-release
 exe=build/windows-release/torubaniku.exe
 # shellcheck source=/dev/null
 source .ci/version.sh
-zip=build/windows-release/torubaniku-$(tbk_version)-win64.zip
+zip=build/windows-release/torubaniku-$(tbk_version)-windows-x64.zip
 contents=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 echo "$zip holds: $contents"
-for f in torubaniku.exe README.md README.ja.md LICENSE; do
-  grep -qw "$f" <<<"$contents" || { echo "$zip lacks $f" >&2 && exit 1; }
+for f in torubaniku.exe お読み下さい.txt LICENSE.txt; do
+  grep -qF "torubaniku-$(tbk_version)-windows-x64/$f" <<<"$contents" || { echo "$zip lacks $f" >&2 && exit 1; }
 done
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ')
 echo "torubaniku.exe imports: $imports"
@@ -44,25 +47,9 @@ for dll in $imports; do
     *) echo "torubaniku.exe needs $dll, which is no Windows system DLL" >&2 && exit 1 ;;
   esac
 done
-# The version resource (type 16) and the manifest (type 24, resource 1),
-# and what they say.
-objdump_p=$(x86_64-w64-mingw32-objdump -p "$exe")
-for type in 000010 000018; do
-  grep -q "Entry: ID: 0x$type," <<<"$objdump_p" ||
-    { echo "torubaniku.exe lacks the resource of type 0x$type" >&2 && exit 1; }
-done
-rsrc=$(mktemp)
-x86_64-w64-mingw32-objcopy -O binary --only-section=.rsrc "$exe" "$rsrc"
-version=$(strings -el "$rsrc" | tr '\n' ' ')
-manifest=$(strings "$rsrc")
-rm -f "$rsrc"
-for want in "ProductName torubaniku" "ProductVersion $(tbk_version)" "MIT License"; do
-  grep -qF "$want" <<<"$version" || { echo "torubaniku.exe: no \"$want\" in its version resource" >&2 && exit 1; }
-done
-for want in 'level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
-  grep -qF "$want" <<<"$manifest" || { echo "torubaniku.exe: no $want in its manifest" >&2 && exit 1; }
-done
-echo "torubaniku.exe: version resource ($(sed -n 's/.*\(ProductVersion [0-9.]*\).*/\1/p' <<<"$version")) and manifest (asInvoker, Windows 10 and 11)"
+# The resources, read back from the .exe: the icon in its four sizes, the
+# version strings in Japanese and English, and the manifest.
+bash tests/exe_resources.sh "$exe" "$(tbk_version)"
 
 echo "== Windows and Linux programs on the same inputs"
 # The release program is built under a lock, as .ci/run builds it in the
@@ -103,14 +90,20 @@ diagnostics() {
 
 # Runs program $1 (linux or windows) on input file $2, connected as $3
 # says: "pipes" (standard input and output through pipes), "files" (the
-# input file itself and an output file), or "gone" (standard output a pipe
+# input file itself and an output file), "argument" (the input file named
+# on the command line, the output a file) or "gone" (standard output a pipe
 # whose reader has gone). Any further arguments are given to the program.
 run_side() {
   local side=$1 input=$2 to=$3 status
   shift 3
   local cmd=("$linux" "$@")
   [ "$side" = windows ] && cmd=("$wine" "$exe" "$@")
-  if [ "$to" = gone ]; then
+  if [ "$to" = argument ]; then
+    # The input file named on the command line, standard input empty.
+    status=0
+    "${cmd[@]}" "$input" </dev/null >"$work/$side.out" 2>"$work/$side.err" || status=$?
+    echo "$status" >"$work/$side.status"
+  elif [ "$to" = gone ]; then
     # A pipe that nobody reads any more: opened for reading and writing,
     # then the reading end closed before the program starts.
     rm -f "$work/fifo" && mkfifo "$work/fifo"
@@ -159,6 +152,11 @@ compare() {
   local why=()
   cmp -s "$work/linux.out" "$work/windows.out" || why+=("standard output")
   cmp -s "$work/linux.diag" "$work/windows.diag" || why+=("diagnostic lines")
+  # Named files: the lines of a usage error or a file that cannot be opened
+  # (the names here are ASCII, shown alike).
+  if [ "$to" = argument ]; then
+    cmp -s "$work/linux.err" "$work/windows.err" || why+=("standard error")
+  fi
   cmp -s "$work/linux.status" "$work/windows.status" ||
     why+=("exit status $(cat "$work/linux.status") and $(cat "$work/windows.status")")
   if [ "${#why[@]}" -gt 0 ]; then
@@ -188,11 +186,28 @@ for input in "${inputs[@]}"; do
   tally "$input" pipes "$(basename "$input") through pipes, with --utf-8" --utf-8
 done
 tally tests/inputs/run_dialogue.in gone "standard output whose reader has gone"
+# The answer files as Notepad saves them, through pipes and named on the
+# command line; a few of them from a folder named in Japanese, with a blank.
+notepad=(tests/inputs/notepad/*.txt)
+for input in "${notepad[@]}"; do
+  tally "$input" pipes "$(basename "$input") through pipes"
+  tally "$input" argument "$(basename "$input") named on the command line"
+done
+mkdir -p "$work/日本語 の答え"
+for name in utf8_bom_final ansi_no_final utf16le_final; do
+  cp "tests/inputs/notepad/$name.txt" "$work/日本語 の答え/答え.txt"
+  tally "$work/日本語 の答え/答え.txt" argument "$name.txt named by a path in Japanese" --utf-8
+done
+tally tests/inputs/run_dialogue.in argument "two files named" "$work/no such file.txt"
+tally "$work/no such file.txt" argument "a file that is not there"
+tally "$work" argument "a folder named as the file"
 echo "Windows .exe against the Linux program: ${#inputs[@]} plain input files;" \
-  "through pipes $piped the same; in all, with files, with --utf-8 and a pipe whose reader" \
-  "has gone, $same cases the same, $different different ($wine_retries run again after wine wrote nothing)"
+  "through pipes $piped the same; in all, with files, with --utf-8, a pipe whose reader" \
+  "has gone, ${#notepad[@]} Notepad files through pipes and named, paths in Japanese and" \
+  "files that cannot be opened, $same cases the same, $different different" \
+  "($wine_retries run again after wine wrote nothing)"
 [ "$different" -eq 0 ]
 
 echo "== Windows: the dialogue and Ctrl-C at wine's console"
-bash tests/wine_console.sh "$exe" "$linux" "$WINEPREFIX"
+bash tests/wine_console.sh "$exe" "$linux" "$WINEPREFIX" build/windows-debug/unit_tests.exe
 echo "Windows step: $((SECONDS - start)) s"

@@ -59,6 +59,8 @@ std::size_t longest_detail(Stop kind) {
       for (int e = 0; e < 200; ++e) longest = std::max(longest, std::strlen(std::strerror(e)));
       return longest;
     }
+    case Stop::kUtf16Input:
+      return std::string("UTF-16 LE").size();
     case Stop::kUnsetVariable:
       return 1;
     case Stop::kUnsetElement:
@@ -102,6 +104,11 @@ TEST(Diagnostics, EachKindSaysWhatHappenedAndToStartAgain) {
       {Stop::kThousandsSeparator, "",
        "*ERR* IO-07 数をカンマで区切ることはできません。はじめからやり直し、半角数字だけで記入して"
        "下さい(例：1,200ではなく1200)"},
+      {Stop::kUtf16Input, "UTF-16 LE",
+       "*ERR* IO-07 "
+       "答えのファイルがUTF-"
+       "16なので読めません。メモ帳の「名前を付けて保存」で「エンコード」を「UTF-"
+       "8」か「ANSI」にして保存し直し、はじめからやり直して下さい: UTF-16 LE"},
       {Stop::kOtherKind, "",
        "*ERR* IO-11 答えが文字や記号で始まっています。はじめからやり直し、半角数字だけで記入して下"
        "さい(例：850)"},

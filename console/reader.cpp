@@ -49,6 +49,13 @@ const char* pass_line_feeds(const char* from, const char* end) {
 LineReader::LineReader(platform::InputStream& in) : in_(in), terminal_(in.is_terminal()) {}
 
 bool LineReader::fill() {
+  if (held_) {
+    held_ = false;
+    pos_ = 0;
+    end_ = 0;
+    failure_ = held_failure_;
+    return false;
+  }
   const platform::IoResult result = in_.read(buffer_, kBufferSize);
   pos_ = 0;
   end_ = result.bytes;
@@ -62,8 +69,62 @@ void LineReader::pass_empty_lines() {
   pos_ = static_cast<std::size_t>(pass_line_feeds(buffer_ + pos_, buffer_ + end_) - buffer_);
 }
 
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Whether the `size` bytes at `bytes` (fewer than three) may begin the UTF-8
+// byte order mark.
+bool may_begin_mark(const char* bytes, std::size_t size) {
+  return std::string_view(bytes, size) == kUtf8Mark.substr(0, size);
+}
+
+// The UTF-16 that the first line of the input shows, or null: its byte
+// order mark, or a NUL byte, which text in Shift_JIS or UTF-8 never holds
+// (the NUL of an ASCII character comes second in UTF-16 LE, first in BE).
+const char* utf16_of(std::string_view line) {
+  if (line.size() >= 2) {
+    const auto first = static_cast<unsigned char>(line[0]);
+    const auto second = static_cast<unsigned char>(line[1]);
+    if (first == 0xFF && second == 0xFE) return "UTF-16 LE";
+    if (first == 0xFE && second == 0xFF) return "UTF-16 BE";
+  }
+  // A loop, not memchr: the first line is mostly a few bytes.
+  for (const char c : line) {
+    if (c == '\0') return line[0] == '\0' ? "UTF-16 BE" : "UTF-16 LE";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The first line: the first three bytes gathered when they may be the UTF-8
+// byte order mark (reads can be as short as a byte), the mark passed over,
+// and the line looked at for UTF-16.
+LineReader::Got LineReader::first_line() {
+  at_start_ = false;
+  while (end_ < kUtf8Mark.size() && may_begin_mark(buffer_, end_)) {
+    const platform::IoResult result = in_.read(buffer_ + end_, kBufferSize - end_);
+    if (result.failure != nullptr || result.bytes == 0) {
+      held_ = true;
+      held_failure_ = result.failure;
+      break;
+    }
+    end_ += result.bytes;
+  }
+  if (end_ >= kUtf8Mark.size() && buffer_[0] == kUtf8Mark[0] && buffer_[1] == kUtf8Mark[1] &&
+      buffer_[2] == kUtf8Mark[2])
+    pos_ = kUtf8Mark.size();
+  const Got got = next();
+  if (got != Got::kLine) return got;
+  utf16_ = utf16_of(line());
+  return utf16_ != nullptr ? Got::kUtf16 : Got::kLine;
+}
+
 LineReader::Got LineReader::next() {
   length_ = 0;
+  if (at_start_) [[unlikely]]
+    return first_line();
   if (pos_ == end_ && !fill()) return failure_ != nullptr ? Got::kFailure : Got::kEnd;
   // A 0x1A that begins a line is the end of input, and stays unread.
   if (!terminal_ && buffer_[pos_] == kEndOfInputByte) return Got::kEnd;
@@ -195,6 +256,10 @@ class Cursor {
         return false;
       case LineReader::Got::kFailure:
         why = stop(Stop::kReadFailed, lines_.failure());
+        return false;
+      case LineReader::Got::kUtf16:
+        // A UTF-16 input holds no answer: its first line stops the read.
+        why = stop(Stop::kUtf16Input, lines_.utf16());
         return false;
     }
     return false;

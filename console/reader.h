@@ -18,6 +18,11 @@ namespace tbk {
 // 0x1A marks the end of input: at a terminal a line holding it anywhere is the
 // end; from a file or pipe the bytes before it form a last line and the 0x1A
 // stays unread, so the next line meets it. Memory is fixed whatever the input.
+// The start of the input is looked at once: a UTF-8 byte order mark (EF BB
+// BF, as Notepad may write) as its first three bytes is passed over, as if
+// it were not there; a UTF-16 input, which no answer can be read from, is
+// told by its byte order mark (FF FE or FE FF) or by a NUL byte in its
+// first line.
 class LineReader {
  public:
   static constexpr std::size_t kLineLimit = 256;
@@ -30,7 +35,8 @@ class LineReader {
 
   explicit LineReader(platform::InputStream& in);
 
-  enum class Got { kLine, kEnd, kFailure };
+  // kUtf16: the first line shows the input to be UTF-16 (utf16() says which).
+  enum class Got { kLine, kEnd, kFailure, kUtf16 };
   Got next();
   // Passes over the empty lines (lone line feeds) that follow in the bytes
   // already read, as if next() had returned each of them.
@@ -39,9 +45,12 @@ class LineReader {
   std::string_view line() const { return {line_, length_}; }
   // The platform's text, after kFailure.
   const char* failure() const { return failure_; }
+  // After kUtf16: "UTF-16 LE" or "UTF-16 BE".
+  const char* utf16() const { return utf16_; }
 
  private:
   bool fill();  // false at the end of the input or on a failure
+  Got first_line();
 
   // How one step over the bytes of a line ended: the line goes on (the
   // buffer is used up, or the kept part of the line is full), or it has
@@ -65,6 +74,12 @@ class LineReader {
 
   platform::InputStream& in_;
   bool terminal_;
+  bool at_start_ = true;
+  // A read made while looking at the start found the end of the input or a
+  // failure (`held_failure_`): the next fill gives it without reading.
+  bool held_ = false;
+  const char* held_failure_ = nullptr;
+  const char* utf16_ = nullptr;
   const char* failure_ = nullptr;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
@@ -82,17 +97,19 @@ struct ReadOutcome {
   enum class Kind { kStored, kUnchanged, kStop };
   Kind kind = Kind::kUnchanged;
   std::int32_t value = 0;  // kStored: the value to store
-  // kStop: kNotWholeNumber, kThousandsSeparator, kOtherKind, kOutOfRange or
-  // kReadFailed.
+  // kStop: kNotWholeNumber, kThousandsSeparator, kUtf16Input, kOtherKind,
+  // kOutOfRange or kReadFailed.
   Stop stop = Stop::kReadFailed;
-  const char* detail = nullptr;  // kStop with kReadFailed: "end of file" or the platform's text
+  // kStop with kReadFailed: "end of file" or the platform's text; with
+  // kUtf16Input: "UTF-16 LE" or "UTF-16 BE".
+  const char* detail = nullptr;
 };
 
 // Reads one whole number from a fresh line. Stores nothing itself: the caller
 // stores `value` on kStored and stops the run on kStop. An amount written
 // with a comma every three digits (1,200, -1,200, 3*12,345) stops the run:
 // read as a list it would give its first group alone, a wrong amount that
-// nothing else would show.
+// nothing else would show. A UTF-16 input stops at the first read.
 ReadOutcome read_whole(LineReader& lines);
 
 }  // namespace tbk

@@ -110,6 +110,13 @@ TEST(WholeNumberRead, OneLineTable) {
       {"thousands after blanks", "  999,999", "IO-07 comma"},
       // Every other comma keeps its meaning.
       {"comma then four digits", "1,2000", "1"},
+      // Each condition on its own: the comma, and each of the three digits.
+      {"blank then three digits", "1 200", "1"},
+      {"slash then three digits", "1/200", "1"},
+      {"parenthesis then three digits", "1)200", "1"},
+      {"comma, letter, two digits", "1,x00", "1"},
+      {"comma, digit, letter, digit", "1,2x0", "1"},
+      {"comma, two digits, letter", "1,20x", "1"},
       {"comma then two digits", "1,20", "1"},
       {"four digits then comma", "1234,567", "1234"},
       {"comma then sign and digits", "1,-200", "1"},
@@ -258,6 +265,96 @@ TEST(WholeNumberRead, LinesMayArriveInAnyPieces) {
   EXPECT_EQ(whole, (std::vector<std::string>{"12", "unchanged", "IO-11"}));
   for (std::size_t chunk : {1u, 2u, 3u, 7u, 255u, 256u, 257u}) {
     EXPECT_EQ(reads(input, false, chunk), whole) << "chunk " << chunk;
+  }
+}
+
+// The start of the input: a UTF-8 byte order mark, as Notepad writes with
+// 「UTF-8 (BOM 付き)」, is passed over as if it were not there, however the
+// bytes arrive; only the first three bytes of the input can be one. A
+// UTF-16 input stops at the first read, naming which.
+TEST(WholeNumberRead, StartOfTheInput) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<std::string> outcomes;
+  } cases[] = {
+      {"mark", mark + "850\r\n5\r\n", {"850", "5", "IO-09 end of file"}},
+      {"mark, empty line", mark + "\n\n850\n", {"850", "IO-09 end of file"}},
+      {"mark alone", mark, {"IO-09 end of file"}},
+      {"mark, 0x1A",
+       mark + "\x1A"
+              "850\n",
+       {"IO-09 end of file"}},
+      // The 256 bytes that count start after the mark.
+      {"mark, then a full line",
+       mark + std::string(253, ' ') + "850\n7\n",
+       {"850", "7", "IO-09 end of file"}},
+      {"two bytes of the mark",
+       "\xEF\xBB"
+       "850\n",
+       {"IO-07"}},
+      {"one byte of the mark", "\xEF", {"IO-07"}},
+      {"mark after a blank", " " + mark + "850\n", {"IO-07"}},
+      {"mark on the second line", "850\n" + mark + "5\n", {"850", "IO-07"}},
+      {"mark twice", mark + mark + "850\n", {"IO-07"}},
+      {"UTF-16 LE",
+       std::string("\xFF\xFE"
+                   "8\0"
+                   "5\0"
+                   "0\0\r\0\n\0",
+                   12),
+       {"IO-07 UTF-16 LE"}},
+      {"UTF-16 BE",
+       std::string("\xFE\xFF\0"
+                   "8\0"
+                   "5\0"
+                   "0\0\r\0\n",
+                   12),
+       {"IO-07 UTF-16 BE"}},
+      {"UTF-16 LE, no mark",
+       std::string("8\0"
+                   "5\0"
+                   "0\0\n\0",
+                   8),
+       {"IO-07 UTF-16 LE"}},
+      {"UTF-16 BE, no mark",
+       std::string("\0"
+                   "8\0"
+                   "5\0"
+                   "0\0\n",
+                   8),
+       {"IO-07 UTF-16 BE"}},
+      {"UTF-16 mark alone", "\xFF\xFE", {"IO-07 UTF-16 LE"}},
+      {"NUL after the value", std::string("850\0\n", 5), {"IO-07 UTF-16 LE"}},
+      {"NUL on the second line", std::string("850\n\0\n", 6), {"850", "IO-07"}},
+      {"UTF-16 mark on the second line", "850\n\xFF\xFE\n", {"850", "IO-07"}},
+      {"UTF-16 after 0x1A", "\x1A\xFF\xFE", {"IO-09 end of file"}},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 16}) {
+      EXPECT_EQ(reads(c.input, false, chunk), c.outcomes) << c.name << ", chunk " << chunk;
+    }
+  }
+  // At a terminal (the web page, a pasted answer) the same.
+  EXPECT_EQ(reads(mark + "850\n", true), (std::vector<std::string>{"850", "IO-09 end of file"}));
+  // A read failure right after the first byte of what may be a mark is
+  // still reported, after that byte's line.
+  MemoryInput in("\xEF");
+  in.chunk = 1;
+  in.failure_at_end = "Input/output error";
+  LineReader lines(in);
+  EXPECT_EQ(describe(read_whole(lines)), "IO-09 Input/output error");
+  // The end of the input met while looking for a mark is not asked for a
+  // second time, just as for any other last line (at a terminal that read
+  // would wait for a second Ctrl-D).
+  for (const std::string input : {"\xEF", "\xEF\xBB", "x"}) {
+    MemoryInput ends(input);
+    ends.chunk = 1;
+    LineReader end_lines(ends);
+    EXPECT_EQ(describe(read_whole(end_lines)), "IO-07") << input;
+    EXPECT_EQ(ends.reads, input.size() + 1) << input;
   }
 }
 

@@ -47,6 +47,7 @@ constexpr std::string_view code_text(Code code) {
 enum class Stop {
   kNotWholeNumber,      // a byte or token that cannot form a whole number
   kThousandsSeparator,  // a number written with a comma every three digits, as 1,200
+  kUtf16Input,          // the input is UTF-16, as Notepad may save it; detail says which
   kOtherKind,           // a value of another kind given for a whole number
   kOutOfRange,          // a whole number outside -2147483648 to 2147483647
   kReadFailed,          // the end of the input, or a failed read; detail says which
@@ -69,6 +70,7 @@ inline constexpr std::array kStops{
     StopEntry{Stop::kNotWholeNumber, Code::kIO07, texts::kStopNotWholeNumber.sjis, kExitStopped},
     StopEntry{Stop::kThousandsSeparator, Code::kIO07, texts::kStopThousandsSeparator.sjis,
               kExitStopped},
+    StopEntry{Stop::kUtf16Input, Code::kIO07, texts::kStopUtf16Input.sjis, kExitStopped},
     StopEntry{Stop::kOtherKind, Code::kIO11, texts::kStopOtherKind.sjis, kExitStopped},
     StopEntry{Stop::kOutOfRange, Code::kIO37, texts::kStopOutOfRange.sjis, kExitStopped},
     StopEntry{Stop::kReadFailed, Code::kIO09, texts::kStopReadFailed.sjis, kExitStopped},

@@ -88,7 +88,7 @@ inline constexpr Text kClosingNote{
 // The command line: help (English in plain ASCII, then Japanese), the
 // version line, and the words around a bad argument or a failed write.
 inline constexpr Text kHelpEnglish{
-    "Usage: torubaniku [--utf-8]\n"
+    "Usage: torubaniku [--utf-8] [FILE]\n"
     "       torubaniku --help\n"
     "       torubaniku --version\n"
     "\n"
@@ -98,7 +98,9 @@ inline constexpr Text kHelpEnglish{
     "the year's total and how much of it is left below 1,030,000 yen. The line\n"
     "itself is judged on the gross pay, so the real room is smaller than shown by\n"
     "at least the fares. Type every answer in half-width digits only, without\n"
-    "commas (1200, not 1,200), and press Enter after each one.\n"
+    "commas (1200, not 1,200), and press Enter after each one. With FILE, the\n"
+    "answers are read from that file, one a line, as if typed (- is standard\n"
+    "input).\n"
     "\n"
     "Options:\n"
     "  --utf-8     Write the Japanese text in UTF-8. Use it at a UTF-8 terminal,\n"
@@ -108,7 +110,7 @@ inline constexpr Text kHelpEnglish{
     "  -h, --help  Show this help and exit.\n"
     "  --version   Show the version number and exit.\n"
     "\n",
-    u8"Usage: torubaniku [--utf-8]\n"
+    u8"Usage: torubaniku [--utf-8] [FILE]\n"
     u8"       torubaniku --help\n"
     u8"       torubaniku --version\n"
     u8"\n"
@@ -118,7 +120,9 @@ inline constexpr Text kHelpEnglish{
     u8"the year's total and how much of it is left below 1,030,000 yen. The line\n"
     u8"itself is judged on the gross pay, so the real room is smaller than shown by\n"
     u8"at least the fares. Type every answer in half-width digits only, without\n"
-    u8"commas (1200, not 1,200), and press Enter after each one.\n"
+    u8"commas (1200, not 1,200), and press Enter after each one. With FILE, the\n"
+    u8"answers are read from that file, one a line, as if typed (- is standard\n"
+    u8"input).\n"
     u8"\n"
     u8"Options:\n"
     u8"  --utf-8     Write the Japanese text in UTF-8. Use it at a UTF-8 terminal,\n"
@@ -128,9 +132,9 @@ inline constexpr Text kHelpEnglish{
     u8"  -h, --help  Show this help and exit.\n"
     u8"  --version   Show the version number and exit.\n"
     u8"\n",
-    945};
+    1047};
 inline constexpr Text kHelpJapanese{
-    "\x8E\x67\x82\xA2\x95\xFB\x81\x46torubaniku [--utf-8]\n"
+    "\x8E\x67\x82\xA2\x95\xFB\x81\x46torubaniku [--utf-8] [FILE]\n"
     "        torubaniku --help\n"
     "        torubaniku --version\n"
     "\n"
@@ -153,7 +157,12 @@ inline constexpr Text kHelpJapanese{
     "\xAF\x82\xC5\x8B\x4C\x93\xFC\x82\xB5(1,200\x82\xC5\x82\xCD\x82\xC8\x82\xAD"
     "1200)\x81\x41\n"
     "1\x82\xC2\x82\xB2\x82\xC6\x82\xC9\x83\x47\x83\x93\x83\x5E\x81\x5B\x82\xF0\x89\x9F\x82\xB5\x82"
-    "\xC4\x89\xBA\x82\xB3\x82\xA2\x81\x42\n"
+    "\xC4\x89\xBA\x82\xB3\x82\xA2\x81\x42"
+    "FILE\x82\xF0\x95\x74\x82\xAF\x82\xE9\x82\xC6\x81\x41\x93\x9A\x82\xA6\x82\xF0\x8B\x4C\x93\xFC"
+    "\x82\xB7\x82\xE9\x91\xE3\x82\xED\x82\xE8\x82\xC9\x81\x41\n"
+    "\x82\xBB\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xA9\x82\xE7"
+    "1\x8D\x73\x82\xC9"
+    "1\x82\xC2\x82\xB8\x82\xC2\x93\xC7\x82\xDD\x82\xDC\x82\xB7\x81\x42\n"
     "\n"
     "\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x81\x46\n"
     "  --utf-8     "
@@ -176,7 +185,7 @@ inline constexpr Text kHelpJapanese{
     "  --version   "
     "\x83\x6F\x81\x5B\x83\x57\x83\x87\x83\x93\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82\xC4\x8F\x49\x82"
     "\xED\x82\xE8\x82\xDC\x82\xB7\x81\x42\n",
-    u8"使い方：torubaniku [--utf-8]\n"
+    u8"使い方：torubaniku [--utf-8] [FILE]\n"
     u8"        torubaniku --help\n"
     u8"        torubaniku --version\n"
     u8"\n"
@@ -185,7 +194,8 @@ inline constexpr Text kHelpJapanese{
     u8"103万円までの残りを推定します。103万円の壁は額面の給料で判断されるので、\n"
     u8"本当の残りは、表示より少なくとも交通費の分だけ少なくなります。\n"
     u8"答えはすべて半角数字だけで記入し(1,200ではなく1200)、\n"
-    u8"1つごとにエンターを押して下さい。\n"
+    u8"1つごとにエンターを押して下さい。FILEを付けると、答えを記入する代わりに、\n"
+    u8"そのファイルから1行に1つずつ読みます。\n"
     u8"\n"
     u8"オプション：\n"
     u8"  --utf-8     日本語をUTF-8で書き出します。UTF-8の端末(LinuxやmacOSの\n"
@@ -194,7 +204,7 @@ inline constexpr Text kHelpJapanese{
     u8"              コンソール、ファイル向け)。\n"
     u8"  -h, --help  この説明を表示して終わります。\n"
     u8"  --version   バージョンを表示して終わります。\n",
-    790};
+    876};
 inline constexpr Text kProgramName{"torubaniku", u8"torubaniku", 10};
 inline constexpr Text kUnknownOption{": unknown option '", u8": unknown option '", 18};
 inline constexpr Text kSeeHelp{"' (see --help)", u8"' (see --help)", 14};
@@ -202,6 +212,72 @@ inline constexpr Text kCannotWrite{
     ": cannot write standard output: ", u8": cannot write standard output: ", 32};
 inline constexpr Text kCannotClose{
     ": cannot close standard output: ", u8": cannot close standard output: ", 32};
+inline constexpr Text kSecondFile{": a second answers file '", u8": a second answers file '", 25};
+
+inline constexpr Text kCannotOpen{": cannot open the answers file '",
+                                  u8": cannot open the answers file '", 32};
+
+inline constexpr Text kCannotOpenReason{"': ", u8"': ", 3};
+
+inline constexpr Text kNoSuchFile{"no such file", u8"no such file", 12};
+
+inline constexpr Text kIsAFolder{"it is a folder", u8"it is a folder", 14};
+
+inline constexpr Text kPermissionDenied{"permission denied", u8"permission denied", 17};
+
+// The Japanese line after the English one, for a usage error or an answers
+// file that cannot be opened: the program name, the argument in 「」, what
+// is wrong, and where to read how the program is used.
+inline constexpr Text kQuoteOpen{": \x81\x75", u8": 「", 4};
+
+inline constexpr Text kJaUnknownOption{
+    "\x81\x76\x82\xC6\x82\xA2\x82\xA4\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x82\xCD\x82\xA0\x82"
+    "\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42",
+    u8"」というオプションはありません。", 32};
+
+inline constexpr Text kJaSecondFile{
+    "\x81\x76\x82\xCD"
+    "2\x82\xC2\x96\xDA\x82\xCC\x93\x9A\x82\xA6\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC5\x82"
+    "\xB7\x81\x42\x93\x9A\x82\xA6\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCD"
+    "1\x82\xC2\x82\xBE\x82\xAF\x8E\x77\x92\xE8\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2\x81\x42",
+    u8"」は2つ目の答えのファイルです。答えのファイルは1つだけ指定して下さい。", 70};
+
+inline constexpr Text kJaNotFound{
+    "\x81\x76\x82\xC6\x82\xA2\x82\xA4\x93\x9A\x82\xA6\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82"
+    "\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42\x83\x74\x83\x40\x83\x43"
+    "\x83\x8B\x82\xCC\x96\xBC\x91\x4F\x82\xC6\x8F\xEA\x8F\x8A\x82\xF0\x8A\x6D\x82\xA9\x82\xDF\x82"
+    "\xC4\x89\xBA\x82\xB3\x82\xA2\x81\x42",
+    u8"」という答えのファイルが見つかりません。ファイルの名前と場所を確かめて下さい。", 78};
+
+inline constexpr Text kJaFolder{
+    "\x81\x76\x82\xCD\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC5\x82\xB7\x81\x42\x83\x74\x83\x48\x83"
+    "\x8B\x83\x5F\x82\xC5\x82\xCD\x82\xC8\x82\xAD\x81\x41\x93\x9A\x82\xA6\x82\xCC\x83\x74\x83\x40"
+    "\x83\x43\x83\x8B\x82\xF0\x8E\x77\x92\xE8\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2\x81\x42",
+    u8"」はフォルダです。フォルダではなく、答えのファイルを指定して下さい。", 68};
+
+inline constexpr Text kJaNoPermission{
+    "\x81\x76\x82\xC6\x82\xA2\x82\xA4\x93\x9A\x82\xA6\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82"
+    "\xF0\x93\xC7\x82\xDE\x8B\x96\x89\xC2\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42",
+    u8"」という答えのファイルを読む許可がありません。", 46};
+
+inline constexpr Text kJaCannotOpen{
+    "\x81\x76\x82\xC6\x82\xA2\x82\xA4\x93\x9A\x82\xA6\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82"
+    "\xF0\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD(",
+    u8"」という答えのファイルを開けませんでした(", 41};
+
+inline constexpr Text kJaCannotOpenEnd{")\x81\x42", u8")。", 3};
+
+inline constexpr Text kJaSeeHelp{
+    "\x8E\x67\x82\xA2\x95\xFB\x82\xCD\x81\x75torubaniku "
+    "--help\x81\x76\x82\xC5\x95\x5C\x8E\xA6\x82\xB3\x82\xEA\x82\xDC\x82\xB7\x81\x42",
+    u8"使い方は「torubaniku --help」で表示されます。", 45};
+
+inline constexpr Text kJaSeeReadme{
+    "\x8E\x67\x82\xA2\x95\xFB\x82\xCD\x81\x41\x82\xB1\x82\xCC\x83\x76\x83\x8D\x83\x4F\x83\x89\x83"
+    "\x80\x82\xC6\x93\xAF\x82\xB6\x83\x74\x83\x48\x83\x8B\x83\x5F\x82\xC9\x82\xA0\x82\xE9\x81\x75"
+    "\x82\xA8\x93\xC7\x82\xDD\x89\xBA\x82\xB3\x82\xA2."
+    "txt\x81\x76\x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81\x42",
+    u8"使い方は、このプログラムと同じフォルダにある「お読み下さい.txt」にあります。", 76};
 
 // The message of each kind of stop, between the code and the detail of the
 // diagnostic line. The run has ended when it is read, so each says what
@@ -226,6 +302,18 @@ inline constexpr Text kStopThousandsSeparator{
     u8"数をカンマで区切ることはできません。はじめからやり直し、半角数字だけで記入して下さい(例：1,"
     u8"200ではなく1200)",
     107};
+inline constexpr Text kStopUtf16Input{
+    "\x93\x9A\x82\xA6\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAAUTF-"
+    "16\x82\xC8\x82\xCC\x82\xC5\x93\xC7\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x81\x42\x83\x81\x83\x82\x92"
+    "\xA0\x82\xCC\x81\x75\x96\xBC\x91\x4F\x82\xF0\x95\x74\x82\xAF\x82\xC4\x95\xDB\x91\xB6\x81\x76"
+    "\x82\xC5\x81\x75\x83\x47\x83\x93\x83\x52\x81\x5B\x83\x68\x81\x76\x82\xF0\x81\x75UTF-"
+    "8\x81\x76\x82\xA9\x81\x75"
+    "ANSI\x81\x76\x82\xC9\x82\xB5\x82\xC4\x95\xDB\x91\xB6\x82\xB5\x92\xBC\x82\xB5\x81\x41\x82\xCD"
+    "\x82\xB6\x82\xDF\x82\xA9\x82\xE7\x82\xE2\x82\xE8\x92\xBC\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82"
+    "\xA2",
+    u8"答えのファイルがUTF-16なので読めません。メモ帳の「名前を付けて保存」で「エンコード」を「UTF-"
+    u8"8」か「ANSI」にして保存し直し、はじめからやり直して下さい",
+    149};
 inline constexpr Text kStopOtherKind{
     "\x93\x9A\x82\xA6\x82\xAA\x95\xB6\x8E\x9A\x82\xE2\x8B\x4C\x8D\x86\x82\xC5\x8E\x6E\x82\xDC\x82"
     "\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7\x81\x42\x82\xCD\x82\xB6\x82\xDF\x82\xA9\x82\xE7\x82\xE2"
@@ -448,8 +536,25 @@ inline constexpr const Text* kAll[] = {
     &kSeeHelp,
     &kCannotWrite,
     &kCannotClose,
+    &kSecondFile,
+    &kCannotOpen,
+    &kCannotOpenReason,
+    &kNoSuchFile,
+    &kIsAFolder,
+    &kPermissionDenied,
+    &kQuoteOpen,
+    &kJaUnknownOption,
+    &kJaSecondFile,
+    &kJaNotFound,
+    &kJaFolder,
+    &kJaNoPermission,
+    &kJaCannotOpen,
+    &kJaCannotOpenEnd,
+    &kJaSeeHelp,
+    &kJaSeeReadme,
     &kStopNotWholeNumber,
     &kStopThousandsSeparator,
+    &kStopUtf16Input,
     &kStopOtherKind,
     &kStopOutOfRange,
     &kStopReadFailed,

@@ -89,8 +89,9 @@ TEST(Texts, ListHoldsEveryTextOnce) {
 // Help and the command line's own words are read at any terminal: plain
 // printable ASCII, lines ended by LF only.
 TEST(Texts, TheEnglishHelpAndCommandLineWordsArePlainAscii) {
-  for (const Text* text :
-       {&kHelpEnglish, &kProgramName, &kUnknownOption, &kSeeHelp, &kCannotWrite, &kCannotClose}) {
+  for (const Text* text : {&kHelpEnglish, &kProgramName, &kUnknownOption, &kSeeHelp, &kCannotWrite,
+                           &kCannotClose, &kSecondFile, &kCannotOpen, &kCannotOpenReason,
+                           &kNoSuchFile, &kIsAFolder, &kPermissionDenied}) {
     for (const char c : text->sjis) {
       EXPECT_TRUE((c >= 0x20 && c < 0x7F) || c == '\n') << view(text->reading);
     }

@@ -4,10 +4,17 @@
 #include "estimator/options.h"
 #include "platform/platform.h"
 
-int main(int argc, char* argv[]) {
-  const tbk::Options options = tbk::parse_options(argc, argv);
-  const tbk::platform::ProcessTexts texts{.pause = tbk::texts::kPauseToClose.sjis};
-  const int status =
-      tbk::run_command_line(options, tbk::platform::process_console(options.encoding, texts));
-  return tbk::platform::finish_process(status);
+int tbk::platform::program_main(int argc, const char* const* argv) {
+  const Options options = parse_options(argc, argv);
+  const ProcessTexts texts{.pause = texts::kPauseToClose.sjis, .title = texts::kTitle.sjis};
+  ProcessState state;
+  state.answers.path = options.file;
+  Console& console =
+      process_console(options.encoding, texts, options.reads_file() ? &state.answers : nullptr);
+  // What a usage error or an open failure shows: only then.
+  if (options.action != Options::Action::kRun || state.answers.failure != OpenFailure::kNone) {
+    state.shown = argument_text(argument_in_error(options), options.encoding);
+    state.console_of_its_own = console_of_its_own();
+  }
+  return finish_process(run_command_line(options, console, state));
 }

@@ -64,45 +64,87 @@ class YearArguments {
   std::string_view usage_;
 };
 
+// The arguments read one by one into the options.
+class ArgumentReader {
+ public:
+  // The first usage error wins: after it only --utf-8 still counts, for the
+  // lines that tell of the error.
+  bool in_error() const {
+    return options_.action == Options::Action::kUnknown ||
+           options_.action == Options::Action::kSecondFile;
+  }
+  void error(Options::Action action, std::string_view argument) {
+    if (in_error()) return;
+    options_.action = action;
+    options_.unknown = argument;
+  }
+  // The first of help and version wins.
+  void act(Options::Action action) {
+    if (action_given_) return;
+    action_given_ = true;
+    if (options_.action == Options::Action::kRun) options_.action = action;
+  }
+  // An argument that is not an option: the answers file, or /?.
+  void operand(std::string_view argument) {
+    if (argument == "/?" && !options_ended_) {
+      act(Options::Action::kHelp);
+    } else if (options_.file_named) {
+      error(Options::Action::kSecondFile, argument);
+    } else {
+      options_.file_named = true;
+      options_.file = argument;
+    }
+  }
+  // The option at argv[i]; --year YYYY moves i past its value.
+  void option(int argc, const char* const* argv, int& i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--utf-8") {
+      options_.encoding = platform::Encoding::kUtf8;
+    } else if (argument == "--help" || argument == "-h") {
+      act(Options::Action::kHelp);
+    } else if (argument == "--version") {
+      act(Options::Action::kVersion);
+    } else if (argument == "--detail") {
+      options_.detail.shown = true;
+    } else if (YearArguments::names(argument)) {
+      year_.take(argc, argv, i, options_.detail);
+    } else if (argument == "--") {
+      options_ended_ = true;
+    } else {
+      error(Options::Action::kUnknown, argument);
+    }
+  }
+  bool is_operand(std::string_view argument) const {
+    return options_ended_ || argument == "-" || !argument.starts_with('-');
+  }
+  Options finish() {
+    const std::string_view usage = year_.usage(options_.detail);
+    if (!usage.empty() && !in_error()) {
+      options_.action = Options::Action::kUsage;
+      options_.usage = usage;
+    }
+    return options_;
+  }
+
+ private:
+  Options options_;
+  YearArguments year_;
+  bool action_given_ = false;
+  bool options_ended_ = false;
+};
+
 }  // namespace
 
 Options parse_options(int argc, const char* const* argv) {
-  Options options;
-  bool action_given = false;
-  bool options_ended = false;
-  YearArguments year;
+  ArgumentReader reader;
   for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (options_ended) {
-      options.action = Options::Action::kUnknown;
-      options.unknown = argument;
-      return options;
-    }
-    if (argument == "--utf-8") {
-      options.encoding = platform::Encoding::kUtf8;
-    } else if (argument == "--help" || argument == "-h" || argument == "--version") {
-      if (!action_given) {
-        action_given = true;
-        options.action =
-            argument == "--version" ? Options::Action::kVersion : Options::Action::kHelp;
-      }
-    } else if (argument == "--detail") {
-      options.detail.shown = true;
-    } else if (YearArguments::names(argument)) {
-      year.take(argc, argv, i, options.detail);
-    } else if (argument == "--") {
-      options_ended = true;
+    if (reader.is_operand(argv[i])) {
+      reader.operand(argv[i]);
     } else {
-      options.action = Options::Action::kUnknown;
-      options.unknown = argument;
-      return options;
+      reader.option(argc, argv, i);
     }
   }
-  if (const std::string_view usage = year.usage(options.detail); !usage.empty()) {
-    options.action = Options::Action::kUsage;
-    options.usage = usage;
-  }
-  return options;
+  return reader.finish();
 }
 
 std::string help_text(platform::Encoding encoding) {
@@ -119,13 +161,16 @@ std::string version_line() {
   return std::string(texts::kProgramName.sjis) + " " + TORUBANIKU_VERSION + "\n";
 }
 
-std::string unknown_option_line(std::string_view argument) {
+namespace {
+
+// Appends `argument`, its bytes below 0x20, 0x7F and, unless `keep_high`,
+// those from 0x80 on written as \xNN, so that nothing of it reaches the
+// terminal as a control.
+void append_shown(std::string& line, std::string_view argument, bool keep_high) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string line(texts::kProgramName.sjis);
-  line += texts::kUnknownOption.sjis;
   for (const char c : argument) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
+    if ((byte >= 0x20 && byte < 0x7F) || (keep_high && byte >= 0x80)) {
       line += c;
     } else {
       line += "\\x";
@@ -133,9 +178,96 @@ std::string unknown_option_line(std::string_view argument) {
       line += kHex[byte & 0x0F];
     }
   }
-  line += texts::kSeeHelp.sjis;
-  line += '\n';
+}
+
+// The English line of a usage error or an open failure, without its end.
+std::string english_line(const Options& options, const platform::AnswersFile& answers) {
+  std::string line(texts::kProgramName.sjis);
+  const std::string_view argument = argument_in_error(options);
+  if (options.action == Options::Action::kUnknown ||
+      options.action == Options::Action::kSecondFile) {
+    line += options.action == Options::Action::kUnknown ? texts::kUnknownOption.sjis
+                                                        : texts::kSecondFile.sjis;
+    append_shown(line, argument, false);
+    line += texts::kSeeHelp.sjis;
+    return line;
+  }
+  line += texts::kCannotOpen.sjis;
+  append_shown(line, argument, false);
+  line += texts::kCannotOpenReason.sjis;
+  switch (answers.failure) {
+    case platform::OpenFailure::kNotFound:
+      line += texts::kNoSuchFile.sjis;
+      break;
+    case platform::OpenFailure::kFolder:
+      line += texts::kIsAFolder.sjis;
+      break;
+    case platform::OpenFailure::kNoPermission:
+      line += texts::kPermissionDenied.sjis;
+      break;
+    case platform::OpenFailure::kNone:
+    case platform::OpenFailure::kOther:
+      append_shown(line, answers.failure_text, true);
+      break;
+  }
   return line;
+}
+
+// The words of the Japanese line after the argument, as Shift_JIS.
+std::string japanese_words(const Options& options, const platform::AnswersFile& answers) {
+  if (options.action == Options::Action::kUnknown) return std::string(texts::kJaUnknownOption.sjis);
+  if (options.action == Options::Action::kSecondFile) return std::string(texts::kJaSecondFile.sjis);
+  switch (answers.failure) {
+    case platform::OpenFailure::kNotFound:
+      return std::string(texts::kJaNotFound.sjis);
+    case platform::OpenFailure::kFolder:
+      return std::string(texts::kJaFolder.sjis);
+    case platform::OpenFailure::kNoPermission:
+      return std::string(texts::kJaNoPermission.sjis);
+    case platform::OpenFailure::kNone:
+    case platform::OpenFailure::kOther:
+      break;
+  }
+  return std::string(texts::kJaCannotOpen.sjis);
+}
+
+}  // namespace
+
+std::string unknown_option_line(std::string_view argument) {
+  Options options;
+  options.action = Options::Action::kUnknown;
+  options.unknown = argument;
+  return english_line(options, {}) + '\n';
+}
+
+std::string_view argument_in_error(const Options& options) {
+  return options.action == Options::Action::kRun ? options.file : options.unknown;
+}
+
+std::string usage_error_lines(const Options& options, const ProcessState& state) {
+  std::string lines = english_line(options, state.answers) + '\n';
+  const bool utf8 = options.encoding == platform::Encoding::kUtf8;
+  const auto append_text = [&lines, utf8](std::string_view sjis) {
+    if (utf8) {
+      utf8::append(lines, sjis);
+    } else {
+      lines += sjis;
+    }
+  };
+  lines += texts::kProgramName.sjis;
+  append_text(texts::kQuoteOpen.sjis);
+  // Already in the output encoding; only controls are escaped.
+  append_shown(lines, state.shown ? std::string_view(*state.shown) : argument_in_error(options),
+               true);
+  append_text(japanese_words(options, state.answers));
+  if (options.action == Options::Action::kRun &&
+      state.answers.failure == platform::OpenFailure::kOther) {
+    append_shown(lines, state.answers.failure_text, true);
+    append_text(texts::kJaCannotOpenEnd.sjis);
+  }
+  append_text(state.console_of_its_own ? texts::kJaSeeReadme.sjis : texts::kJaSeeHelp.sjis);
+  lines += '\n';
+  return lines;
 }
 
 std::string usage_line(std::string_view usage, platform::Encoding encoding) {
@@ -176,9 +308,11 @@ int print(std::string_view bytes, platform::Console& console) {
 
 }  // namespace
 
-int run_command_line(const Options& options, platform::Console& console) {
+int run_command_line(const Options& options, platform::Console& console,
+                     const ProcessState& state) {
   switch (options.action) {
     case Options::Action::kRun:
+      if (state.answers.failure != platform::OpenFailure::kNone) break;
       return run_program(console, options.encoding, options.detail);
     case Options::Action::kHelp:
       return print(help_text(options.encoding), console);
@@ -191,9 +325,10 @@ int run_command_line(const Options& options, platform::Console& console) {
       return kExitUsage;
     }
     case Options::Action::kUnknown:
+    case Options::Action::kSecondFile:
       break;
   }
-  const std::string line = unknown_option_line(options.unknown);
+  const std::string line = usage_error_lines(options, state);
   // As above: nowhere is left to report a failure of standard error, and the
   // exit status says that the argument was not understood.
   (void)console.err.write(line.data(), line.size());

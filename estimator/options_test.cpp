@@ -8,6 +8,7 @@
 
 #include "console/run.h"
 #include "console/texts.h"
+#include "testkit/iconv.h"
 #include "testkit/memory_console.h"
 #include "testkit/transcript.h"
 
@@ -22,44 +23,63 @@ Options parse(std::vector<const char*> arguments) {
   return parse_options(static_cast<int>(arguments.size()), arguments.data());
 }
 
-TEST(Options, ArgumentsChooseTheActionAndTheEncoding) {
+TEST(Options, ArgumentsChooseTheActionTheEncodingAndTheFile) {
   const struct {
     std::vector<const char*> arguments;
     Action action;
     Encoding encoding;
-    const char* unknown;
+    const char* unknown;  // the argument in error
+    const char* file;     // the answers file named, or null
   } cases[] = {
-      {{}, Action::kRun, Encoding::kShiftJis, ""},
-      {{"--utf-8"}, Action::kRun, Encoding::kUtf8, ""},
-      {{"--utf-8", "--utf-8"}, Action::kRun, Encoding::kUtf8, ""},
-      {{"--help"}, Action::kHelp, Encoding::kShiftJis, ""},
-      {{"-h"}, Action::kHelp, Encoding::kShiftJis, ""},
-      {{"--version"}, Action::kVersion, Encoding::kShiftJis, ""},
-      {{"--utf-8", "--help"}, Action::kHelp, Encoding::kUtf8, ""},
-      {{"--help", "--utf-8"}, Action::kHelp, Encoding::kUtf8, ""},
+      {{}, Action::kRun, Encoding::kShiftJis, "", nullptr},
+      {{"--utf-8"}, Action::kRun, Encoding::kUtf8, "", nullptr},
+      {{"--utf-8", "--utf-8"}, Action::kRun, Encoding::kUtf8, "", nullptr},
+      {{"--help"}, Action::kHelp, Encoding::kShiftJis, "", nullptr},
+      {{"-h"}, Action::kHelp, Encoding::kShiftJis, "", nullptr},
+      {{"/?"}, Action::kHelp, Encoding::kShiftJis, "", nullptr},
+      {{"--version"}, Action::kVersion, Encoding::kShiftJis, "", nullptr},
+      {{"--utf-8", "--help"}, Action::kHelp, Encoding::kUtf8, "", nullptr},
+      {{"--help", "--utf-8"}, Action::kHelp, Encoding::kUtf8, "", nullptr},
       // The first of help and version wins.
-      {{"--help", "--version"}, Action::kHelp, Encoding::kShiftJis, ""},
-      {{"--version", "-h"}, Action::kVersion, Encoding::kShiftJis, ""},
-      {{"--version", "--utf-8", "--help"}, Action::kVersion, Encoding::kUtf8, ""},
-      // An argument not understood wins, wherever it stands; the first is
+      {{"--help", "--version"}, Action::kHelp, Encoding::kShiftJis, "", nullptr},
+      {{"--version", "-h"}, Action::kVersion, Encoding::kShiftJis, "", nullptr},
+      {{"--version", "/?"}, Action::kVersion, Encoding::kShiftJis, "", nullptr},
+      {{"--version", "--utf-8", "--help"}, Action::kVersion, Encoding::kUtf8, "", nullptr},
+      // An option not understood wins, wherever it stands; the first is
       // the one named.
-      {{"--help", "--bogus"}, Action::kUnknown, Encoding::kShiftJis, "--bogus"},
-      {{"--version", "-x", "-y"}, Action::kUnknown, Encoding::kShiftJis, "-x"},
-      {{"-x", "--help"}, Action::kUnknown, Encoding::kShiftJis, "-x"},
+      {{"--help", "--bogus"}, Action::kUnknown, Encoding::kShiftJis, "--bogus", nullptr},
+      {{"--version", "-x", "-y"}, Action::kUnknown, Encoding::kShiftJis, "-x", nullptr},
+      {{"-x", "--help"}, Action::kUnknown, Encoding::kShiftJis, "-x", nullptr},
+      {{"a.txt", "-x"}, Action::kUnknown, Encoding::kShiftJis, "-x", "a.txt"},
       // Exact names only: no abbreviation, no other spelling, no value.
-      {{"--utf8"}, Action::kUnknown, Encoding::kShiftJis, "--utf8"},
-      {{"--UTF-8"}, Action::kUnknown, Encoding::kShiftJis, "--UTF-8"},
-      {{"--he"}, Action::kUnknown, Encoding::kShiftJis, "--he"},
-      {{"--help=1"}, Action::kUnknown, Encoding::kShiftJis, "--help=1"},
-      {{"-hh"}, Action::kUnknown, Encoding::kShiftJis, "-hh"},
-      {{"-"}, Action::kUnknown, Encoding::kShiftJis, "-"},
-      {{""}, Action::kUnknown, Encoding::kShiftJis, ""},
-      {{"850"}, Action::kUnknown, Encoding::kShiftJis, "850"},
-      // "--" ends the options; the program takes nothing after them.
-      {{"--"}, Action::kRun, Encoding::kShiftJis, ""},
-      {{"--utf-8", "--"}, Action::kRun, Encoding::kUtf8, ""},
-      {{"--", "--help"}, Action::kUnknown, Encoding::kShiftJis, "--help"},
-      {{"--", "--"}, Action::kUnknown, Encoding::kShiftJis, "--"},
+      {{"--utf8"}, Action::kUnknown, Encoding::kShiftJis, "--utf8", nullptr},
+      {{"--UTF-8"}, Action::kUnknown, Encoding::kShiftJis, "--UTF-8", nullptr},
+      {{"--he"}, Action::kUnknown, Encoding::kShiftJis, "--he", nullptr},
+      {{"--help=1"}, Action::kUnknown, Encoding::kShiftJis, "--help=1", nullptr},
+      {{"-hh"}, Action::kUnknown, Encoding::kShiftJis, "-hh", nullptr},
+      // Anything not beginning with "-" is the file, options beside it.
+      {{"850"}, Action::kRun, Encoding::kShiftJis, "", "850"},
+      {{"a.txt", "--utf-8"}, Action::kRun, Encoding::kUtf8, "", "a.txt"},
+      {{"--utf-8", "C:\\a b\\x.txt"}, Action::kRun, Encoding::kUtf8, "", "C:\\a b\\x.txt"},
+      {{""}, Action::kRun, Encoding::kShiftJis, "", ""},
+      {{"/?x"}, Action::kRun, Encoding::kShiftJis, "", "/?x"},
+      {{"a.txt", "--help"}, Action::kHelp, Encoding::kShiftJis, "", "a.txt"},
+      // "-" is standard input, named as a file.
+      {{"-"}, Action::kRun, Encoding::kShiftJis, "", "-"},
+      // "--" ends the options: the next argument is the file.
+      {{"--"}, Action::kRun, Encoding::kShiftJis, "", nullptr},
+      {{"--utf-8", "--"}, Action::kRun, Encoding::kUtf8, "", nullptr},
+      {{"--", "--help"}, Action::kRun, Encoding::kShiftJis, "", "--help"},
+      {{"--", "--"}, Action::kRun, Encoding::kShiftJis, "", "--"},
+      {{"--", "/?"}, Action::kRun, Encoding::kShiftJis, "", "/?"},
+      {{"--", "-"}, Action::kRun, Encoding::kShiftJis, "", "-"},
+      // A second file is a usage error, the first wins over what follows.
+      {{"a", "b"}, Action::kSecondFile, Encoding::kShiftJis, "b", "a"},
+      {{"-", "b"}, Action::kSecondFile, Encoding::kShiftJis, "b", "-"},
+      {{"a", "--", "b"}, Action::kSecondFile, Encoding::kShiftJis, "b", "a"},
+      {{"--", "a", "-x"}, Action::kSecondFile, Encoding::kShiftJis, "-x", "a"},
+      {{"a", "b", "-x"}, Action::kSecondFile, Encoding::kShiftJis, "b", "a"},
+      {{"--help", "a", "b"}, Action::kSecondFile, Encoding::kShiftJis, "b", "a"},
   };
   for (const auto& c : cases) {
     std::string name;
@@ -68,7 +88,16 @@ TEST(Options, ArgumentsChooseTheActionAndTheEncoding) {
     EXPECT_EQ(options.action, c.action) << name;
     EXPECT_EQ(options.encoding, c.encoding) << name;
     EXPECT_EQ(options.unknown, c.unknown) << name;
+    EXPECT_EQ(options.file_named, c.file != nullptr) << name;
+    if (c.file != nullptr) {
+      EXPECT_EQ(options.file, c.file) << name;
+    }
   }
+  EXPECT_TRUE(parse({"a.txt"}).reads_file());
+  EXPECT_FALSE(parse({"-"}).reads_file());
+  EXPECT_FALSE(parse({}).reads_file());
+  EXPECT_FALSE(parse({"a.txt", "--help"}).reads_file());
+  EXPECT_TRUE(parse({"--", "-"}).file_named);
 }
 
 // --detail and --year: the year is four ASCII digits, given once, with
@@ -117,7 +146,11 @@ TEST(Options, DetailAndYear) {
       {{"--detail", "--year", "x", "--year", "2026"}, Action::kUsage, true, 2026, value},
       {{"--year", "x"}, Action::kUsage, false, -1, value},
       {{"--detail", "--year", "x", "--bogus"}, Action::kUnknown, true, -1, none},
-      {{"--detail", "--", "--year", "2026"}, Action::kUnknown, true, 2027, none},
+      // After "--" the next argument is the file, and the one after a second.
+      {{"--detail", "--", "--year", "2026"}, Action::kSecondFile, true, 2027, none},
+      {{"--detail", "--", "--year"}, Action::kRun, true, 2027, none},
+      {{"a.txt", "--detail", "--year", "2026"}, Action::kRun, true, 2026, none},
+      {{"a", "b", "--year", "2026"}, Action::kSecondFile, false, 2026, none},
       {{"--detail=1"}, Action::kUnknown, false, 2027, none},
       {{"--years", "2026"}, Action::kUnknown, false, 2027, none},
   };
@@ -181,6 +214,78 @@ TEST(Options, HelpIsEnglishInAsciiThenJapaneseInTheOutputEncoding) {
             std::string::npos);
 }
 
+std::string utf8(const texts::Text& text) { return reinterpret_cast<const char*>(text.reading); }
+
+// The two lines of each usage error and open failure: the English line, and
+// the Japanese one naming the argument as shown, with what is wrong and
+// where to read more.
+TEST(Options, UsageErrorsGiveAnEnglishAndAJapaneseLine) {
+  using platform::OpenFailure;
+  const struct {
+    std::vector<const char*> arguments;
+    OpenFailure failure;
+    bool own_console;
+    const char* english;
+    const char8_t* japanese;
+  } cases[] = {
+      {{"-x"},
+       OpenFailure::kNone,
+       false,
+       "unknown option '-x' (see --help)",
+       u8"「-x」というオプションはありません。使い方は「torubaniku --help」で表示されます。"},
+      {{"a", "b"},
+       OpenFailure::kNone,
+       false,
+       "a second answers file 'b' (see --help)",
+       u8"「b」は2つ目の答えのファイルです。答えのファイルは1つだけ指定して下さい。"
+       u8"使い方は「torubaniku --help」で表示されます。"},
+      {{"a"},
+       OpenFailure::kNotFound,
+       false,
+       "cannot open the answers file 'a': no such file",
+       u8"「a」という答えのファイルが見つかりません。ファイルの名前と場所を確かめて下さい。"
+       u8"使い方は「torubaniku --help」で表示されます。"},
+      {{"a"},
+       OpenFailure::kFolder,
+       true,
+       "cannot open the answers file 'a': it is a folder",
+       u8"「a」はフォルダです。フォルダではなく、答えのファイルを指定して下さい。"
+       u8"使い方は、このプログラムと同じフォルダにある「お読み下さい.txt」にあります。"},
+      {{"a"},
+       OpenFailure::kNoPermission,
+       false,
+       "cannot open the answers file 'a': permission denied",
+       u8"「a」という答えのファイルを読む許可がありません。使い方は「torubaniku --help」で表示され"
+       u8"ます。"},
+      {{"a"},
+       OpenFailure::kOther,
+       true,
+       "cannot open the answers file 'a': Device busy",
+       u8"「a」という答えのファイルを開けませんでした(Device busy)。"
+       u8"使い方は、このプログラムと同じフォルダにある「お読み下さい.txt」にあります。"},
+  };
+  for (const auto& c : cases) {
+    for (const Encoding encoding : {Encoding::kShiftJis, Encoding::kUtf8}) {
+      std::vector<const char*> arguments = c.arguments;
+      if (encoding == Encoding::kUtf8) arguments.push_back("--utf-8");
+      const Options options = parse(arguments);
+      ProcessState state;
+      state.answers.failure = c.failure;
+      if (c.failure == OpenFailure::kOther) state.answers.failure_text = "Device busy";
+      state.shown = "a";
+      if (c.arguments.size() > 1) state.shown = "b";
+      if (c.arguments[0][0] == '-') state.shown = "-x";
+      state.console_of_its_own = c.own_console;
+      const std::string japanese =
+          std::string("torubaniku: ") + reinterpret_cast<const char*>(c.japanese) + "\n";
+      EXPECT_EQ(usage_error_lines(options, state),
+                std::string("torubaniku: ") + c.english + "\n" +
+                    (encoding == Encoding::kUtf8 ? japanese : testkit::utf8_to_cp932(japanese)))
+          << c.english;
+    }
+  }
+}
+
 TEST(Options, VersionIsTheProgramNameAndThreeNumbers) {
   EXPECT_TRUE(std::regex_match(version_line(), std::regex("torubaniku [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version_line();
@@ -199,8 +304,19 @@ TEST(CommandLine, HelpVersionAndBadArgumentsReadNothing) {
       {{"--help"}, help, "", kExitNormal},
       {{"--utf-8", "-h"}, help_text(Encoding::kUtf8), "", kExitNormal},
       {{"--version"}, version_line(), "", kExitNormal},
-      {{"--help", "\x07"}, "", "torubaniku: unknown option '\\x07' (see --help)\n", kExitUsage},
-      {{"--utf-8", "-v"}, "", "torubaniku: unknown option '-v' (see --help)\n", kExitUsage},
+      {{"--help", "-\x07"},
+       "",
+       "torubaniku: unknown option '-\\x07' (see --help)\n"
+       "torubaniku" +
+           std::string(texts::kQuoteOpen.sjis) + "-\\x07" +
+           std::string(texts::kJaUnknownOption.sjis) + std::string(texts::kJaSeeHelp.sjis) + "\n",
+       kExitUsage},
+      {{"--utf-8", "-v"},
+       "",
+       "torubaniku: unknown option '-v' (see --help)\n"
+       "torubaniku: \xE3\x80\x8C-v\xE3\x80\x8D\xE3\x81\xA8\xE3\x81\x84\xE3\x81\x86" +
+           utf8(texts::kJaUnknownOption).substr(12) + utf8(texts::kJaSeeHelp) + "\n",
+       kExitUsage},
   };
   for (const auto& c : cases) {
     testkit::MemoryConsole mc(testkit::answers("850", "5", "200", "100000"));

@@ -62,6 +62,8 @@ const char* kind_name(Stop kind) {
       return "not-whole-number";
     case Stop::kThousandsSeparator:
       return "thousands-separator";
+    case Stop::kUtf16Input:
+      return "utf16-input";
     case Stop::kOtherKind:
       return "other-kind";
     case Stop::kOutOfRange:

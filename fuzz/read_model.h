@@ -39,6 +39,13 @@ class ModelLines {
       : failure_(failure_at_end) {
     constexpr char kEndOfInput = '\x1A';
     constexpr std::size_t kCounted = 256;  // bytes of a line that count
+
+    // A file Notepad saved as UTF-8 with its signature opens with EF BB BF:
+    // those three bytes are taken away before anything else is looked at,
+    // so the input is what it would be without them.
+    if (data.size() >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
+        static_cast<unsigned char>(data[1]) == 0xBB && static_cast<unsigned char>(data[2]) == 0xBF)
+      data.remove_prefix(3);
     auto counted = [](std::string_view raw, bool had_line_feed) {
       if (had_line_feed && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
       return std::string(raw.substr(0, kCounted));
@@ -72,7 +79,29 @@ class ModelLines {
       lines_.push_back(counted(raw, had_line_feed));
     }
     last_ = last;
+
+    // Text saved as UTF-16 cannot be answers: it is told by the first line
+    // that a read gets (its counted bytes), which opens with the signature
+    // FF FE (little end first) or FE FF (big end first), or holds a zero
+    // byte, the high half of every ASCII character: first when the big end
+    // comes first, second otherwise.
+    if (!lines_.empty()) {
+      const std::string& first = lines_.front();
+      const auto byte = [&first](std::size_t i) {
+        return i < first.size() ? static_cast<unsigned char>(first[i]) : 0x100u;
+      };
+      if (byte(0) == 0xFF && byte(1) == 0xFE) {
+        utf16_ = "UTF-16 LE";
+      } else if (byte(0) == 0xFE && byte(1) == 0xFF) {
+        utf16_ = "UTF-16 BE";
+      } else if (first.find('\0') != std::string::npos) {
+        utf16_ = byte(0) == 0 ? "UTF-16 BE" : "UTF-16 LE";
+      }
+    }
   }
+
+  // "UTF-16 LE" or "UTF-16 BE" when the input is text in UTF-16, else empty.
+  const std::string& utf16() const { return utf16_; }
 
   Kind next(std::string& line) {
     if (at_ == lines_.size()) {
@@ -87,6 +116,7 @@ class ModelLines {
 
  private:
   const char* failure_;
+  std::string utf16_;
   std::vector<std::string> lines_;
   std::size_t at_ = 0;
   Kind last_ = Kind::kEnd;
@@ -101,6 +131,7 @@ struct ModelOutcome {
   std::string detail;    // kStop for the end or a failure of the input
   std::string token;     // kStored: the token the value was read from
   bool grouped = false;  // kStop: an amount written with a comma before its last three digits
+  bool utf16 = false;    // kStop: the input is UTF-16 (detail says which)
 };
 
 namespace model_detail {
@@ -386,6 +417,11 @@ inline ModelOutcome model_read(ModelLines& lines) {
   using namespace model_detail;
   Place p(lines);
   if (!p.take_line()) return p.stop;
+  if (!lines.utf16().empty()) {
+    ModelOutcome o = stopped(kNotWhole, lines.utf16());
+    o.utf16 = true;
+    return o;
+  }
 
   int column = 0;  // of kFirstByte: 1 once a repeat count stands before the value
   while (column == 0) {

@@ -35,6 +35,7 @@ const char* read_stop_code(tbk::Stop kind) {
   switch (kind) {
     case tbk::Stop::kNotWholeNumber:
     case tbk::Stop::kThousandsSeparator:
+    case tbk::Stop::kUtf16Input:
       return "IO-07";
     case tbk::Stop::kOtherKind:
       return "IO-11";
@@ -68,6 +69,7 @@ std::string describe(const tbk::ReadOutcome& got, const fuzz::ModelOutcome& want
     s += code != nullptr ? std::string(" ") + code
                          : " of kind " + std::to_string(static_cast<int>(got.stop));
     if (got.stop == tbk::Stop::kThousandsSeparator) s += " for a thousands comma";
+    if (got.stop == tbk::Stop::kUtf16Input) s += " for UTF-16";
   }
   if (got.detail != nullptr) s += std::string(" (") + got.detail + ")";
   s += ", model ";
@@ -79,8 +81,8 @@ std::string describe(const tbk::ReadOutcome& got, const fuzz::ModelOutcome& want
       s += "unchanged";
       break;
     case fuzz::ModelOutcome::Kind::kStop:
-      s += "stop " + want.code + (want.grouped ? " for a thousands comma" : "") + " (" +
-           want.detail + ")";
+      s += "stop " + want.code + (want.grouped ? " for a thousands comma" : "") +
+           (want.utf16 ? " for UTF-16" : "") + " (" + want.detail + ")";
       break;
   }
   return s;
@@ -133,9 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(want.kind == fuzz::ModelOutcome::Kind::kStop && want.code == code, note);
         // An amount written as 1,200 has a stop of its own, with the same code.
         FUZZ_CHECK((got.stop == tbk::Stop::kThousandsSeparator) == want.grouped, note);
+        // So has a UTF-16 input, which names its byte order.
+        const bool utf16 = got.stop == tbk::Stop::kUtf16Input;
+        FUZZ_CHECK(utf16 == want.utf16, note);
+        if (utf16) FUZZ_CHECK(got.detail != nullptr && want.detail == got.detail, note);
         const bool io09 = std::strcmp(code, "IO-09") == 0;
-        // Only the end or a failure of the input carries a text.
-        FUZZ_CHECK(io09 == (got.detail != nullptr), note);
+        // Only the end or a failure of the input, and UTF-16, carry a text.
+        FUZZ_CHECK((io09 || utf16) == (got.detail != nullptr), note);
         if (io09) {
           FUZZ_CHECK(want.detail == got.detail, note);
           FUZZ_CHECK(std::strcmp(got.detail, "end of file") == 0 ||

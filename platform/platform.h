@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tbk::platform {
@@ -64,17 +65,52 @@ struct ProcessTexts {
   // The line of the pause at the end of a run (Windows: Enter closes the
   // window).
   std::string_view pause;
+  // The console window's title while the run lasts (Windows).
+  std::string_view title;
+};
+
+// Why the file named for the answers could not be opened.
+enum class OpenFailure { kNone, kNotFound, kFolder, kNoPermission, kOther };
+
+// A file to read the answers from in place of standard input: its path as
+// the entry point handed it over (see program_main), and, once
+// process_console has tried it, why it could not be opened.
+struct AnswersFile {
+  std::string_view path;
+  OpenFailure failure = OpenFailure::kNone;
+  std::string failure_text;  // kOther: the platform's text, in the output encoding
 };
 
 // The process's own console: standard input, output and error, with the
 // console interrupt caught into a flag and SIGPIPE ignored (a closed pipe is
 // then an ordinary failed write). Call once, before the first read or write.
-Console& process_console(Encoding output, const ProcessTexts& texts);
+// With `answers`, the input is that file, read as standard input redirected
+// from it would be; when it cannot be opened, answers->failure says why and
+// the input is standard input. On Windows the console's title is
+// texts.title until finish_process.
+Console& process_console(Encoding output, const ProcessTexts& texts,
+                         AnswersFile* answers = nullptr);
+
+// Whether the console is one made for this program alone, as after a
+// double-click on the program in Windows' Explorer (or a file dropped on
+// it); false elsewhere. Valid after process_console.
+bool console_of_its_own();
+
+// An argument as the entry point handed it over, in the bytes of
+// `encoding`, for showing to the user: on Windows its UTF-8 converted to
+// code page 932 for Shift_JIS (a character the code page lacks becomes
+// "?"); elsewhere unchanged, the bytes as typed.
+std::string argument_text(std::string_view argument, Encoding encoding);
 
 // The last step before the process exits with `status`, which it returns
 // unchanged. On Windows, at a console made for this program alone (as after
 // a double-click), it first waits for Enter, so the window stays open until
 // the user has read the last lines; elsewhere it does nothing.
 int finish_process(int status);
+
+// The program itself, called by the platform's entry point (main, or wmain
+// on Windows) with the command line: on Windows read as UTF-16 and handed
+// over in UTF-8, elsewhere the bytes as given. Defined above the platform.
+int program_main(int argc, const char* const* argv);
 
 }  // namespace tbk::platform

@@ -1,10 +1,13 @@
 // POSIX implementation of the platform layer: read(2), write(2), isatty(3)
-// and sigaction(2) on file descriptors 0, 1 and 2.
+// and sigaction(2) on file descriptors 0, 1 and 2, and open(2) for a file
+// of answers named on the command line.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -74,11 +77,49 @@ void catch_signals() {
   sigaction(SIGPIPE, &ignore, nullptr);
 }
 
+OpenFailure failure_of(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return OpenFailure::kNotFound;
+    case EACCES:
+    case EPERM:
+      return OpenFailure::kNoPermission;
+    case EISDIR:
+      return OpenFailure::kFolder;
+    default:
+      return OpenFailure::kOther;
+  }
+}
+
+// The descriptor to read the answers from: the file named, or standard
+// input when there is none or it cannot be opened (then `answers` says why).
+int input_descriptor(AnswersFile* answers) {
+  if (answers == nullptr) return STDIN_FILENO;
+  const std::string path(answers->path);
+  // A folder would open for reading too (only reading it fails): it is
+  // told by opening it as one. (Not fstat(2), which would bring the
+  // program one more versioned symbol to look up at every start.)
+  const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = -1;
+  int error = EISDIR;
+  if (folder >= 0) {
+    ::close(folder);
+  } else {
+    fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    error = fd < 0 ? errno : 0;
+  }
+  if (error == 0) return fd;
+  answers->failure = failure_of(error);
+  if (answers->failure == OpenFailure::kOther) answers->failure_text = std::strerror(error);
+  return STDIN_FILENO;
+}
+
 }  // namespace
 
-Console& process_console(Encoding /*output*/, const ProcessTexts& /*texts*/) {
+Console& process_console(Encoding /*output*/, const ProcessTexts& /*texts*/, AnswersFile* answers) {
   catch_signals();
-  static FdInput in(STDIN_FILENO);
+  static FdInput in(input_descriptor(answers));
   static FdOutput out(STDOUT_FILENO);
   static FdOutput err(STDERR_FILENO);
   static Console console{in, out, err, g_interrupt};
@@ -86,5 +127,11 @@ Console& process_console(Encoding /*output*/, const ProcessTexts& /*texts*/) {
 }
 
 int finish_process(int status) { return status; }
+
+bool console_of_its_own() { return false; }
+
+std::string argument_text(std::string_view argument, Encoding /*encoding*/) {
+  return std::string(argument);
+}
 
 }  // namespace tbk::platform

@@ -4,10 +4,14 @@
 // they read right whatever the console's code page. Any other handle is a
 // file or pipe and gets the same raw bytes as on Linux through ReadFile and
 // WriteFile. Ctrl-C and Ctrl-Break set the pending interrupt. At a console
-// made for the program alone the end of the run waits for Enter.
+// made for the program alone the end of the run waits for Enter. A file of
+// answers named on the command line is opened with CreateFileW, its path
+// read as UTF-16, and read as a redirected standard input would be. The
+// console's title names the program while it runs.
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/win32_console.h"
@@ -22,6 +26,10 @@ InterruptFlag g_interrupt{false};
 bool g_pauses = false;
 std::string_view g_pause_line;  // handed down by process_console
 std::atomic<int> g_status_at_pause{-1};
+Encoding g_encoding = Encoding::kShiftJis;
+// The console's title: the program's while the run lasts; the one it had
+// comes back at the end when the console is shared.
+win32::ConsoleTitle g_title;
 static_assert(std::atomic<int>::is_always_lock_free);
 
 BOOL WINAPI on_control(DWORD event) {
@@ -39,7 +47,37 @@ bool is_console(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-InputStream& standard_input(Encoding encoding) {
+// The file of answers, or INVALID_HANDLE_VALUE with `answers` saying why
+// it cannot be read. A folder is told from a file by its attributes, as
+// opening one fails with the error of a file one may not read.
+HANDLE open_answers(AnswersFile& answers) {
+  const std::wstring path = win32::from_utf8(answers.path);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  DWORD error = 0;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    error = GetLastError();
+  } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    answers.failure = OpenFailure::kFolder;
+    return INVALID_HANDLE_VALUE;
+  } else {
+    file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) error = GetLastError();
+  }
+  if (file != INVALID_HANDLE_VALUE) return file;
+  answers.failure = win32::open_failure_of(error);
+  if (answers.failure == OpenFailure::kOther)
+    answers.failure_text = win32::failure_text(error, g_encoding);
+  return INVALID_HANDLE_VALUE;
+}
+
+InputStream& standard_input(Encoding encoding, AnswersFile* answers) {
+  const HANDLE opened = answers != nullptr ? open_answers(*answers) : INVALID_HANDLE_VALUE;
+  if (opened != INVALID_HANDLE_VALUE) {
+    static win32::HandleInput answers_file(opened, encoding);
+    return answers_file;
+  }
   const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
   if (is_console(handle)) {
     static win32::ConsoleInput console(win32::read_console(handle), encoding);
@@ -89,18 +127,31 @@ void pause_at_console() {
 
 }  // namespace
 
-Console& process_console(Encoding output, const ProcessTexts& texts) {
+Console& process_console(Encoding output, const ProcessTexts& texts, AnswersFile* answers) {
   g_pause_line = texts.pause;
+  g_encoding = output;
   SetConsoleCtrlHandler(on_control, TRUE);
   g_pauses = win32::pauses_at_end(is_console(GetStdHandle(STD_INPUT_HANDLE)),
                                   is_console(GetStdHandle(STD_OUTPUT_HANDLE)),
                                   win32::console_process_count());
-  static Console console{standard_input(output), standard_output<STD_OUTPUT_HANDLE>(output),
+  (void)g_title.set(texts.title);  // a console without a title keeps its own
+  static Console console{standard_input(output, answers),
+                         standard_output<STD_OUTPUT_HANDLE>(output),
                          standard_output<STD_ERROR_HANDLE>(output), g_interrupt};
   return console;
 }
 
+bool console_of_its_own() { return g_pauses; }
+
+std::string argument_text(std::string_view argument, Encoding encoding) {
+  if (encoding == Encoding::kUtf8) return std::string(argument);
+  return win32::to_code_page(win32::from_utf8(argument), win32::code_page_of(Encoding::kShiftJis));
+}
+
 int finish_process(int status) {
+  // A console that stays after the run gets its own title back; one of the
+  // program's own closes with it.
+  if (!g_pauses) g_title.put_back();
   if (g_pauses) {
     g_status_at_pause.store(status);
     pause_at_console();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/sjis.h"
 
@@ -67,6 +68,67 @@ void append_utf8(std::wstring& out, std::string_view bytes) {
 bool ends_with(std::wstring_view text, wchar_t c) { return !text.empty() && text.back() == c; }
 
 }  // namespace
+
+std::string to_utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), to_int(text.size()), nullptr, 0,
+                                    nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), to_int(text.size()), out.data(), n, nullptr,
+                        nullptr);
+  }
+  return out;
+}
+
+std::wstring from_utf8(std::string_view text) {
+  std::wstring out;
+  append_utf8(out, text);
+  return out;
+}
+
+std::vector<std::string> utf8_arguments(int argc, const wchar_t* const* argv) {
+  std::vector<std::string> arguments;
+  arguments.reserve(static_cast<std::size_t>(argc));
+  for (int i = 0; i < argc; ++i) arguments.push_back(to_utf8(argv[i]));
+  return arguments;
+}
+
+OpenFailure open_failure_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_DIRECTORY:
+      return OpenFailure::kNotFound;
+    case ERROR_ACCESS_DENIED:
+      return OpenFailure::kNoPermission;
+    default:
+      return OpenFailure::kOther;
+  }
+}
+
+bool ConsoleTitle::set(std::string_view title) {
+  if (title.empty()) return false;
+  wchar_t before[1024];
+  SetLastError(ERROR_SUCCESS);
+  const DWORD n = GetConsoleTitleW(before, static_cast<DWORD>(std::size(before)));
+  if (n == 0 && GetLastError() != ERROR_SUCCESS) return false;  // no console
+  const std::wstring wanted = console_text(title, Encoding::kShiftJis);
+  if (SetConsoleTitleW(wanted.c_str()) == 0) return false;
+  before_.assign(before, n);
+  changed_ = true;
+  return true;
+}
+
+void ConsoleTitle::put_back() {
+  if (!changed_) return;
+  changed_ = false;
+  SetConsoleTitleW(before_.c_str());
+}
 
 UINT code_page_of(Encoding encoding) {
   return encoding == Encoding::kUtf8 ? CP_UTF8 : kShiftJisCodePage;

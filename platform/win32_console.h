@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -37,6 +38,19 @@ std::wstring trim_message(std::wstring_view message);
 // it, else in the system's language, trimmed, in the output encoding.
 std::string failure_text(DWORD error, Encoding encoding);
 
+// UTF-16 as UTF-8 and back, each unpaired surrogate or malformed sequence
+// as U+FFFD.
+std::string to_utf8(std::wstring_view text);
+std::wstring from_utf8(std::string_view text);
+
+// The program's arguments from wmain's UTF-16 ones: argv[0] to
+// argv[argc - 1] in UTF-8.
+std::vector<std::string> utf8_arguments(int argc, const wchar_t* const* argv);
+
+// Why a file named for the answers could not be opened, from the error of
+// GetFileAttributesW or CreateFileW.
+OpenFailure open_failure_of(DWORD error);
+
 // Console control events: Ctrl-C and Ctrl-Break set the pending interrupt and
 // are handled (TRUE); any other event (closing the console, logging off) is
 // left to the next handler (FALSE).
@@ -55,6 +69,24 @@ using WriteConsoleFn = std::function<bool(const wchar_t* text, DWORD units, DWOR
 
 ReadConsoleFn read_console(HANDLE console);
 WriteConsoleFn write_console(HANDLE console);
+
+// ---- The console's title ----
+
+// The console window's title, named after the program while the run lasts
+// (in place of the path of the .exe), and the one it had put back after.
+class ConsoleTitle {
+ public:
+  // Shows `title` (code page 932 bytes); false where there is no console or
+  // its title cannot be read or set. An empty title is a title too.
+  bool set(std::string_view title);
+  // Puts back the title from before set(), once; nothing when set() did not
+  // change it.
+  void put_back();
+
+ private:
+  std::wstring before_;
+  bool changed_ = false;
+};
 
 // ---- The pause at the end of a run ----
 

@@ -36,4 +36,9 @@ inline std::string cp932_to_utf8(std::string_view bytes) {
   return iconv_convert("UTF-8", "CP932", bytes).value_or("(not code page 932)");
 }
 
+// UTF-8 as code page 932 bytes; a marked failure where a character has none.
+inline std::string utf8_to_cp932(std::string_view bytes) {
+  return iconv_convert("CP932", "UTF-8", bytes).value_or("(not in code page 932)");
+}
+
 }  // namespace tbk::testkit

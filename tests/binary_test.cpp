@@ -1,8 +1,14 @@
 // End-to-end tests of the built program: the whole dialogue through pipes
 // and files, failed writes and reads, the 128-byte output buffer, and the
 // dialogue at a pseudo-terminal with Ctrl-C, ^Z and ^D.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -458,10 +464,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------
-// The command line: help, version and arguments not understood print one
-// thing and run no dialogue, whatever waits on standard input.
+// The command line: help, version, arguments not understood and files that
+// cannot be opened print one thing and run no dialogue, whatever waits on
+// standard input.
 
 std::string reading(const texts::Text& text) { return reinterpret_cast<const char*>(text.reading); }
+std::string reading_of(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 struct CommandLineCase {
   const char* name;
@@ -477,35 +485,100 @@ const std::string kHelpShiftJis =
 const std::string kHelpUtf8 = reading(texts::kHelpEnglish) + reading(texts::kHelpJapanese);
 const std::string kVersion = std::string("torubaniku ") + TORUBANIKU_VERSION + "\n";
 
+// The Japanese line after the English one, in Shift_JIS: the program's
+// name, the argument in 「」, what is wrong, and where the help is.
+std::string japanese_line(std::string_view argument, const texts::Text& words) {
+  return std::string("torubaniku") + std::string(texts::kQuoteOpen.sjis) + std::string(argument) +
+         std::string(words.sjis) + std::string(texts::kJaSeeHelp.sjis) + "\n";
+}
+std::string unknown_lines(std::string_view shown, std::string_view typed) {
+  return "torubaniku: unknown option '" + std::string(shown) + "' (see --help)\n" +
+         japanese_line(typed, texts::kJaUnknownOption);
+}
+
 const CommandLineCase kCommandLineCases[] = {
     {"Help", {"--help"}, kHelpShiftJis, "", 0},
     {"ShortHelp", {"-h"}, kHelpShiftJis, "", 0},
+    {"WindowsHelp", {"/?"}, kHelpShiftJis, "", 0},
     {"HelpInUtf8", {"--utf-8", "--help"}, kHelpUtf8, "", 0},
     {"Utf8AfterHelp", {"-h", "--utf-8"}, kHelpUtf8, "", 0},
     {"Version", {"--version"}, kVersion, "", 0},
     {"FirstOfHelpAndVersionWins", {"--version", "--help"}, kVersion, "", 0},
-    {"UnknownOption", {"--bogus"}, "", "torubaniku: unknown option '--bogus' (see --help)\n", 2},
-    {"UnknownBesideHelp",
-     {"--help", "-x"},
+    // Help and version win over a file, which is then not opened.
+    {"HelpBesideAFile", {"no-such-file", "--help"}, kHelpShiftJis, "", 0},
+    {"UnknownOption", {"--bogus"}, "", unknown_lines("--bogus", "--bogus"), 2},
+    {"UnknownInUtf8",
+     {"--utf-8", "--bogus"},
      "",
-     "torubaniku: unknown option '-x' (see --help)\n",
+     "torubaniku: unknown option '--bogus' (see --help)\n" +
+         reading_of(u8"torubaniku: 「--bogus」というオプションはありません。"
+                    u8"使い方は「torubaniku --help」で表示されます。\n"),
      2},
-    {"UnknownBeforeVersion",
-     {"850", "--version"},
-     "",
-     "torubaniku: unknown option '850' (see --help)\n",
-     2},
+    {"UnknownBesideHelp", {"--help", "-x"}, "", unknown_lines("-x", "-x"), 2},
+    {"UnknownBesideAFile", {"no-such-file", "-x"}, "", unknown_lines("-x", "-x"), 2},
     {"ControlBytesAreNotEchoed",
-     {"\x1B]0;x\x07\x1B[2J"},
+     {"-\x1B]0;x\x07\x1B[2J"},
      "",
-     "torubaniku: unknown option '\\x1b]0;x\\x07\\x1b[2J' (see --help)\n",
+     unknown_lines("-\\x1b]0;x\\x07\\x1b[2J", "-\\x1b]0;x\\x07\\x1b[2J"),
      2},
-    {"JapaneseArgument",
-     {"\xE6\x99\x82\xE7\xB5\xA6"},
+    // The English line escapes what is not ASCII; the Japanese one shows it
+    // as typed.
+    {"JapaneseOption",
+     {"--\xE6\x99\x82"},
      "",
-     "torubaniku: unknown option '\\xe6\\x99\\x82\\xe7\\xb5\\xa6' (see --help)\n",
+     unknown_lines("--\\xe6\\x99\\x82", "--\xE6\x99\x82"),
      2},
-    {"EmptyArgument", {""}, "", "torubaniku: unknown option '' (see --help)\n", 2},
+    {"SecondFile",
+     {"a", "--utf-8", "b"},
+     "",
+     "torubaniku: a second answers file 'b' (see --help)\n" +
+         reading_of(u8"torubaniku: 「b」は2つ目の答えのファイルです。答えのファイルは1つだけ指定"
+                    u8"して下さい。使い方は「torubaniku --help」で表示されます。\n"),
+     2},
+    {"StandardInputCountsAsAFile",
+     {"-", "b"},
+     "",
+     "torubaniku: a second answers file 'b' (see --help)\n" +
+         japanese_line("b", texts::kJaSecondFile),
+     2},
+    {"SecondFileAfterDoubleDash",
+     {"a", "--", "-b"},
+     "",
+     "torubaniku: a second answers file '-b' (see --help)\n" +
+         japanese_line("-b", texts::kJaSecondFile),
+     2},
+    {"MissingFile",
+     {"--utf-8", "no-such-file"},
+     "",
+     "torubaniku: cannot open the answers file 'no-such-file': no such file\n" +
+         reading_of(u8"torubaniku: 「no-such-file」という答えのファイルが見つかりません。ファイル"
+                    u8"の名前と場所を確かめて下さい。使い方は「torubaniku --help」で表示されます。"
+                    u8"\n"),
+     2},
+    {"MissingFileAfterDoubleDash",
+     {"--", "--help"},
+     "",
+     "torubaniku: cannot open the answers file '--help': no such file\n" +
+         japanese_line("--help", texts::kJaNotFound),
+     2},
+    {"EmptyFileName",
+     {""},
+     "",
+     "torubaniku: cannot open the answers file '': no such file\n" +
+         japanese_line("", texts::kJaNotFound),
+     2},
+    {"Folder",
+     {"/"},
+     "",
+     "torubaniku: cannot open the answers file '/': it is a folder\n" +
+         japanese_line("/", texts::kJaFolder),
+     2},
+    {"NotAFolder",
+     {"/dev/null/x"},
+     "",
+     "torubaniku: cannot open the answers file '/dev/null/x': no such file\n" +
+         japanese_line("/dev/null/x", texts::kJaNotFound),
+     2},
 };
 
 class BinaryCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
@@ -522,6 +595,114 @@ TEST_P(BinaryCommandLine, PrintsOneThingAndRunsNoDialogue) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BinaryCommandLine, ::testing::ValuesIn(kCommandLineCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------
+// A file named on the command line is read exactly as standard input
+// redirected from it: the same bytes out, the same status, and standard
+// input itself is not read.
+
+// A file in the current folder, named by a relative path, removed at the end.
+class AnswersFile {
+ public:
+  explicit AnswersFile(std::string_view bytes)
+      : name_("answers-" + std::to_string(getpid()) + ".txt") {
+    std::ofstream(name_, std::ios::binary) << bytes;
+  }
+  AnswersFile(const AnswersFile&) = delete;
+  AnswersFile& operator=(const AnswersFile&) = delete;
+  ~AnswersFile() { std::remove(name_.c_str()); }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+TEST(BinaryAnswersFile, IsReadAsStandardInputRedirectedFromIt) {
+  const std::string inputs[] = {
+      kYearInput,
+      lines({"850", "5"}),                 // ends too early: IO-09
+      "850\x1A\n5\n",                      // 0x1A ends a file's input
+      "\r\n850\r\n5\r\n200\r\n1,200\r\n",  // CR LF, a thousands comma
+      "",
+      "\xEF\xBB\xBF" + kYearInput,  // a UTF-8 mark first
+  };
+  for (const std::string& input : inputs) {
+    const AnswersFile file(input);
+    for (const Encoding& encoding : kEncodings) {
+      const Outcome redirected =
+          run(kProgram, input, Input::kFile, Output::kPipe, encoding.arguments());
+      // Options before and after the file, and the file after "--".
+      Arguments before = encoding.arguments();
+      before.push_back(file.name());
+      Arguments after{file.name()};
+      if (encoding.utf8) after.emplace_back("--utf-8");
+      Arguments dashes = encoding.arguments();
+      dashes.emplace_back("--");
+      dashes.push_back(file.name());
+      for (const Arguments& arguments : {before, after, dashes}) {
+        // What waits on standard input would stop the run at once.
+        const Outcome named = run(kProgram, "x\n", Input::kPipe, Output::kPipe, arguments);
+        EXPECT_EQ(named.out, redirected.out) << encoding.name << " " << input;
+        EXPECT_EQ(named.err, redirected.err) << encoding.name << " " << input;
+        EXPECT_EQ(named.ending, redirected.ending) << encoding.name << " " << input;
+      }
+    }
+  }
+  EXPECT_EQ(run(kProgram, kYearInput, Input::kPipe, Output::kPipe, {}).out, kYearOutput);
+}
+
+// Answer files as Notepad saves them (tests/inputs/notepad): UTF-8 with or
+// without its mark and Shift_JIS give the year; UTF-16 stops at the first
+// read, naming its byte order. Named on the command line or redirected, and
+// with a line end after the last line or without.
+TEST(BinaryAnswersFile, NotepadEncodings) {
+  const struct {
+    const char* name;
+    const char* utf16;  // null: the whole year
+  } cases[] = {
+      {"utf8", nullptr},        {"utf8_bom", nullptr},    {"ansi", nullptr},
+      {"utf16le", "UTF-16 LE"}, {"utf16be", "UTF-16 BE"},
+  };
+  for (const auto& c : cases) {
+    for (const char* end : {"_final", "_no_final"}) {
+      const std::string path =
+          std::string(TORUBANIKU_SOURCE_DIR "/tests/inputs/notepad/") + c.name + end + ".txt";
+      std::ifstream file(path, std::ios::binary);
+      ASSERT_TRUE(file) << path;
+      const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+      const std::string expected = c.utf16 == nullptr
+                                       ? kYearOutput
+                                       : dialogue_through(1) + "*ERR* IO-07 " +
+                                             std::string(texts::kStopUtf16Input.sjis) + ": " +
+                                             c.utf16 + "\r\n" + traceback("READ A");
+      for (const Outcome& r : {run(kProgram, "", Input::kPipe, Output::kPipe, {path}),
+                               run(kProgram, bytes, Input::kFile, Output::kPipe),
+                               run(kProgram, bytes, Input::kPipe, Output::kPipe)}) {
+        EXPECT_EQ(r.out, expected) << path;
+        EXPECT_EQ(r.err, "") << path;
+        EXPECT_EQ(r.ending, Ending::exited(c.utf16 == nullptr ? 0 : 1)) << path;
+      }
+    }
+  }
+}
+
+TEST(BinaryAnswersFile, DashIsStandardInput) {
+  const Outcome r = run(kProgram, kYearInput, Input::kPipe, Output::kPipe, {"-"});
+  EXPECT_EQ(r.out, kYearOutput);
+  EXPECT_EQ(r.ending, Ending::exited(0));
+}
+
+TEST(BinaryAnswersFile, AFileThatMayNotBeReadStopsBeforeTheTitle) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may read any file";
+  const AnswersFile file(kYearInput);
+  ASSERT_EQ(chmod(file.name().c_str(), 0), 0);
+  const Outcome r = run(kProgram, kYearInput, Input::kPipe, Output::kPipe, {file.name()});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "torubaniku: cannot open the answers file '" + file.name() +
+                       "': permission denied\n" +
+                       japanese_line(file.name(), texts::kJaNoPermission));
+  EXPECT_EQ(r.ending, Ending::exited(2));
+}
 
 // At a terminal too: the help as it is, its lines ended by LF alone.
 TEST(BinaryCommandLine, HelpAtATerminal) {

@@ -136,6 +136,69 @@ TEST(Win32Failure, SystemTextsAreTrimmedInTheOutputEncoding) {
   EXPECT_EQ(failure_text(0x7FFFFFF0, Encoding::kShiftJis), "error 2147483632");
 }
 
+// The command line comes as UTF-16 and reaches the program as UTF-8: every
+// character whole, one outside the basic plane too; an unpaired surrogate,
+// which no path can hold, becomes U+FFFD.
+TEST(Win32Arguments, UnicodeArgumentsReachTheProgramAsUtf8) {
+  const wchar_t* argv[] = {L"torubaniku.exe", L"C:\\\u65E5\u672C\u8A9E\\\u7B54\u3048.txt",
+                           L"\U0001F600",
+                           (L"a\xD800"
+                            L"b"),
+                           L""};
+  const std::vector<std::string> arguments = utf8_arguments(5, argv);
+  ASSERT_EQ(arguments.size(), 5u);
+  EXPECT_EQ(arguments[0], "torubaniku.exe");
+  EXPECT_EQ(arguments[1], "C:\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\\\xE7\xAD\x94\xE3\x81\x88.txt");
+  EXPECT_EQ(arguments[2], "\xF0\x9F\x98\x80");
+  EXPECT_EQ(arguments[3], "a\xEF\xBF\xBD"
+                          "b");
+  EXPECT_EQ(arguments[4], "");
+  EXPECT_EQ(from_utf8(arguments[1]), argv[1]);
+  EXPECT_EQ(from_utf8(arguments[2]), argv[2]);
+}
+
+TEST(Win32Arguments, ErrorsOfOpeningAFileHaveTheirReason) {
+  const struct {
+    DWORD error;
+    OpenFailure failure;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, OpenFailure::kNotFound},
+      {ERROR_PATH_NOT_FOUND, OpenFailure::kNotFound},
+      {ERROR_INVALID_NAME, OpenFailure::kNotFound},
+      {ERROR_INVALID_DRIVE, OpenFailure::kNotFound},
+      {ERROR_BAD_NETPATH, OpenFailure::kNotFound},
+      {ERROR_ACCESS_DENIED, OpenFailure::kNoPermission},
+      {ERROR_SHARING_VIOLATION, OpenFailure::kOther},
+      {ERROR_NOT_READY, OpenFailure::kOther},
+  };
+  for (const auto& c : cases) EXPECT_EQ(open_failure_of(c.error), c.failure) << c.error;
+}
+
+// On a real console (tests/wine_console.sh runs this in wine's console; a
+// test run without one skips it): the title is the program's while the run
+// lasts, and the one before comes back.
+TEST(Win32ConsoleTitle, NamesTheConsoleAndPutsItsTitleBack) {
+  wchar_t title[256];
+  SetLastError(ERROR_SUCCESS);
+  if (GetConsoleTitleW(title, 256) == 0 && GetLastError() != ERROR_SUCCESS) {
+    GTEST_SKIP() << "no console";
+  }
+  ASSERT_NE(SetConsoleTitleW(L"before the run"), 0);
+  ConsoleTitle console_title;
+  ASSERT_TRUE(console_title.set(texts::kTitle.sjis));
+  ASSERT_GT(GetConsoleTitleW(title, 256), 0u);
+  EXPECT_EQ(std::wstring(title), wide(texts::kTitle.reading));
+  console_title.put_back();
+  ASSERT_GT(GetConsoleTitleW(title, 256), 0u);
+  EXPECT_EQ(std::wstring(title), L"before the run");
+  // Once only: a second put_back leaves a title set since alone.
+  ASSERT_NE(SetConsoleTitleW(L"later"), 0);
+  console_title.put_back();
+  ASSERT_GT(GetConsoleTitleW(title, 256), 0u);
+  EXPECT_EQ(std::wstring(title), L"later");
+  EXPECT_FALSE(ConsoleTitle().set(""));
+}
+
 TEST(Win32ControlEvents, CtrlCAndCtrlBreakSetTheInterruptAndNothingElseDoes) {
   const struct {
     DWORD event;

@@ -22,6 +22,8 @@ const yen = (n) => String(n);
 const STOP_WORDS = {
   "not-whole-number": "この答えは数として読めません。半角数字だけで記入して下さい(小数点や全角数字、「円」は使えません)。",
   "thousands-separator": "数を「,」で区切ることはできません。数字だけを続けて記入して下さい(例：1200)。",
+  // A NUL in the first answer reads as UTF-16 text, as from a file.
+  "utf16-input": "この答えには読めない文字が入っています。半角数字だけで記入して下さい。",
   "other-kind": "この答えは文字や記号で始まっています。半角数字だけで記入して下さい(例：850)。",
   "out-of-range": "数の桁が多すぎます。答えを確かめて下さい。",
   "read-failed": "この答えは読めません。半角数字だけで記入して下さい。",
