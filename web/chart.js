@@ -57,16 +57,11 @@ export function niceStep(span, count) {
   return [1, 2, 5, 10].find((m) => m * power >= rough) * power;
 }
 
-function check(year) {
-  const { gross, takenAsZero, lines } = year;
-  if (!Array.isArray(gross) || gross.length !== MONTHS || !gross.every(Number.isFinite)) {
-    throw new TypeError("gross must be twelve finite numbers");
-  }
-  if (!Array.isArray(takenAsZero) || takenAsZero.length !== MONTHS) {
-    throw new TypeError("takenAsZero must be twelve flags");
-  }
-  if (!Array.isArray(lines) || !lines.every((l) => Number.isFinite(l.amount) && typeof l.label === "string")) {
-    throw new TypeError("each line needs a finite amount and a label");
+function check({ gross, takenAsZero, lines }) {
+  const twelve = (list) => Array.isArray(list) && list.length === MONTHS;
+  if (!twelve(gross) || !gross.every(Number.isFinite) || !twelve(takenAsZero) || !Array.isArray(lines) ||
+      !lines.every((l) => Number.isFinite(l.amount) && typeof l.label === "string")) {
+    throw new TypeError("a year is twelve gross amounts, twelve flags and lines of { amount, label }");
   }
 }
 
@@ -281,6 +276,13 @@ const STYLE = [
   "stroke-linejoin:round}",
 ].join("");
 
+// One element: its attributes in the order given, numbers to 0.1 px.
+const el = (tag, attrs, text) => {
+  const a = Object.entries(attrs).map(([k, v]) => ` ${k}="${typeof v === "number" ? f(v) : v}"`).join("");
+  return text === undefined ? `<${tag}${a}/>` : `<${tag}${a}>${text}</${tag}>`;
+};
+const CURRENT = "currentColor";
+
 // Stryker disable next-line StringLiteral: equivalent, any prefix gives the picture a pair of ids that it references
 export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) {
   const g = layoutYear(year, { width, em });
@@ -291,62 +293,56 @@ export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) 
            `aria-labelledby="${id}-title ${id}-desc">`);
   out.push(`<title id="${id}-title">1年の推定額面の図</title><desc id="${id}-desc">${escape(alt)}</desc>`);
   out.push(`<style>${STYLE}</style>`);
+  const across = (cls, y, more) => el("line", { class: cls, x1: g.left, x2: g.right, y1: y, y2: y, stroke: CURRENT, ...more });
   for (const t of g.ticks) {
-    out.push(`<line class="grid" x1="${f(g.left)}" x2="${f(g.right)}" y1="${f(t.y)}" y2="${f(t.y)}" ` +
-             `stroke="currentColor" stroke-opacity="0.15"/>`);
-    out.push(`<text class="tick" x="${f(g.left - 0.3 * em)}" y="${f(t.y + 0.35 * em)}" text-anchor="end" ` +
-             `data-tick="${t.value}">${escape(t.text)}</text>`);
+    out.push(across("grid", t.y, { "stroke-opacity": "0.15" }));
+    out.push(el("text", { class: "tick", x: g.left - 0.3 * em, y: t.y + 0.35 * em, "text-anchor": "end", "data-tick": t.value },
+                escape(t.text)));
   }
   for (const b of g.bars) {
     if (b.height > 0) {
-      out.push(`<rect class="bar" data-month="${b.month}" x="${f(b.x)}" y="${f(b.y)}" width="${f(b.width)}" ` +
-               `height="${f(b.height)}" fill="var(--tbk-bar)"/>`);
+      out.push(el("rect", { class: "bar", "data-month": b.month, x: b.x, y: b.y, width: b.width, height: b.height,
+                            fill: "var(--tbk-bar)" }));
     }
   }
+  const dashed = { fill: "none", stroke: CURRENT, "stroke-dasharray": "2 2" };
   for (const z of g.zeroMarks) {
-    out.push(`<rect class="zero" data-month="${z.month}" x="${f(z.box.x)}" y="${f(z.box.y)}" ` +
-             `width="${f(z.box.width)}" height="${f(z.box.height)}" fill="none" stroke="currentColor" ` +
-             `stroke-dasharray="2 2"/>`);
-    if (z.text) out.push(`<text class="zero" x="${f(z.x)}" y="${f(z.y)}" text-anchor="middle">${z.text}</text>`);
+    out.push(el("rect", { class: "zero", "data-month": z.month, ...z.box, ...dashed }));
+    if (z.text) out.push(el("text", { class: "zero", x: z.x, y: z.y, "text-anchor": "middle" }, z.text));
   }
-  out.push(`<line class="base" x1="${f(g.left)}" x2="${f(g.right)}" y1="${f(g.bottom)}" y2="${f(g.bottom)}" ` +
-           `stroke="currentColor"/>`);
+  out.push(across("base", g.bottom, {}));
   for (const l of g.lines) {
-    const colour = l.main ? "var(--tbk-limit)" : "currentColor";
-    const dash = l.main ? "" : ` stroke-dasharray="6 3"`;
-    const width = l.main ? 2 : 1;
     const mid = (l.text.top + l.text.bottom) / 2;
-    out.push(`<path class="limit" data-amount="${l.amount}" d="M${f(g.left)} ${f(l.y)}H${f(g.right)}` +
-             `L${f(l.text.x - 0.2 * em)} ${f(mid)}" fill="none" stroke="${colour}" stroke-width="${width}"${dash}/>`);
-    out.push(`<text class="limit-label" data-amount="${l.amount}" x="${f(l.text.x)}" ` +
-             `y="${f(mid + 0.4 * em)}">${escape(l.text.text)}</text>`);
+    out.push(el("path", { class: "limit", "data-amount": l.amount,
+                          d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}L${f(l.text.x - 0.2 * em)} ${f(mid)}`, fill: "none",
+                          stroke: l.main ? "var(--tbk-limit)" : CURRENT, "stroke-width": l.main ? 2 : 1,
+                          ...(l.main ? {} : { "stroke-dasharray": "6 3" }) }));
+    out.push(el("text", { class: "limit-label", "data-amount": l.amount, x: l.text.x, y: mid + 0.4 * em }, escape(l.text.text)));
   }
   const path = g.points.map((p, i) => `${i === 0 ? "M" : "L"}${f(p.x)} ${f(p.y)}`).join("");
-  out.push(`<path class="total" d="${path}" fill="none" stroke="var(--tbk-total)" stroke-width="2.5"/>`);
+  const total = { stroke: "var(--tbk-total)", "stroke-width": "2.5" };
+  out.push(el("path", { class: "total", d: path, fill: "none", ...total }));
   for (const p of g.points.slice(1)) {
-    out.push(`<circle class="point" cx="${f(p.x)}" cy="${f(p.y)}" r="${f(0.18 * em)}" fill="var(--tbk-total)"/>`);
+    out.push(el("circle", { class: "point", cx: p.x, cy: p.y, r: 0.18 * em, fill: "var(--tbk-total)" }));
   }
-  for (const m of g.monthLabels) {
-    out.push(`<text class="month" x="${f(m.x)}" y="${f(m.y)}" text-anchor="middle">${m.text}</text>`);
-  }
+  for (const m of g.monthLabels) out.push(el("text", { class: "month", x: m.x, y: m.y, "text-anchor": "middle" }, m.text));
   for (const k of g.key) {
     const sy = k.y + 0.15 * em;
     const s = 1.2 * em;
     const mid = sy + s * 0.45;
+    const swatch = { class: "swatch", "data-kind": k.kind, x: k.x, y: sy };
     if (k.kind === "bar") {
-      out.push(`<rect class="swatch" data-kind="bar" x="${f(k.x)}" y="${f(sy)}" width="${f(s * 0.6)}" height="${f(s * 0.9)}" fill="var(--tbk-bar)"/>`);
+      out.push(el("rect", { ...swatch, width: s * 0.6, height: s * 0.9, fill: "var(--tbk-bar)" }));
     } else if (k.kind === "zero") {
-      out.push(`<rect class="swatch" data-kind="zero" x="${f(k.x)}" y="${f(sy)}" width="${f(s)}" height="${f(s * 0.9)}" fill="none" ` +
-               `stroke="currentColor" stroke-dasharray="2 2"/>`);
+      out.push(el("rect", { ...swatch, width: s, height: s * 0.9, ...dashed }));
     } else {
-      const stroke = { total: `stroke="var(--tbk-total)" stroke-width="2.5"`,
-                       main: `stroke="var(--tbk-limit)" stroke-width="2"`,
-                       line: `stroke="currentColor" stroke-dasharray="6 3"` }[k.kind];
-      out.push(`<line class="swatch" data-kind="${k.kind}" x1="${f(k.x)}" x2="${f(k.x + s)}" y1="${f(mid)}" y2="${f(mid)}" ${stroke}/>`);
+      const stroke = { total, main: { stroke: "var(--tbk-limit)", "stroke-width": "2" },
+                       line: { stroke: CURRENT, "stroke-dasharray": "6 3" } }[k.kind];
+      out.push(el("line", { class: "swatch", "data-kind": k.kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke }));
     }
     k.rows.forEach((row, i) => {
-      out.push(`<text class="key" data-kind="${k.kind}" x="${f(k.x + s + 0.3 * em)}" y="${f(k.y + 1.2 * em + i * 1.5 * em)}">` +
-               `${escape(row)}</text>`);
+      out.push(el("text", { class: "key", "data-kind": k.kind, x: k.x + s + 0.3 * em, y: k.y + 1.2 * em + i * 1.5 * em },
+                  escape(row)));
     });
   }
   out.push("</svg>");

@@ -342,12 +342,13 @@ describe("words and numbers", () => {
   });
 
   test("numbers that are not twelve finite amounts are refused", () => {
-    for (const [bad, what] of [[{ ...YEAR, gross: GROSS.slice(1) }, /gross/], [{ ...YEAR, gross: [...GROSS.slice(1), NaN] }, /gross/],
-                               [{ ...YEAR, takenAsZero: [] }, /takenAsZero/],
-                               [{ ...YEAR, lines: [{ amount: "1030000", label: "x" }] }, /line/],
-                               [{ ...YEAR, lines: [{ amount: 1030000 }] }, /line/], [{ ...YEAR, gross: "0" }, /gross/]]) {
-      assert.throws(() => layoutYear(bad), { name: "TypeError", message: what });
+    for (const bad of [{ ...YEAR, gross: GROSS.slice(1) }, { ...YEAR, gross: [...GROSS.slice(1), NaN] },
+                       { ...YEAR, takenAsZero: [] }, { ...YEAR, takenAsZero: "x".repeat(12) },
+                       { ...YEAR, lines: [{ amount: "1030000", label: "x" }] }, { ...YEAR, lines: "" },
+                       { ...YEAR, lines: [{ amount: 1030000 }] }, { ...YEAR, gross: "0" }]) {
+      assert.throws(() => layoutYear(bad), { name: "TypeError", message: /twelve gross amounts/ });
     }
+    assert.doesNotThrow(() => layoutYear(YEAR));
   });
 });
 
