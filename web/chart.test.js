@@ -661,6 +661,38 @@ describe("the drawn picture", () => {
   });
 });
 
+describe("the drawn picture's paint", () => {
+  test("lines are not filled, dashes and faint marks are as the key shows them", () => {
+    const elements = readMarkup(drawYear(YEAR).svg);
+    const of = (cls) => ofClass(elements, cls);
+    const swatch = (kind) => of("swatch").find((e) => e.attrs["data-kind"] === kind);
+    for (const e of [...of("limit"), ...of("total"), ...elements.filter((x) => x.attrs.class === "zero" && x.tag === "rect"),
+                     swatch("zero")]) {
+      assert.equal(e.attrs.fill, "none", `${e.tag}.${e.attrs.class}`);
+    }
+    for (const e of [...of("grid"), ...of("base"), ...elements.filter((x) => x.tag === "rect" && x.attrs.class === "zero")]) {
+      assert.equal(e.attrs.stroke, "currentColor", e.attrs.class);
+    }
+    const grid = Number(of("grid")[0].attrs["stroke-opacity"]);
+    assert.ok(grid > 0 && grid < 0.5, "the scale's marks are faint");
+    assert.equal(of("base")[0].attrs["stroke-opacity"], undefined, "the foot is not");
+    const dashedLines = of("limit").filter((l) => l.attrs.stroke === "currentColor");
+    assert.ok(dashedLines.length > 0 && dashedLines.every((l) => l.attrs["stroke-dasharray"] === swatch("line").attrs["stroke-dasharray"]));
+    assert.match(swatch("line").attrs["stroke-dasharray"], /^\d+ \d+$/);
+    assert.equal(swatch("zero").attrs["stroke-dasharray"], elements.find((x) => x.tag === "rect" && x.attrs.class === "zero").attrs["stroke-dasharray"]);
+    const total = of("total")[0];
+    assert.ok(Number(total.attrs["stroke-width"]) >= 2);
+    assert.deepEqual([swatch("total").attrs.stroke, swatch("total").attrs["stroke-width"]], [total.attrs.stroke, total.attrs["stroke-width"]]);
+    assert.ok(of("point").every((p) => p.attrs.fill === total.attrs.stroke));
+    const main = of("limit").find((l) => l.attrs["data-amount"] === "1030000");
+    assert.deepEqual([swatch("main").attrs.stroke, swatch("main").attrs["stroke-width"]], [main.attrs.stroke, main.attrs["stroke-width"]]);
+    assert.ok(Number(main.attrs["stroke-width"]) > Number(dashedLines[0].attrs["stroke-width"]), "the main line the strongest");
+    for (const e of [...of("month"), ...elements.filter((x) => x.tag === "text" && x.attrs.class === "zero")]) {
+      assert.equal(e.attrs["text-anchor"], "middle", e.text);
+    }
+  });
+});
+
 describe("the table and the words, without lines or empty months", () => {
   test("they say nothing of lines or empty months that are not there", () => {
     const plain = { gross: GROSS, takenAsZero: new Array(12).fill(false), lines: [] };

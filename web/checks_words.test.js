@@ -75,7 +75,7 @@ test("a stop's message names its kind; a month's UV-05 names the month twice", (
   assert.equal(stopMessage({ name: "interrupt", read: 2 }), "中断しました。");
   const words = { "not-whole-number": /数として読めません/, "thousands-separator": /「,」で区切る/,
                   "other-kind": /文字や記号で始まって/, "out-of-range": /桁が多すぎ/, "read-failed": /^この答えは読めません/,
-                  "unset-variable": /数がありません/ };
+                  "unset-variable": /数がありません/, "utf16-input": /読めない文字/ };
   for (const [name, pattern] of Object.entries(words)) assert.match(stopMessage({ name, read: 1 }), pattern, name);
   const messages = Object.keys(words).map((name) => stopMessage({ name, read: 1 }));
   assert.equal(new Set(messages).size, messages.length, "each kind its own words");
