@@ -49,7 +49,8 @@ TEST(Diagnostics, EveryMessageIsJapaneseAndAmongTheTexts) {
 // The longest detail each kind of stop carries: for the failures of standard
 // input and output, the C library's longest failure text, "end of file" or
 // "disk full"; for a variable its letter; for an element the name with the
-// largest subscript, Z(100); the other kinds carry none.
+// largest subscript, Z(100), whose subscript also comes before the message;
+// the other kinds carry none.
 std::size_t longest_detail(Stop kind) {
   switch (kind) {
     case Stop::kReadFailed:
@@ -64,7 +65,7 @@ std::size_t longest_detail(Stop kind) {
     case Stop::kUnsetVariable:
       return 1;
     case Stop::kUnsetElement:
-      return std::string("Z(100)").size();
+      return std::string("Z(100)").size() + std::string("100").size();
     case Stop::kNotWholeNumber:
     case Stop::kThousandsSeparator:
     case Stop::kOtherKind:
@@ -100,7 +101,7 @@ TEST(Diagnostics, EachKindSaysWhatHappenedAndToStartAgain) {
   } cases[] = {
       {Stop::kNotWholeNumber, "",
        "*ERR* IO-07 答えを数として読めませんでした。はじめからやり直し、半角数字だけで記入して下さ"
-       "い(小数点やカンマ、全角数字は使わないで下さい)"},
+       "い(小数点やカンマ、「円」などの文字、全角数字は使えません)"},
       {Stop::kThousandsSeparator, "",
        "*ERR* IO-07 数をカンマで区切ることはできません。はじめからやり直し、半角数字だけで記入して"
        "下さい(例：1,200ではなく1200)"},
@@ -127,8 +128,8 @@ TEST(Diagnostics, EachKindSaysWhatHappenedAndToStartAgain) {
        "*ERR* UV-05 数のない答えがありました(「,」や「/」だけの答えなど)。はじめからやり直し、半角"
        "数字だけで記入して下さい(Aは時給、Bは勤務時間、Cは交通費): B"},
       {Stop::kUnsetElement, "Z(3)",
-       "*ERR* UV-05 振込額が1日分の手取りより少ないか多すぎる月です。時給や勤務時間の記入まちがい"
-       "でも起きます。確かめて、はじめからやり直して下さい。月は次のZ( )の中の数です: Z(3)"},
+       "*ERR* UV-05 3月の振込額は1日分の手取り未満か多すぎて、日数を推定できません。確かめ、はじめ"
+       "からやり直して下さい。正しい額なら、その月を0にし、残りからその額を引いて下さい: Z(3)"},
       {Stop::kInterrupt, "",
        "*ERR* KO-05 中断のキー(Ctrl-C)が押されたので終了しました。計算するには、はじめからやり直"
        "して下さい"},

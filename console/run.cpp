@@ -13,6 +13,13 @@ std::string element_name(char array, std::int32_t n) {
   return std::string(1, array) + '(' + std::to_string(n) + ')';
 }
 
+// The subscript of an element's name: "3" of "Z(3)".
+std::string_view subscript(std::string_view name) {
+  const std::size_t open = name.find('(');
+  if (open == std::string_view::npos || name.back() != ')') return {};
+  return name.substr(open + 1, name.size() - open - 2);
+}
+
 }  // namespace
 
 Run::Run(platform::Console& console, platform::Encoding encoding)
@@ -88,6 +95,7 @@ void Run::report(Stop kind, std::string_view detail) {
   std::string text = "*ERR* ";
   text += code_text(entry.code);
   text += ' ';
+  if (kind == Stop::kUnsetElement) text += subscript(detail);  // the month: "3" of Z(3)
   append_text(text, entry.message);
   if (!detail.empty()) {
     text += ": ";

@@ -88,7 +88,7 @@ inline constexpr Text kClosingNote{
 // The command line: help (English in plain ASCII, then Japanese), the
 // version line, and the words around a bad argument or a failed write.
 inline constexpr Text kHelpEnglish{
-    "Usage: torubaniku [--utf-8] [FILE]\n"
+    "Usage: torubaniku [--utf-8] [--detail [--year YYYY]] [FILE]\n"
     "       torubaniku --help\n"
     "       torubaniku --version\n"
     "\n"
@@ -100,17 +100,30 @@ inline constexpr Text kHelpEnglish{
     "at least the fares. Type every answer in half-width digits only, without\n"
     "commas (1200, not 1,200), and press Enter after each one. With FILE, the\n"
     "answers are read from that file, one a line, as if typed (- is standard\n"
-    "input).\n"
+    "input). For hours with a fraction, such as 7.5, type a day's pay as the wage\n"
+    "(850 x 7.5 = 6375, any fraction of a yen dropped) and 1 as the hours: only\n"
+    "their product is used.\n"
+    "\n"
+    "1,030,000 yen is the line of 2020 to 2024. For 2026 and 2027 one's own income\n"
+    "tax starts above 1,780,000 yen of gross pay (the reform's temporary amounts,\n"
+    "in force from 2026-12-01); --detail shows the lines of each year.\n"
     "\n"
     "Options:\n"
     "  --utf-8     Write the Japanese text in UTF-8. Use it at a UTF-8 terminal,\n"
     "              as most Linux and macOS terminals are. Without it the text is\n"
     "              written in Shift_JIS, for a Shift_JIS terminal, the Windows\n"
     "              console or a file.\n"
+    "  --detail    After the report, show each month's days counted, gross pay,\n"
+    "              fares and net income, the year's totals, and how far the\n"
+    "              gross pay is from each line of a year (tax and social\n"
+    "              insurance, 2027 unless --year says otherwise).\n"
+    "  --year YYYY With --detail, the year whose lines to show: 2020 to 2027, as\n"
+    "              the official pages stated them in December 2026. For another\n"
+    "              year no line is shown.\n"
     "  -h, --help  Show this help and exit.\n"
     "  --version   Show the version number and exit.\n"
     "\n",
-    u8"Usage: torubaniku [--utf-8] [FILE]\n"
+    u8"Usage: torubaniku [--utf-8] [--detail [--year YYYY]] [FILE]\n"
     u8"       torubaniku --help\n"
     u8"       torubaniku --version\n"
     u8"\n"
@@ -122,19 +135,33 @@ inline constexpr Text kHelpEnglish{
     u8"at least the fares. Type every answer in half-width digits only, without\n"
     u8"commas (1200, not 1,200), and press Enter after each one. With FILE, the\n"
     u8"answers are read from that file, one a line, as if typed (- is standard\n"
-    u8"input).\n"
+    u8"input). For hours with a fraction, such as 7.5, type a day's pay as the wage\n"
+    u8"(850 x 7.5 = 6375, any fraction of a yen dropped) and 1 as the hours: only\n"
+    u8"their product is used.\n"
+    u8"\n"
+    u8"1,030,000 yen is the line of 2020 to 2024. For 2026 and 2027 one's own income\n"
+    u8"tax starts above 1,780,000 yen of gross pay (the reform's temporary amounts,\n"
+    u8"in force from 2026-12-01); --detail shows the lines of each year.\n"
     u8"\n"
     u8"Options:\n"
     u8"  --utf-8     Write the Japanese text in UTF-8. Use it at a UTF-8 terminal,\n"
     u8"              as most Linux and macOS terminals are. Without it the text is\n"
     u8"              written in Shift_JIS, for a Shift_JIS terminal, the Windows\n"
     u8"              console or a file.\n"
+    u8"  --detail    After the report, show each month's days counted, gross pay,\n"
+    u8"              fares and net income, the year's totals, and how far the\n"
+    u8"              gross pay is from each line of a year (tax and social\n"
+    u8"              insurance, 2027 unless --year says otherwise).\n"
+    u8"  --year YYYY With --detail, the year whose lines to show: 2020 to 2027, as\n"
+    u8"              the official pages stated them in December 2026. For another\n"
+    u8"              year no line is shown.\n"
     u8"  -h, --help  Show this help and exit.\n"
     u8"  --version   Show the version number and exit.\n"
     u8"\n",
-    1047};
+    1924};
 inline constexpr Text kHelpJapanese{
-    "\x8E\x67\x82\xA2\x95\xFB\x81\x46torubaniku [--utf-8] [FILE]\n"
+    "\x8E\x67\x82\xA2\x95\xFB\x81\x46torubaniku [--utf-8] [--detail [--year \x90\xBC\x97\xEF]] "
+    "[FILE]\n"
     "        torubaniku --help\n"
     "        torubaniku --version\n"
     "\n"
@@ -163,6 +190,32 @@ inline constexpr Text kHelpJapanese{
     "\x82\xBB\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xA9\x82\xE7"
     "1\x8D\x73\x82\xC9"
     "1\x82\xC2\x82\xB8\x82\xC2\x93\xC7\x82\xDD\x82\xDC\x82\xB7\x81\x42\n"
+    "7."
+    "5\x8E\x9E\x8A\xD4\x82\xCC\x82\xE6\x82\xA4\x82\xC9\x8B\xCE\x96\xB1\x8E\x9E\x8A\xD4\x82\xC9\x8F"
+    "\xAC\x90\x94\x82\xAA\x82\xA0\x82\xE9\x82\xC6\x82\xAB\x82\xCD\x81\x41\x8E\x9E\x8B\x8B\x82\xCC"
+    "\x97\x93\x82\xC9"
+    "1\x93\xFA\x95\xAA\x82\xCC\x8B\x8B\x97\xBF\n"
+    "(850\x81\x7E"
+    "7.5=6375\x81\x42\x89\x7E\x96\xA2\x96\x9E\x82\xCD\x90\xD8\x82\xE8\x8E\xCC\x82\xC4)"
+    "\x81\x41\x8B\xCE\x96\xB1\x8E\x9E\x8A\xD4\x82\xCC\x97\x93\x82\xC9"
+    "1\x82\xF0\x8B\x4C\x93\xFC\x82\xB5\x82\xDC\x82\xB7\x81\x42\n"
+    "\x8E\x67\x82\xA4\x82\xCC\x82\xCD\x8E\x9E\x8B\x8B\x82\xC6\x8B\xCE\x96\xB1\x8E\x9E\x8A\xD4\x82"
+    "\xF0\x8A\x7C\x82\xAF\x82\xBD\x8A\x7A\x82\xBE\x82\xAF\x82\xC8\x82\xCC\x82\xC5\x81\x41\x8C\x8B"
+    "\x89\xCA\x82\xCD\x93\xAF\x82\xB6\x82\xC5\x82\xB7\x81\x42\n"
+    "\n"
+    "103\x96\x9C\x89\x7E\x82\xCD"
+    "2020\x94\x4E\x82\xA9\x82\xE7"
+    "2024\x94\x4E\x82\xDC\x82\xC5\x82\xCC\x90\xFC\x82\xC5\x82\xB7\x81\x42"
+    "2026\x94\x4E\x95\xAA\x82\xC6"
+    "2027\x94\x4E\x95\xAA\x82\xCD\x81\x41\x96\x7B\x90\x6C\x82\xCC\x8F\x8A\x93\xBE\x90\xC5\x82\xAA\n"
+    "\x82\xA9\x82\xA9\x82\xE9\x82\xCC\x82\xCD\x8A\x7A\x96\xCA"
+    "178\x96\x9C\x89\x7E\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA9\x82\xE7\x82\xC5\x82\xB7("
+    "\x90\xC5\x90\xA7\x89\xFC\x90\xB3\x82\xCC\x88\xEA\x8E\x9E\x93\x49\x82\xC8\x8A\x7A\x81\x41"
+    "2026\x94\x4E"
+    "12\x8C\x8E"
+    "1\x93\xFA\n"
+    "\x8E\x7B\x8D\x73)\x81\x42\x94\x4E\x82\xB2\x82\xC6\x82\xCC\x90\xFC\x82\xCD--"
+    "detail\x82\xC5\x95\x5C\x8E\xA6\x82\xC5\x82\xAB\x82\xDC\x82\xB7\x81\x42\n"
     "\n"
     "\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x81\x46\n"
     "  --utf-8     "
@@ -179,13 +232,37 @@ inline constexpr Text kHelpJapanese{
     "              "
     "\x83\x52\x83\x93\x83\x5C\x81\x5B\x83\x8B\x81\x41\x83\x74\x83\x40\x83\x43\x83\x8B\x8C\xFC\x82"
     "\xAF)\x81\x42\n"
+    "  --detail    "
+    "\x8C\x8B\x89\xCA\x82\xCC\x82\xA0\x82\xC6\x82\xC9\x93\xE0\x96\xF3\x82\xF0\x95\x5C\x8E\xA6\x82"
+    "\xB5\x82\xDC\x82\xB7\x81\x42\x8C\x8E\x82\xB2\x82\xC6\x82\xCC\x90\x84\x92\xE8\x93\xFA\x90\x94"
+    "\x81\x41\x90\x84\x92\xE8\x8A\x7A\x96\xCA\x81\x41\n"
+    "              "
+    "\x89\x9D\x95\x9C\x8C\xF0\x92\xCA\x94\xEF\x81\x41\x8F\x83\x8F\x8A\x93\xBE\x82\xC6\x82\xBB\x82"
+    "\xCC\x8D\x87\x8C\x76\x81\x41\x82\xBB\x82\xB5\x82\xC4\x8A\x7A\x96\xCA\x82\xCC\x90\x84\x92\xE8"
+    "\x82\xC6\x81\x41\x82\xBB\x82\xCC\x94\x4E\x82\xCC\n"
+    "              "
+    "\x90\xC5\x82\xE2\x8E\xD0\x89\xEF\x95\xDB\x8C\xAF\x82\xCC\x90\xFC\x82\xC6\x82\xCC\x8D\xB7\x82"
+    "\xC5\x82\xB7(\x94\x4E\x82\xCD--year\x82\xAA\x82\xC8\x82\xAF\x82\xEA\x82\xCE"
+    "2027\x94\x4E)\x81\x42\n"
+    "  --year \x90\xBC\x97\xEF "
+    "--"
+    "detail\x82\xC6\x88\xEA\x8F\x8F\x82\xC9\x81\x41\x90\xFC\x82\xF0\x94\xE4\x82\xD7\x82\xE9\x94\x4E"
+    "\x82\xF0"
+    "4\x8C\x85\x82\xC5\x8E\x77\x92\xE8\x82\xB5\x82\xDC\x82\xB7(2020\x82\xA9\x82\xE7\n"
+    "              2027\x82\xDC\x82\xC5\x81\x42"
+    "2026\x94\x4E"
+    "12\x8C\x8E\x8C\xBB\x8D\xDD\x82\xCC\x8D\x91\x90\xC5\x92\xA1\x81\x45\x93\xFA\x96\x7B\x94\x4E\x8B"
+    "\xE0\x8B\x40\x8D\x5C\x82\xCC\x93\xE0\x97\x65\x82\xC5\x82\xB7)\x81\x42\n"
+    "              "
+    "\x82\xD9\x82\xA9\x82\xCC\x94\x4E\x82\xCD\x81\x41\x90\xFC\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82"
+    "\xDC\x82\xB9\x82\xF1\x81\x42\n"
     "  -h, --help  "
     "\x82\xB1\x82\xCC\x90\xE0\x96\xBE\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82\xC4\x8F\x49\x82\xED\x82"
     "\xE8\x82\xDC\x82\xB7\x81\x42\n"
     "  --version   "
     "\x83\x6F\x81\x5B\x83\x57\x83\x87\x83\x93\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82\xC4\x8F\x49\x82"
     "\xED\x82\xE8\x82\xDC\x82\xB7\x81\x42\n",
-    u8"使い方：torubaniku [--utf-8] [FILE]\n"
+    u8"使い方：torubaniku [--utf-8] [--detail [--year 西暦]] [FILE]\n"
     u8"        torubaniku --help\n"
     u8"        torubaniku --version\n"
     u8"\n"
@@ -196,15 +273,28 @@ inline constexpr Text kHelpJapanese{
     u8"答えはすべて半角数字だけで記入し(1,200ではなく1200)、\n"
     u8"1つごとにエンターを押して下さい。FILEを付けると、答えを記入する代わりに、\n"
     u8"そのファイルから1行に1つずつ読みます。\n"
+    u8"7.5時間のように勤務時間に小数があるときは、時給の欄に1日分の給料\n"
+    u8"(850×7.5=6375。円未満は切り捨て)、勤務時間の欄に1を記入します。\n"
+    u8"使うのは時給と勤務時間を掛けた額だけなので、結果は同じです。\n"
+    u8"\n"
+    u8"103万円は2020年から2024年までの線です。2026年分と2027年分は、本人の所得税が\n"
+    u8"かかるのは額面178万円を超えてからです(税制改正の一時的な額、2026年12月1日\n"
+    u8"施行)。年ごとの線は--detailで表示できます。\n"
     u8"\n"
     u8"オプション：\n"
     u8"  --utf-8     日本語をUTF-8で書き出します。UTF-8の端末(LinuxやmacOSの\n"
     u8"              多くの端末)では、これを付けて下さい。付けないときは\n"
     u8"              Shift_JISで書き出します(Shift_JISの端末、Windowsの\n"
     u8"              コンソール、ファイル向け)。\n"
+    u8"  --detail    結果のあとに内訳を表示します。月ごとの推定日数、推定額面、\n"
+    u8"              往復交通費、純所得とその合計、そして額面の推定と、その年の\n"
+    u8"              税や社会保険の線との差です(年は--yearがなければ2027年)。\n"
+    u8"  --year 西暦 --detailと一緒に、線を比べる年を4桁で指定します(2020から\n"
+    u8"              2027まで。2026年12月現在の国税庁・日本年金機構の内容です)。\n"
+    u8"              ほかの年は、線を表示しません。\n"
     u8"  -h, --help  この説明を表示して終わります。\n"
     u8"  --version   バージョンを表示して終わります。\n",
-    876};
+    1694};
 inline constexpr Text kProgramName{"torubaniku", u8"torubaniku", 10};
 inline constexpr Text kUnknownOption{": unknown option '", u8": unknown option '", 18};
 inline constexpr Text kSeeHelp{"' (see --help)", u8"' (see --help)", 14};
@@ -281,17 +371,20 @@ inline constexpr Text kJaSeeReadme{
 
 // The message of each kind of stop, between the code and the detail of the
 // diagnostic line. The run has ended when it is read, so each says what
-// happened and that the user starts again, and how to avoid the stop.
+// happened and that the user starts again, and how to avoid the stop. The
+// message of a month without a value (kStopUnsetElement) follows the month's
+// number, taken from its detail: "3" and "月の振込額…" for Z(3).
 inline constexpr Text kStopNotWholeNumber{
     "\x93\x9A\x82\xA6\x82\xF0\x90\x94\x82\xC6\x82\xB5\x82\xC4\x93\xC7\x82\xDF\x82\xDC\x82\xB9\x82"
     "\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42\x82\xCD\x82\xB6\x82\xDF\x82\xA9\x82\xE7\x82\xE2\x82\xE8"
     "\x92\xBC\x82\xB5\x81\x41\x94\xBC\x8A\x70\x90\x94\x8E\x9A\x82\xBE\x82\xAF\x82\xC5\x8B\x4C\x93"
     "\xFC\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2("
-    "\x8F\xAC\x90\x94\x93\x5F\x82\xE2\x83\x4A\x83\x93\x83\x7D\x81\x41\x91\x53\x8A\x70\x90\x94\x8E"
-    "\x9A\x82\xCD\x8E\x67\x82\xED\x82\xC8\x82\xA2\x82\xC5\x89\xBA\x82\xB3\x82\xA2)",
+    "\x8F\xAC\x90\x94\x93\x5F\x82\xE2\x83\x4A\x83\x93\x83\x7D\x81\x41\x81\x75\x89\x7E\x81\x76\x82"
+    "\xC8\x82\xC7\x82\xCC\x95\xB6\x8E\x9A\x81\x41\x91\x53\x8A\x70\x90\x94\x8E\x9A\x82\xCD\x8E\x67"
+    "\x82\xA6\x82\xDC\x82\xB9\x82\xF1)",
     u8"答えを数として読めませんでした。はじめからやり直し、半角数字だけで記入して下さい("
-    u8"小数点やカンマ、全角数字は使わないで下さい)",
-    124};
+    u8"小数点やカンマ、「円」などの文字、全角数字は使えません)",
+    136};
 inline constexpr Text kStopThousandsSeparator{
     "\x90\x94\x82\xF0\x83\x4A\x83\x93\x83\x7D\x82\xC5\x8B\xE6\x90\xD8\x82\xE9\x82\xB1\x82\xC6\x82"
     "\xCD\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81\x42\x82\xCD\x82\xB6\x82\xDF\x82\xA9\x82\xE7"
@@ -371,17 +464,17 @@ inline constexpr Text kStopUnsetVariable{
     u8"Aは時給、Bは勤務時間、Cは交通費)",
     135};
 inline constexpr Text kStopUnsetElement{
-    "\x90\x55\x8D\x9E\x8A\x7A\x82\xAA"
-    "1\x93\xFA\x95\xAA\x82\xCC\x8E\xE8\x8E\xE6\x82\xE8\x82\xE6\x82\xE8\x8F\xAD\x82\xC8\x82\xA2\x82"
-    "\xA9\x91\xBD\x82\xB7\x82\xAC\x82\xE9\x8C\x8E\x82\xC5\x82\xB7\x81\x42\x8E\x9E\x8B\x8B\x82\xE2"
-    "\x8B\xCE\x96\xB1\x8E\x9E\x8A\xD4\x82\xCC\x8B\x4C\x93\xFC\x82\xDC\x82\xBF\x82\xAA\x82\xA2\x82"
-    "\xC5\x82\xE0\x8B\x4E\x82\xAB\x82\xDC\x82\xB7\x81\x42\x8A\x6D\x82\xA9\x82\xDF\x82\xC4\x81\x41"
-    "\x82\xCD\x82\xB6\x82\xDF\x82\xA9\x82\xE7\x82\xE2\x82\xE8\x92\xBC\x82\xB5\x82\xC4\x89\xBA\x82"
-    "\xB3\x82\xA2\x81\x42\x8C\x8E\x82\xCD\x8E\x9F\x82\xCCZ( "
-    ")\x82\xCC\x92\x86\x82\xCC\x90\x94\x82\xC5\x82\xB7",
-    u8"振込額が1日分の手取りより少ないか多すぎる月です。時給や勤務時間の記入まちがいでも起きます。"
-    u8"確かめて、はじめからやり直して下さい。月は次のZ( )の中の数です",
-    153};
+    "\x8C\x8E\x82\xCC\x90\x55\x8D\x9E\x8A\x7A\x82\xCD"
+    "1\x93\xFA\x95\xAA\x82\xCC\x8E\xE8\x8E\xE6\x82\xE8\x96\xA2\x96\x9E\x82\xA9\x91\xBD\x82\xB7\x82"
+    "\xAC\x82\xC4\x81\x41\x93\xFA\x90\x94\x82\xF0\x90\x84\x92\xE8\x82\xC5\x82\xAB\x82\xDC\x82\xB9"
+    "\x82\xF1\x81\x42\x8A\x6D\x82\xA9\x82\xDF\x81\x41\x82\xCD\x82\xB6\x82\xDF\x82\xA9\x82\xE7\x82"
+    "\xE2\x82\xE8\x92\xBC\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2\x81\x42\x90\xB3\x82\xB5\x82\xA2"
+    "\x8A\x7A\x82\xC8\x82\xE7\x81\x41\x82\xBB\x82\xCC\x8C\x8E\x82\xF0"
+    "0\x82\xC9\x82\xB5\x81\x41\x8E\x63\x82\xE8\x82\xA9\x82\xE7\x82\xBB\x82\xCC\x8A\x7A\x82\xF0\x88"
+    "\xF8\x82\xA2\x82\xC4\x89\xBA\x82\xB3\x82\xA2",
+    u8"月の振込額は1日分の手取り未満か多すぎて、日数を推定できません。確かめ、はじめからやり直して"
+    u8"下さい。正しい額なら、その月を0にし、残りからその額を引いて下さい",
+    156};
 inline constexpr Text kStopInterrupt{
     "\x92\x86\x92\x66\x82\xCC\x83\x4C\x81\x5B(Ctrl-C)"
     "\x82\xAA\x89\x9F\x82\xB3\x82\xEA\x82\xBD\x82\xCC\x82\xC5\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82"

@@ -4,16 +4,18 @@
 // gross estimate from each line of the chosen year.
 //
 // For the web page: after a run that ended normally (exit status 0), call
-// detail_numbers() with the fifteen answers the run read and the year to
-// compare with (kLatestLawYear unless the user chose one), and lay out what
-// it returns. Every number is whole yen (days for `days`), worked out with
-// the program's own 32-bit wrap-around arithmetic, so `months[k].net` is the
+// detail_numbers() with the fifteen values the run read (as it read them:
+// "850 円" is 850, a month answered with a lone comma is 0, a fare so
+// answered may be passed as 0) and the year to compare with
+// (kLatestLawYear unless the user chose one), and lay out what it returns.
+// Every number is whole yen (days for `days`), worked out with the
+// program's own 32-bit wrap-around arithmetic, so `months[k].net` is the
 // report's month line of month k + 1 and `total.net` its total line. The
-// words of a line come from purpose_text(), source_text() and sources_text():
-// entries of console/texts.h, whose `.reading` is UTF-8 and `.sjis` the
-// bytes the console writes. With `complete`
-// false the run stopped with UV-05 at the first month whose `estimated` is
-// false, and the page shows no 内訳.
+// words of a line come from purpose_text(), source_text() and
+// sources_text(): entries of console/texts.h, whose `.reading` is UTF-8 and
+// `.sjis` the bytes the console writes. With `complete` false the run
+// stopped with UV-05 at the first month whose `estimated` is false, and
+// there is no 内訳 to show.
 #pragma once
 
 #include <array>

@@ -1,6 +1,11 @@
 #include "estimator/detail.h"
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -160,6 +165,49 @@ TEST(DetailNumbers, TheLinesOfEachYear) {
     EXPECT_EQ(d.year, unknown);
   }
   EXPECT_EQ(law_year(kLatestLawYear)->year, 2027);
+}
+
+// The guide (README.ja.md) gives the lines of each year in a table of its
+// own, rows such as
+//   | 2026・2027年分 | 本人の所得税 | 178万円 | 以下 | 国税庁タックスアンサーNo.1410・No.1199 |
+// It must say what the program's table says: every year, every line, its
+// amount, its rule and its source, and nothing else.
+TEST(DetailNumbers, TheGuidesTableOfLinesIsTheProgramsTable) {
+  std::ifstream file(TORUBANIKU_SOURCE_DIR "/README.ja.md");
+  ASSERT_TRUE(file) << "cannot read README.ja.md";
+  const std::string guide{std::istreambuf_iterator<char>(file), {}};
+  using Row = std::tuple<std::string, std::int32_t, std::string, std::string>;
+  std::map<std::int32_t, std::vector<Row>> in_guide;
+  const std::regex row("\\| (\\d{4})(?:(〜|・)(\\d{4}))?年分 \\| ([^|]+) \\| (\\d+)万円 \\| "
+                       "(以下|未満) \\| ([^|]+) \\|");
+  for (auto it = std::sregex_iterator(guide.begin(), guide.end(), row);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    const std::int32_t first = std::stoi(m[1]);
+    const std::int32_t last = m[3].matched ? std::stoi(m[3]) : first;
+    for (std::int32_t year = first; year <= last; ++year) {
+      in_guide[year].emplace_back(m[4], std::stoi(m[5]) * 10000, m[6], m[7]);
+    }
+  }
+  ASSERT_FALSE(in_guide.empty()) << "no table of lines in README.ja.md";
+  auto reading = [](const texts::Text& text) {
+    return std::string(reinterpret_cast<const char*>(text.reading));
+  };
+  for (std::int32_t year = kFirstLawYear - 1; year <= kLatestLawYear + 1; ++year) {
+    std::vector<Row> in_program;
+    if (const LawYear* law = law_year(year)) {
+      for (std::size_t i = 0; i < law->line_count; ++i) {
+        const LawLine& l = law->lines[i];
+        std::string purpose = reading(purpose_text(l.purpose));
+        if (const std::size_t mark = purpose.find("※"); mark != std::string::npos) {
+          purpose.erase(mark);  // the mark of the 内訳's note
+        }
+        in_program.emplace_back(purpose, l.amount, l.rule == LineRule::kAtMost ? "以下" : "未満",
+                                reading(source_text(l.source)));
+      }
+    }
+    EXPECT_EQ(in_guide[year], in_program) << year;
+  }
 }
 
 // The 内訳 goes through the run's own output: a full disk in the middle of

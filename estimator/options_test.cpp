@@ -1,5 +1,7 @@
 #include "estimator/options.h"
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -202,7 +204,7 @@ TEST(Options, HelpIsEnglishInAsciiThenJapaneseInTheOutputEncoding) {
     EXPECT_EQ(help.back(), '\n');
   }
   // Both name every option, and say when --utf-8 is wanted.
-  for (const char* option : {"--utf-8", "-h, --help", "--version"}) {
+  for (const char* option : {"--utf-8", "--detail", "--year", "-h, --help", "--version"}) {
     EXPECT_NE(english.find(option), std::string::npos) << option;
     EXPECT_NE(japanese.find(option), std::string::npos) << option;
   }
@@ -212,6 +214,20 @@ TEST(Options, HelpIsEnglishInAsciiThenJapaneseInTheOutputEncoding) {
   EXPECT_NE(english.find("(1200, not 1,200)"), std::string::npos);
   EXPECT_NE(japanese_utf8.find(reinterpret_cast<const char*>(u8"(1,200ではなく1200)")),
             std::string::npos);
+}
+
+// Both manual pages name every option of the help, --detail and --year
+// among them, in roff's spelling (\-\-detail).
+TEST(Options, TheManualPagesNameEveryOption) {
+  for (const char* page : {"/man/torubaniku.1", "/man/ja/torubaniku.1"}) {
+    std::ifstream file(std::string(TORUBANIKU_SOURCE_DIR) + page);
+    ASSERT_TRUE(file) << page;
+    const std::string roff{std::istreambuf_iterator<char>(file), {}};
+    for (const char* option :
+         {"\\-\\-utf\\-8", "\\-\\-detail", "\\-\\-year", "\\-\\-help", "\\-h", "\\-\\-version"}) {
+      EXPECT_NE(roff.find(option), std::string::npos) << page << " " << option;
+    }
+  }
 }
 
 std::string utf8(const texts::Text& text) { return reinterpret_cast<const char*>(text.reading); }

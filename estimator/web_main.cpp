@@ -6,6 +6,7 @@
 // every run; each run starts from nothing, its variables and its console new.
 // The page also asks how one answer alone is read (read_whole), to check a
 // field before anything runs.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,9 +44,14 @@ StopSeen find_stop(std::string_view output) {
     std::string head(kMark);
     head += tbk::code_text(tbk::kStops[i].code);
     head += ' ';
-    head += tbk::kStops[i].message;
     if (!line.starts_with(head)) continue;
-    const std::string_view rest = line.substr(head.size());
+    std::string_view rest = line.substr(head.size());
+    // A month's UV-05 puts the month's number before its message ("3月の…").
+    if (tbk::kStops[i].kind == tbk::Stop::kUnsetElement) {
+      rest.remove_prefix(std::min(rest.find_first_not_of("0123456789"), rest.size()));
+    }
+    if (!rest.starts_with(tbk::kStops[i].message)) continue;
+    rest.remove_prefix(tbk::kStops[i].message.size());
     if (rest.empty()) return {static_cast<int>(i), {}};
     if (rest.starts_with(": ")) return {static_cast<int>(i), std::string(rest.substr(2))};
   }

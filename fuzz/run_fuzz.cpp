@@ -5,7 +5,10 @@
 // then the take-home table, the month estimate and the report recomputed
 // here); a run with a fault is held against that same run without it. Every
 // run must also keep the general rules of the console: exit status 0, 1 or
-// 130, whole CR LF lines of at most 256 bytes, one diagnostic.
+// 130, whole CR LF lines of at most 256 bytes, one diagnostic. A run that
+// ends normally is run once more with --detail: the same report, then a
+// 内訳 whose 純所得 column is the report's month lines and whose gross column
+// is each month's days times the day's pay.
 //
 // What the model here still shares with the program, and why: nothing of its
 // code, tables or texts. The withholding table comes from the hand-typed
@@ -110,7 +113,8 @@ struct Outcome {
   bool closed = false;
 };
 
-Outcome run_once(const std::string& input, const Mode& mode, bool with_fault) {
+Outcome run_once(const std::string& input, const Mode& mode, bool with_fault,
+                 const tbk::DetailChoice& detail = {}) {
   tbk::testkit::MemoryInput in(input, mode.in_terminal);
   in.chunk = mode.chunk;
   tbk::testkit::MemoryOutput out(mode.out_terminal);
@@ -140,7 +144,7 @@ Outcome run_once(const std::string& input, const Mode& mode, bool with_fault) {
   }
   tbk::platform::Console console{in, out, err, interrupt};
   Outcome o;
-  o.status = tbk::run_program(console);
+  o.status = tbk::run_program(console, tbk::platform::Encoding::kShiftJis, detail);
   o.out = out.bytes();
   o.err = err.bytes();
   o.writes = out.writes;
@@ -331,7 +335,9 @@ struct Transcript {
   std::vector<std::string> lines;  // the program's lines before any diagnostic
   std::string code;                // empty for a normal end
   std::string detail;
-  bool in_tedori = false;  // the stop comes inside TEDORI
+  bool in_tedori = false;          // the stop comes inside TEDORI
+  std::int32_t day_pay = 0;        // hours times wage, once both are read
+  std::vector<std::int32_t> nets;  // the twelve months' net incomes, for a normal end
 };
 
 Transcript expected_transcript(const std::string& input, bool terminal) {
@@ -378,6 +384,7 @@ Transcript expected_transcript(const std::string& input, bool terminal) {
   if (!hours) return stop("UV-05", "B", true);
   if (!wage) return stop("UV-05", "A", true);
   const std::int32_t day_pay = times(*hours, *wage);
+  t.day_pay = day_pay;
   std::vector<std::int32_t> take_home(33, 0);  // [1] to [31] used, [32] stays 0
   for (std::int32_t days = 1; days <= 31; ++days) {
     const std::int32_t gross = times(days, day_pay);
@@ -412,6 +419,7 @@ Transcript expected_transcript(const std::string& input, bool terminal) {
   for (std::int32_t month = 1; month <= 12; ++month) {
     if (!net[month]) return stop("UV-05", "Z(" + std::to_string(month) + ")");
     total = plus(total, *net[month]);
+    t.nets.push_back(*net[month]);
     t.lines.push_back(field(month) + x.month_net + "  " + field(*net[month]) + x.yen);
   }
   t.lines.push_back(x.total_is + field(total) + x.yen_desu);
@@ -443,6 +451,42 @@ void check_transcript(const Outcome& o, const Transcript& t) {
              diag + "; expected " + t.code + " " + t.detail);
   if (!t.detail.empty()) FUZZ_CHECK(ends_with(diag, t.detail), diag + "; expected " + t.detail);
   FUZZ_CHECK(lines.size() == t.lines.size() + (t.in_tedori ? 3 : 2), diag + ": traceback lines");
+}
+
+// The whole number of a 12-byte field at `at` of `line`.
+std::int32_t field_at(const std::string& line, std::size_t at) {
+  FUZZ_CHECK(line.size() >= at + 12, "no field at " + std::to_string(at) + ": " + line);
+  const std::string digits = line.substr(at, 12);
+  const std::size_t first = digits.find_first_not_of(' ');
+  FUZZ_CHECK(first != std::string::npos && first > 0, "a field without a leading blank: " + line);
+  return static_cast<std::int32_t>(std::stoll(digits.substr(first)));
+}
+
+// The run with --detail against the run without it: the same bytes, then the
+// 内訳, whose lines are at most 80 bytes; its month lines (after its first
+// line and the heading) carry the days at byte 14, the gross pay at 28, the
+// fares at 42 and the net income at 56, each a 12-byte field.
+void check_detail(const Outcome& detailed, const Outcome& plain, const Transcript& t) {
+  FUZZ_CHECK(detailed.status == 0, "exit status " + std::to_string(detailed.status));
+  FUZZ_CHECK(detailed.out.compare(0, plain.out.size(), plain.out) == 0,
+             "the report differs with --detail");
+  const std::vector<std::string> lines =
+      whole_lines(std::string_view(detailed.out).substr(plain.out.size()), "the detail");
+  for (const std::string& line : lines) FUZZ_CHECK(line.size() <= 80, "wider than 80: " + line);
+  FUZZ_CHECK(lines.size() > 14 && t.nets.size() == 12, "the detail has no twelve months");
+  for (std::size_t k = 0; k < 12; ++k) {
+    const std::string& line = lines[k + 2];
+    FUZZ_CHECK(field_at(line, 0) == static_cast<std::int32_t>(k + 1), line);
+    const std::int32_t days = field_at(line, 14);
+    const std::int32_t gross = field_at(line, 28);
+    const std::int32_t fares = field_at(line, 42);
+    const std::int32_t net = field_at(line, 56);
+    FUZZ_CHECK(net == t.nets[k], "net " + std::to_string(net) + " against the report's " +
+                                     std::to_string(t.nets[k]) + ": " + line);
+    FUZZ_CHECK(gross == times(days, t.day_pay),
+               "gross " + std::to_string(gross) + " is not days times the day's pay: " + line);
+    FUZZ_CHECK(net == minus(gross, fares), "net is not gross less fares: " + line);
+  }
 }
 
 // A faulted run against the same run without the fault.
@@ -504,7 +548,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_console_rules(clean, false);
   FUZZ_CHECK(clean.status != 130, "an interrupt that nobody gave");
   check_buffering(clean, mode.out_terminal);
-  check_transcript(clean, expected_transcript(input, mode.in_terminal));
+  const Transcript transcript = expected_transcript(input, mode.in_terminal);
+  check_transcript(clean, transcript);
+  if (clean.status == 0 && mode.fault == Fault::kNone) {
+    check_detail(run_once(input, mode, false, {true, tbk::kLatestLawYear}), clean, transcript);
+  }
 
   if (mode.fault == Fault::kNone) return 0;
   const Outcome faulted = run_once(input, mode, true);

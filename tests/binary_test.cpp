@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -733,6 +734,44 @@ TEST(BinaryCommandLine, AFailedWriteOfTheHelpIsReported) {
 }
 
 // ---------------------------------------------------------------------------
+// The plain input files (tests/inputs): the two messages whose words were
+// rewritten, UV-05 for a month and the plain IO-07, are pinned by the new
+// bytes of their lines, NAME.stop.out beside NAME.in; every input that ends
+// with one of them has its file.
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_TRUE(file) << "cannot read " << path;
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(BinaryInputs, TheRewrittenMessagesHaveTheirCommittedBytes) {
+  const std::filesystem::path folder =
+      std::filesystem::path(TORUBANIKU_SOURCE_DIR) / "tests/inputs";
+  const std::string month = std::string(texts::kStopUnsetElement.sjis);
+  const std::string plain = "*ERR* IO-07 " + std::string(texts::kStopNotWholeNumber.sjis) + "\r\n";
+  bool month_pinned = false;
+  bool plain_pinned = false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::filesystem::path input = entry.path();
+    if (input.extension() != ".in") continue;
+    const Outcome r = run(kProgram, file_bytes(input), Input::kPipe, Output::kPipe);
+    const std::size_t at = r.out.find("*ERR* ");
+    const std::string stop =
+        at == std::string::npos ? "" : r.out.substr(at, r.out.find("\r\n", at) + 2 - at);
+    const bool rewritten = stop == plain || (stop.starts_with("*ERR* UV-05 ") &&
+                                             stop.find(month) != std::string::npos);
+    std::filesystem::path expected = input;
+    expected.replace_extension(".stop.out");
+    EXPECT_EQ(rewritten, std::filesystem::exists(expected)) << input.filename();
+    if (!rewritten || !std::filesystem::exists(expected)) continue;
+    EXPECT_EQ(stop, file_bytes(expected)) << input.filename();
+    (stop == plain ? plain_pinned : month_pinned) = true;
+  }
+  EXPECT_TRUE(month_pinned && plain_pinned) << "each message is pinned by an input";
+}
+
+// ---------------------------------------------------------------------------
 // --detail: the 内訳 after the report of a run that ends normally, and
 // --year with its usage errors.
 
@@ -982,6 +1021,28 @@ TEST(BinaryDetail, NoLineIsWiderThan80Columns) {
       EXPECT_LE(end - at, 80U) << year << ": " << cp932_to_utf8(detail.substr(at, end - at));
       at = end + 2;
     }
+  }
+}
+
+// Only the day's pay, the wage times the hours, is used: 7.5 hours at 850
+// yen, typed as a day's pay of 6375 yen and 1 hour, gives the same bytes as
+// 1275 yen for 5 hours, with and without the 内訳.
+TEST(BinaryDetail, TheDaysPayAsTheWageWithOneHour) {
+  auto year = [](std::string_view wage, std::string_view hours) {
+    std::string bytes = lines({wage, hours, "200"});
+    for (const char* transfer : {"100000", "0", "120000", "60000", "100000", "125000", "100000",
+                                 "100000", "0", "150000", "100000", "100000"}) {
+      bytes += lines({transfer});
+    }
+    return bytes;
+  };
+  const std::string day_pay = year("6375", "1");
+  const std::string wage_and_hours = year("1275", "5");
+  for (const Arguments& arguments : {Arguments{}, Arguments{"--detail"}}) {
+    const Outcome a = run(kProgram, day_pay, Input::kPipe, Output::kPipe, arguments);
+    const Outcome b = run(kProgram, wage_and_hours, Input::kPipe, Output::kPipe, arguments);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.ending, b.ending);
   }
 }
 

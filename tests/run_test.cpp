@@ -245,7 +245,7 @@ TEST(TestedRead, UndefinedValuesAreNamedByLetterOrElement) {
   EXPECT_EQ(run.use(z, 3), 7);
   run.statement("M = M + Z(K)");
   EXPECT_THROW(run.use(z, 100), RunStopped);
-  EXPECT_EQ(mc.out.bytes(), "*ERR* UV-05 " + std::string(texts::kStopUnsetElement.sjis) +
+  EXPECT_EQ(mc.out.bytes(), "*ERR* UV-05 100" + std::string(texts::kStopUnsetElement.sjis) +
                                 ": Z(100)\r\n  in MAIN PROGRAM at M = M + Z(K)\r\n");
 
   MemoryConsole mc2("");

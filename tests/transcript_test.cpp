@@ -126,7 +126,7 @@ TEST(Transcript, UndefinedValuesStopTheRunNamingThem) {
   } cases[] = {
       {"a month below one day's take-home pay", answers("850", "5", "200", three_months),
        dialogue() + month_line(1, 42500 - 10 * 400) + month_line(2, 84700) +
-           stop_line("UV-05 " + std::string(texts::kStopUnsetElement.sjis) + ": Z(3)",
+           stop_line("UV-05 3" + std::string(texts::kStopUnsetElement.sjis) + ": Z(3)",
                      "M = M + Z(K)")},
       {"hourly wage without a value", answers(",", "5", "200", "100000"),
        dialogue() + "*ERR* UV-05 " + std::string(texts::kStopUnsetVariable.sjis) + ": A" +

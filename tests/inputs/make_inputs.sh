@@ -8,7 +8,10 @@
 #                    disk, failed writes, an interrupt) are left out, as they
 #                    need the in-process fakes.
 # It leaves sample_session.in (the README's sample session, written by hand)
-# and its expected output with --utf-8, sample_session_utf8.out, in place.
+# and its expected output with --utf-8, sample_session_utf8.out, in place,
+# and the NAME.stop.out files: the diagnostic line, in Shift_JIS, of each
+# input that ends with the UV-05 message of a month or the plain IO-07
+# message (tests/binary_test.cpp holds the program to them).
 # Inputs with the same bytes are written once.
 # Usage: tests/inputs/make_inputs.sh [BUILD_DIR]   (default build/debug, with unit_tests built)
 #        tests/inputs/make_inputs.sh --seeds-into DIR
