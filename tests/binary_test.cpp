@@ -694,10 +694,19 @@ TEST(BinaryAnswersFile, DashIsStandardInput) {
 }
 
 TEST(BinaryAnswersFile, AFileThatMayNotBeReadStopsBeforeTheTitle) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may read any file";
   const AnswersFile file(kYearInput);
   ASSERT_EQ(chmod(file.name().c_str(), 0), 0);
-  const Outcome r = run(kProgram, kYearInput, Input::kPipe, Output::kPipe, {file.name()});
+  // Root may read any file, so as root (as in CI) the program runs as the
+  // user nobody, through util-linux's setpriv.
+  const char* setpriv = "/usr/bin/setpriv";
+  const bool as_root = geteuid() == 0;
+  if (as_root && access(setpriv, X_OK) != 0) GTEST_SKIP() << "root, and no " << setpriv;
+  const Arguments arguments =
+      as_root ? Arguments{"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                          kProgram,        file.name()}
+              : Arguments{file.name()};
+  const Outcome r =
+      run(as_root ? setpriv : kProgram, kYearInput, Input::kPipe, Output::kPipe, arguments);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "torubaniku: cannot open the answers file '" + file.name() +
                        "': permission denied\n" +

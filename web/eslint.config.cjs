@@ -21,7 +21,7 @@ module.exports = [
     languageOptions: { globals: { ...globals.browser } },
   },
   {
-    files: ["*.test.js", "test/*.mjs"],
+    files: ["*.test.js", "test/*.mjs", "test/mutation/*.mjs"],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
   {

@@ -11,6 +11,7 @@ import { answersFile, resultFile, nothingToSave } from "./saves.js";
 import { decodeShiftJis, encodeShiftJis } from "./sjis.js";
 import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer, kNoteZeroMonth } from "./texts.js";
 import { layOutDetail } from "./detail_view.js";
+import { drawYear } from "./chart.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -153,7 +154,7 @@ function setUpForm(program) {
       return;
     }
     note.textContent = "プログラムの結果です(毎月の純所得、合計、103万円までの残り)。";
-    showDetail(checks);
+    showDetail(checks, typed.slice(3).map((t) => t.trim() === ""));
     if (zero.length > 0) $("zero-months").textContent = `空欄の月(${zero.join("、")})は0として計算しました。`;
   }
 
@@ -174,14 +175,47 @@ function setUpForm(program) {
     update();
   });
 
-  // The 内訳 of the answers as the program read them.
-  function showDetail(checks) {
+  // The picture of the year under the 内訳, from its numbers, drawn again
+  // when its width or the text size changes.
+  let pictured = null;
+  function showChart() {
+    if (pictured === null) return;
+    const { numbers, empty } = pictured;
+    const box = $("chart");
+    const em = parseFloat(getComputedStyle(box).fontSize) || 16;
+    const width = Math.floor(box.clientWidth) || 320;
+    const gross = numbers.total.gross;
+    const annualLine = numbers.withinAnnualLine ? gross + numbers.annualLineLeft : gross - numbers.annualLineOver;
+    const lines = [{ amount: annualLine, label: "結果と内訳がくらべる線", main: true },
+                   ...numbers.lines.map((l) => ({ amount: l.amount, label: l.purposeText }))];
+    const drawn = drawYear({ gross: numbers.months.map((m) => m.gross), takenAsZero: empty, lines },
+                           { width, em, id: "chart-svg" });
+    box.innerHTML = drawn.svg;
+    $("chart-numbers").innerHTML = drawn.table;
+  }
+  if (typeof ResizeObserver === "function") {
+    let seen = "";
+    const watch = new ResizeObserver(() => {
+      const now = `${$("chart").clientWidth} ${getComputedStyle($("chart")).fontSize}`;
+      if (now !== seen && !$("detail").hidden) {
+        seen = now;
+        showChart();
+      }
+    });
+    watch.observe($("chart"));
+    watch.observe($("detail-title"));
+  }
+
+  // The 内訳 of the answers as the program read them, and its picture.
+  function showDetail(checks, empty) {
     const read = checks.map((c) => c.value ?? 0);
     const numbers = program.detail({ wage: read[0], hours: read[1], fare: read[2], transfers: read.slice(3) }, detailYear);
     state.detail = numbers;
     if (!numbers.complete) return;
     layOutDetail($("detail-body"), numbers);
     $("detail").hidden = false;
+    pictured = { numbers, empty };
+    showChart();
   }
 
   inputs.forEach((input, i) => {

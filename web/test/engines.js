@@ -100,9 +100,20 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const callSource = (fn, args) => `(${fn.toString()})(...${JSON.stringify(args)})`;
 
 // A free TCP port on 127.0.0.1 from the range given, e.g. "18100-18199",
-// never one this process has already handed out.
+// never one this process has already handed out; with "0", one that the
+// system picks.
 const handedOut = new Set();
 async function freePort(range) {
+  if (range === "0") {
+    return new Promise((resolve, reject) => {
+      const s = net.createServer();
+      s.once("error", reject);
+      s.listen(0, "127.0.0.1", () => {
+        const { port } = s.address();
+        s.close(() => resolve(port));
+      });
+    });
+  }
   const [low, high] = (range || "18100-18199").split("-").map(Number);
   for (let port = low; port <= high; ++port) {
     if (handedOut.has(port)) continue;

@@ -148,3 +148,5 @@ module.exports = [
     },
   },
 ];
+// For the other cases that ask axe-core (chart.js).
+module.exports.violations = violations;

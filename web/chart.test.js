@@ -1,0 +1,718 @@
+// The picture of the year (web/lib/chart.js): its scale against the numbers,
+// its labels against each other at a phone's width, the months taken as 0,
+// and a year with nothing in it.
+import { test, describe } from "node:test";
+import assert from "node:assert/strict";
+import {
+  layoutYear, drawYear, describe as describeYear, table, mergeLines, man, yen, niceStep, wrap, spread, textWidth,
+} from "./chart.js";
+
+// A year as the 内訳 gives it: eight months with transfers, four left empty,
+// and the lines of a year with many of them close together.
+const LINES = [
+  { amount: 1030000, label: "この計算の線", main: true },
+  { amount: 1300000, label: "社会保険の扶養" },
+  { amount: 1360000, label: "扶養・配偶者控除の対象" },
+  { amount: 1500000, label: "19〜22歳の社会保険の扶養" },
+  { amount: 1780000, label: "本人の所得税" },
+  { amount: 1970000, label: "19〜22歳の特定親族特別控除" },
+];
+const GROSS = [97750, 93500, 0, 118000, 97750, 97750, 97750, 97750, 0, 0, 0, 0];
+const EMPTY = [false, false, false, false, false, false, false, false, true, true, true, true];
+const YEAR = { gross: GROSS, takenAsZero: EMPTY, lines: LINES };
+const running = (gross) => gross.map((_, k) => gross.slice(0, k + 1).reduce((a, b) => a + b, 0));
+
+// Where an amount must be on the scale, from the layout's own ends.
+const yOf = (g, v) => g.bottom - ((v - g.min) / (g.max - g.min)) * (g.bottom - g.top);
+const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 1e-6,
+                                                   `${what}: ${actual} is not ${expected}`);
+const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+const SIZES = [[320, 16], [320, 20], [320, 24], [288, 16], [390, 20]];
+
+describe("scale", () => {
+  test("each bar's height is its month's gross, on one scale, standing on the months before", () => {
+    for (const [width, em] of SIZES) {
+      const g = layoutYear(YEAR, { width, em });
+      const perYen = (g.bottom - g.top) / (g.max - g.min);
+      const totals = running(GROSS);
+      g.bars.forEach((b, k) => {
+        near(b.height, GROSS[k] * perYen, `month ${k + 1} height at ${width}/${em}`);
+        near(b.y + b.height, yOf(g, k === 0 ? 0 : totals[k - 1]), `month ${k + 1} foot`);
+      });
+      // The tallest bar is April's, and two equal months are equally tall.
+      assert.equal(g.bars.reduce((a, b) => (b.height > a.height ? b : a)).month, 4);
+      near(g.bars[0].height, g.bars[4].height, "January and May");
+    }
+  });
+
+  test("the running total's points are at the month's end and the total's height", () => {
+    const g = layoutYear(YEAR, { width: 320, em: 16 });
+    assert.equal(g.points.length, 13);
+    near(g.points[0].y, g.bottom, "start at 0");
+    running(GROSS).forEach((t, k) => {
+      near(g.points[k + 1].y, yOf(g, t), `total after month ${k + 1}`);
+      near(g.points[k + 1].x, g.left + g.slot * (k + 1), `x after month ${k + 1}`);
+    });
+    // Months taken as 0 leave the line level.
+    near(g.points[12].y, g.points[8].y, "September to December");
+  });
+
+  test("each line is drawn at its amount, and the scale holds the highest line and total", () => {
+    const g = layoutYear(YEAR, { width: 320, em: 16 });
+    assert.deepEqual(g.lines.map((l) => l.amount), LINES.map((l) => l.amount));
+    for (const l of g.lines) near(l.y, yOf(g, l.amount), `line ${l.amount}`);
+    assert.ok(g.max >= 1970000 && g.min <= 0);
+    // The scale's marks are its round steps, each at its own height.
+    for (const t of g.ticks) near(t.y, yOf(g, t.value), `mark ${t.value}`);
+    assert.equal(g.ticks[g.ticks.length - 1].value, g.max);
+    // When the year's total is above every line, the scale reaches it.
+    const big = layoutYear({ ...YEAR, gross: new Array(12).fill(200000) }, { width: 320, em: 16 });
+    assert.ok(big.max >= 2400000);
+    near(big.points[12].y, yOf(big, 2400000), "total of 2,400,000");
+    assert.ok(big.points[12].y >= big.top - 1e-6);
+  });
+
+  test("the drawn picture carries the layout's numbers", () => {
+    const { svg, layout: g } = drawYear(YEAR, { width: 320, em: 16 });
+    const rects = [...svg.matchAll(/<rect class="bar" data-month="(\d+)" x="[\d.]+" y="([\d.]+)" width="[\d.]+" height="([\d.]+)"/g)];
+    // A month with no pay has no bar, but its place is kept.
+    assert.deepEqual(rects.map((r) => Number(r[1])), [1, 2, 4, 5, 6, 7, 8]);
+    for (const [, month, y, h] of rects) {
+      const b = g.bars[month - 1];
+      assert.ok(Math.abs(Number(y) - b.y) <= 0.05 && Math.abs(Number(h) - b.height) <= 0.05, `bar ${month}`);
+    }
+    const limit = svg.match(/<path class="limit" data-amount="1030000" d="M[\d.]+ ([\d.]+)H/);
+    assert.ok(Math.abs(Number(limit[1]) - yOf(g, 1030000)) <= 0.05);
+    assert.match(svg, /<text class="limit-label" data-amount="1030000"[^>]*>103万<\/text>/);
+    assert.doesNotMatch(svg, /NaN|undefined|Infinity/);
+  });
+
+  test("a total below 0 (pay wrapped around) is drawn to scale below the 0 mark", () => {
+   for (const gross of [[-50000, 120000, -10000, ...new Array(9).fill(0)], [-1000000, 30000, ...new Array(10).fill(0)]]) {
+    const g = layoutYear({ gross, takenAsZero: new Array(12).fill(false), lines: [LINES[0]] }, { width: 320, em: 16 });
+    const perYen = (g.bottom - g.top) / (g.max - g.min);
+    const lowest = Math.min(...running(gross));
+    assert.ok(g.min <= lowest && g.min > lowest - g.step && g.min % g.step === 0, `min ${g.min}, step ${g.step}`);
+    assert.ok(g.max >= 1030000 && g.max < 1030000 + g.step);
+    const totals = running(gross);
+    gross.forEach((v, k) => {
+      near(g.bars[k].height, Math.abs(v) * perYen, `month ${k + 1}`);
+      near(g.bars[k].y, yOf(g, Math.max(totals[k], k === 0 ? 0 : totals[k - 1])), `month ${k + 1} top`);
+      near(g.points[k + 1].y, yOf(g, totals[k]), `total ${k + 1}`);
+    });
+    near(g.points[0].y, yOf(g, 0), "the start at 0, above the foot");
+    assert.ok(g.points[0].y < g.bottom);
+    assert.ok(g.ticks.some((t) => t.value === 0) && g.ticks[0].value === g.min);
+    g.ticks.slice(1).forEach((t, i) => assert.ok(g.ticks[i].y - t.y >= 1.5 * 16 - 1e-9));
+    assert.ok(g.ticks.length <= Math.floor((g.bottom - g.top) / 24) + 1);
+    assert.ok(g.ticks.length >= 4);
+   }
+  });
+
+  test("many lines: the picture grows until each amount has its row, and nothing overlaps", () => {
+    const lines = Array.from({ length: 14 }, (_, i) => ({ amount: 1000000 + i * 10000, label: `線${i}` }));
+    for (const em of [16, 24]) {
+      const { svg, layout: g } = drawYear({ ...YEAR, lines }, { width: 320, em });
+      assert.ok(g.bottom - g.top >= 14 * 1.6 * em);
+      const rows = g.lines.map((l) => l.text).sort((a, b) => a.top - b.top);
+      assert.ok(rows[0].top >= 0 && rows[rows.length - 1].bottom <= g.bottom + 0.75 * em + 1e-9);
+      assertDrawnTextsApart(readMarkup(svg), 320, em);
+    }
+  });
+
+  test("a line at the foot of the scale keeps its amount level with it", () => {
+    const g = layoutYear({ ...YEAR, lines: [{ amount: 0, label: "0円" }] }, { width: 320, em: 16 });
+    near((g.lines[0].text.top + g.lines[0].text.bottom) / 2, g.bottom, "centre");
+  });
+
+  test("without lines, the plot takes the width that the amounts would have had", () => {
+    const g = layoutYear({ ...YEAR, lines: [] }, { width: 320, em: 16 });
+    near(g.right, 320 - 8, "right edge");
+  });
+});
+
+describe("labels at a phone's width", () => {
+  for (const [width, em] of SIZES) {
+    test(`${width} px wide, text ${em} px: nothing overlaps, nothing leaves the picture`, () => {
+      const g = layoutYear(YEAR, { width, em });
+      // The lines' amounts, beside the plot, one above another.
+      const amounts = g.lines.map((l) => ({ x: l.text.x, y: l.text.top, width: textWidth(l.text.text) * em,
+                                            height: l.text.bottom - l.text.top }));
+      const ticks = g.ticks.map((t) => ({ x: g.left - 0.3 * em - textWidth(t.text) * em, y: t.y - 0.5 * em,
+                                         width: textWidth(t.text) * em, height: em }));
+      const months = g.monthLabels.map((m) => ({ x: m.x - textWidth(m.text) * em / 2, y: m.y - em,
+                                                 width: textWidth(m.text) * em, height: em }));
+      for (const group of [amounts, ticks, months]) {
+        group.forEach((a, i) => group.slice(i + 1).forEach((b) => assert.ok(!overlap(a, b), JSON.stringify([a, b]))));
+      }
+      const all = [...amounts, ...ticks, ...months];
+      for (const box of all) {
+        assert.ok(box.x >= -1e-6 && box.x + box.width <= width + 1e-6, `inside the width: ${JSON.stringify(box)}`);
+        assert.ok(box.y >= -1e-6 && box.y + box.height <= g.height + 1e-6, `inside the height: ${JSON.stringify(box)}`);
+      }
+      // The plot's parts never run into the key or into the amounts' column.
+      assert.ok(Math.min(...g.key.map((k) => k.y)) >= Math.max(...months.map((m) => m.y + m.height)));
+      // Each amount has a row of its own, a little apart from the next.
+      const rows = g.lines.map((l) => l.text).sort((a, b) => a.top - b.top);
+      rows.slice(1).forEach((r, i) => assert.ok(r.top - rows[i].bottom >= 0.1 * em - 1e-9));
+      assert.ok(Math.min(...amounts.map((a) => a.x)) > g.right);
+      // Each amount stays within a line's height of its own line, and in order.
+      for (const l of g.lines) assert.ok(Math.abs((l.text.top + l.text.bottom) / 2 - l.y) <= 5 * em, `${l.amount}`);
+      const order = [...g.lines].sort((a, b) => a.amount - b.amount).map((l) => l.text.top);
+      assert.deepEqual(order, [...order].sort((a, b) => b - a));
+      // Each month has its name, or every second or third has (never none),
+      // evenly and only months.
+      assert.ok(g.monthLabels.length >= 3 && g.monthLabels[0].text === "1");
+      const every = g.monthLabels[1].month - g.monthLabels[0].month;
+      g.monthLabels.forEach((m, i) => {
+        assert.equal(m.month, 1 + i * every);
+        assert.equal(m.text, String(m.month));
+        near(m.x, g.left + g.slot * (m.month - 0.5), `month ${m.month}`);
+      });
+      assert.ok(g.monthLabels[g.monthLabels.length - 1].month <= 12 && g.monthLabels.length === Math.ceil(12 / every));
+      // As many as fit: one step fewer, and two names would touch.
+      const fewer = [1, 2, 3, 4, 6, 12][[1, 2, 3, 4, 6, 12].indexOf(every) - 1];
+      if (fewer) assert.ok(fewer * g.slot < (textWidth("12") + 0.3) * em);
+      // The scale has several marks, at least 1.5 em apart.
+      assert.ok(g.ticks.length >= 4);
+      g.ticks.slice(1).forEach((t, i) => assert.ok(g.ticks[i].y - t.y >= 1.5 * em - 1e-9));
+      // Every line is named in the key, with what it is for.
+      for (const line of LINES) {
+        assert.ok(g.key.some((k) => k.amount === line.amount && k.rows.join("").includes(line.label)), line.label);
+      }
+    });
+  }
+
+  test("larger text makes the picture taller, never the text smaller", () => {
+    const small = layoutYear(YEAR, { width: 320, em: 16 });
+    const large = layoutYear(YEAR, { width: 320, em: 24 });
+    assert.ok(large.height > small.height * 1.3);
+    assert.match(drawYear(YEAR, { width: 320, em: 24 }).svg, /font-size="24"/);
+  });
+
+  test("a lone line's amount sits level with it", () => {
+    const g = layoutYear({ ...YEAR, lines: [LINES[0]] }, { width: 320, em: 16 });
+    near((g.lines[0].text.top + g.lines[0].text.bottom) / 2, g.lines[0].y, "centre");
+  });
+});
+
+describe("months taken as 0", () => {
+  test("each is marked at its place, with a 0 where it fits, and the key says what the mark is", () => {
+    const { svg, layout: g } = drawYear(YEAR, { width: 320, em: 16 });
+    assert.deepEqual(g.zeroMarks.map((z) => z.month), [9, 10, 11, 12]);
+    assert.deepEqual([...svg.matchAll(/<rect class="zero" data-month="(\d+)"/g)].map((m) => Number(m[1])), [9, 10, 11, 12]);
+    for (const z of g.zeroMarks) {
+      assert.equal(z.text, "0");
+      assert.ok(z.box.x >= g.left + g.slot * (z.month - 1) && z.box.x + z.box.width <= g.left + g.slot * z.month);
+    }
+    assert.ok(g.key.some((k) => k.kind === "zero"));
+    // March has no pay but was typed: no mark.
+    assert.ok(!g.zeroMarks.some((z) => z.month === 3));
+    // Where a month's place is narrower than a 0, the box alone marks it.
+    const narrow = layoutYear(YEAR, { width: 320, em: 24 });
+    assert.equal(narrow.zeroMarks.length, 4);
+    assert.ok(narrow.zeroMarks.every((z) => z.text === (narrow.slot >= 0.85 * 24 ? "0" : "")));
+  });
+
+  test("with none taken as 0, no mark and no key for it", () => {
+    const g = layoutYear({ ...YEAR, takenAsZero: new Array(12).fill(false) }, { width: 320, em: 16 });
+    assert.equal(g.zeroMarks.length, 0);
+    assert.ok(!g.key.some((k) => k.kind === "zero"));
+  });
+});
+
+describe("an empty year", () => {
+  const nothing = { gross: new Array(12).fill(0), takenAsZero: new Array(12).fill(true), lines: LINES };
+  test("no bars, the total flat at 0, every month marked, the lines still drawn", () => {
+    const { svg, layout: g } = drawYear(nothing, { width: 320, em: 16 });
+    assert.ok(g.bars.every((b) => b.height === 0));
+    assert.doesNotMatch(svg, /class="bar"/);
+    assert.ok(g.points.every((p) => Math.abs(p.y - g.bottom) < 1e-6));
+    assert.equal(g.zeroMarks.length, 12);
+    assert.equal(g.lines.length, LINES.length);
+    assert.ok(g.max >= 1970000);
+    assert.doesNotMatch(svg, /NaN|undefined|Infinity/);
+  });
+
+  test("with no lines either (a year the table does not hold), the scale still has a height", () => {
+    const { svg, layout: g } = drawYear({ ...nothing, lines: [] }, { width: 320, em: 16 });
+    assert.ok(g.max > g.min);
+    assert.doesNotMatch(svg, /NaN|undefined|Infinity/);
+    assert.ok(g.right > g.left + 12 * 10);
+  });
+});
+
+describe("lines", () => {
+  test("lines of the same amount are drawn once, their labels joined, the main one kept", () => {
+    const merged = mergeLines([
+      { amount: 1300000, label: "社会保険の扶養" },
+      { amount: 1300000, label: "社会保険の扶養" },
+      { amount: 1030000, label: "本人の所得税" },
+      { amount: 1030000, label: "扶養・配偶者控除の対象" },
+      { amount: 1030000, label: "この計算の線", main: true },
+      { amount: 1030000, label: "本人の所得税" },
+    ]);
+    assert.deepEqual(merged, [
+      { amount: 1030000, label: "本人の所得税／扶養・配偶者控除の対象／この計算の線", main: true },
+      { amount: 1300000, label: "社会保険の扶養", main: false },
+    ]);
+  });
+});
+
+describe("words and numbers", () => {
+  test("amounts", () => {
+    for (const [n, text] of [[0, "0"], [999, "999"], [1000, "1,000"], [1234567, "1,234,567"], [-1030000, "-1,030,000"],
+                             [2147483647, "2,147,483,647"]]) {
+      assert.equal(yen(n), text);
+    }
+    for (const [n, text] of [[0, "0"], [1030000, "103万"], [1500000, "150万"], [15000, "1.5万"], [1500, "0.15万"],
+                             [-500000, "-50万"]]) {
+      assert.equal(man(n), text);
+    }
+  });
+
+  test("the scale's step is 1, 2 or 5 times a power of ten, and no more marks than asked", () => {
+    for (const [span, count, step] of [[1970000, 8, 500000], [1970000, 10, 200000], [100000, 5, 20000], [0, 5, 1],
+                                       [7, 7, 1], [3, 1, 5]]) {
+      assert.equal(niceStep(span, count), step, `${span}/${count}`);
+      if (span > 0) assert.ok(span / niceStep(span, count) <= count);
+    }
+  });
+
+  test("a half-width character is narrower than a full-width one", () => {
+    for (const [text, width] of [["", 0], ["12", 1.3], ["万円", 2], ["\u007f", 0.65], ["\u0080", 1], ["103万", 2.95]]) {
+      near(textWidth(text), width, JSON.stringify(text));
+    }
+  });
+
+  test("a label wraps into rows that fit and lose no character", () => {
+    assert.deepEqual(wrap("", 5), []);
+    assert.deepEqual(wrap("万円", 0.5), ["万", "円"], "a character wider than the room has a row of its own");
+    assert.deepEqual(wrap("1212", 1.3), ["12", "12"], "a row exactly as wide as the room");
+    const text = "197万円 19〜22歳の特定親族特別控除";
+    for (const room of [4, 7.5, 12, 100]) {
+      const rows = wrap(text, room);
+      assert.equal(rows.join(""), text);
+      assert.ok(rows.every((r) => textWidth(r) <= room || [...r].length === 1), `${room}: ${rows}`);
+      assert.equal(rows.length > 1, textWidth(text) > room);
+    }
+  });
+
+  test("spread keeps free blocks where they want to be, and parts crowded ones within bounds", () => {
+    assert.deepEqual(spread([{ want: 50, height: 10 }, { want: 100, height: 10 }], 0, 200, 2), [50, 100]);
+    const crowded = [{ want: 100, height: 20 }, { want: 102, height: 20 }, { want: 104, height: 20 }, { want: 5, height: 20 }];
+    const bottoms = spread(crowded, 0, 110, 2);
+    const boxes = bottoms.map((b, i) => [b - crowded[i].height, b]).sort((a, b) => a[0] - b[0]);
+    boxes.forEach(([top, bottom], i) => {
+      assert.ok(top >= 0 && bottom <= 110);
+      if (i > 0) assert.ok(top >= boxes[i - 1][1] + 2 - 1e-9);
+    });
+  });
+
+  test("the text alternative and the table hold the same numbers as the picture", () => {
+    const alt = describeYear(YEAR);
+    assert.match(alt, /12月までの累計は700,250円/);
+    assert.match(alt, /9月、10月、11月、12月は空欄/);
+    assert.equal(alt, "月ごとの推定額面を棒で、その累計を線で示した図です。12月までの累計は700,250円です。" +
+      "横線は103万円(この計算の線)、130万円(社会保険の扶養)、136万円(扶養・配偶者控除の対象)、" +
+      "150万円(19〜22歳の社会保険の扶養)、178万円(本人の所得税)、197万円(19〜22歳の特定親族特別控除)です。" +
+      "9月、10月、11月、12月は空欄なので0として計算しています。");
+    const html = table(YEAR);
+    const rows = [...html.matchAll(/<tr><th scope="row">(\d+)月<\/th><td>([\d,]+)円<\/td><td>([\d,]+)円<\/td><td>([^<]*)<\/td><\/tr>/g)];
+    assert.equal(rows.length, 12);
+    const totals = running(GROSS);
+    rows.forEach((r, k) => {
+      assert.equal(r[2], yen(GROSS[k]));
+      assert.equal(r[3], yen(totals[k]));
+      assert.equal(r[4] !== "", EMPTY[k]);
+    });
+    assert.match(html, /<th scope="row">本人の所得税<\/th><td colspan="3">1,780,000円<\/td>/);
+    assert.equal(drawYear(YEAR).table, html);
+    assert.equal(drawYear(YEAR).alt, alt);
+  });
+
+  test("labels are escaped, and the picture's ids are the caller's", () => {
+    const year = { ...YEAR, lines: [{ amount: 1000000, label: "<b>&\"'" }] };
+    const { svg, table: html } = drawYear(year, { id: "x1" });
+    assert.doesNotMatch(svg + html, /<b>/);
+    assert.match(html, /&#60;b&#62;&#38;&#34;&#39;/);
+    assert.match(svg, /aria-labelledby="x1-title x1-desc"/);
+    assert.match(svg, /<title id="x1-title">/);
+    assert.match(svg, /<desc id="x1-desc">/);
+  });
+
+  test("numbers that are not twelve finite amounts are refused", () => {
+    for (const bad of [{ ...YEAR, gross: GROSS.slice(1) }, { ...YEAR, gross: [...GROSS.slice(1), NaN] },
+                       { ...YEAR, takenAsZero: [] }, { ...YEAR, takenAsZero: "x".repeat(12) },
+                       { ...YEAR, lines: [{ amount: "1030000", label: "x" }] }, { ...YEAR, lines: "" },
+                       { ...YEAR, lines: [{ amount: 1030000 }] }, { ...YEAR, gross: "0" }]) {
+      assert.throws(() => layoutYear(bad), { name: "TypeError", message: /twelve gross amounts/ });
+    }
+    assert.doesNotThrow(() => layoutYear(YEAR));
+  });
+});
+
+// --- The drawn picture, read back as a browser would get it ----------------
+
+// The elements of an SVG or HTML string, in order: { tag, attrs, text,
+// parent }. Throws where a tag is left open or closed out of turn, as a
+// broken string would show in the page.
+function readMarkup(markup) {
+  const elements = [];
+  const stack = [];
+  const entity = (s) => s.replace(/&#(\d+);/g, (_, n) => String.fromCharCode(Number(n)));
+  const token = /<(\/?)([a-z]+)((?:\s+[A-Za-z0-9:-]+="[^"]*")*)\s*(\/?)>|([^<]+)/gy;
+  let at = 0;
+  for (let m; (m = token.exec(markup)) !== null; at = token.lastIndex) {
+    const [, closing, tag, attrText, selfClosing, text] = m;
+    if (text !== undefined) {
+      if (stack.length === 0) throw new Error(`text outside any element: ${text}`);
+      stack[stack.length - 1].text += entity(text);
+    } else if (closing) {
+      const open = stack.pop();
+      if (!open || open.tag !== tag) throw new Error(`</${tag}> closes ${open && open.tag}`);
+    } else {
+      const attrs = {};
+      for (const [, name, value] of attrText.matchAll(/([A-Za-z0-9:-]+)="([^"]*)"/g)) attrs[name] = entity(value);
+      const element = { tag, attrs, text: "", parent: stack[stack.length - 1] || null };
+      elements.push(element);
+      if (!selfClosing) stack.push(element);
+    }
+  }
+  if (at !== markup.length) throw new Error(`unreadable at ${at}: ${markup.slice(at, at + 40)}`);
+  if (stack.length > 0) throw new Error(`<${stack[stack.length - 1].tag}> is never closed`);
+  return elements;
+}
+const num = (e, name) => {
+  const v = Number(e.attrs[name]);
+  if (!Number.isFinite(v)) throw new Error(`${e.tag}.${name} = ${e.attrs[name]}`);
+  return v;
+};
+const ofClass = (elements, cls) => elements.filter((e) => (e.attrs.class || "").split(" ").includes(cls));
+const ROUNDING = 0.11; // the picture's numbers are written to 0.1 px
+
+// The scale as the picture shows it: the two outer marks' values and heights.
+function drawnScale(elements) {
+  const ticks = ofClass(elements, "tick").map((t) => ({ value: Number(t.attrs["data-tick"]), y: num(t, "y") }));
+  const grid = ofClass(elements, "grid").map((l) => num(l, "y1"));
+  const first = { value: ticks[0].value, y: grid[0] };
+  const last = { value: ticks[ticks.length - 1].value, y: grid[grid.length - 1] };
+  const perYen = (first.y - last.y) / (last.value - first.value);
+  return { y: (v) => first.y - (v - first.value) * perYen, perYen, ticks, grid };
+}
+
+// Every drawn text against every other: apart, and inside the picture.
+function assertDrawnTextsApart(elements, width, em) {
+  const height = num(elements[0], "height");
+  const texts = elements.filter((e) => e.tag === "text");
+  const boxes = texts.map((t) => textBox(t, em));
+  boxes.forEach((a, i) => {
+    assert.ok(a.x >= -ROUNDING && a.x + a.width <= width + ROUNDING, `${texts[i].text} leaves the width`);
+    assert.ok(a.y >= -ROUNDING && a.y + a.height <= height + ROUNDING, `${texts[i].text} leaves the height`);
+    boxes.slice(i + 1).forEach((b, j) => {
+      assert.ok(!overlap(a, b), `${width}/${em}: "${texts[i].text}" and "${texts[i + 1 + j].text}"`);
+    });
+  });
+  // The key's marks touch no text and no other mark.
+  const swatches = ofClass(elements, "swatch").map((s) => s.tag === "line"
+    ? { x: num(s, "x1"), y: num(s, "y1") - 1, width: num(s, "x2") - num(s, "x1"), height: 2 }
+    : { x: num(s, "x"), y: num(s, "y"), width: num(s, "width"), height: num(s, "height") });
+  for (const s of swatches) {
+    for (const b of boxes) assert.ok(!overlap(s, b), `swatch ${JSON.stringify(s)} and a text`);
+    assert.ok(s.x + s.width <= width && s.y + s.height <= height);
+  }
+  swatches.forEach((a, i) => swatches.slice(i + 1).forEach((b) => assert.ok(!overlap(a, b))));
+}
+
+// A text's box from its position, anchor and the picture's text size: the
+// line box of Noto Sans CJK, 1.16 em above the baseline and 0.29 em below,
+// as the engines' getBBox gives it in a Japanese page.
+function textBox(e, em) {
+  const w = textWidth(e.text) * em;
+  const x = num(e, "x");
+  const left = { start: x, middle: x - w / 2, end: x - w }[e.attrs["text-anchor"] || "start"];
+  return { x: left, y: num(e, "y") - 1.16 * em, width: w, height: 1.45 * em };
+}
+
+describe("the drawn picture", () => {
+  test("is well formed, as wide as asked, with its text size, title and description", () => {
+    for (const [width, em] of SIZES) {
+      const { svg, layout } = drawYear(YEAR, { width, em, id: "p" });
+      const elements = readMarkup(svg);
+      const root = elements[0];
+      assert.equal(root.tag, "svg");
+      assert.equal(num(root, "width"), width);
+      assert.ok(Math.abs(num(root, "height") - layout.height) <= ROUNDING);
+      assert.equal(root.attrs.viewBox, `0 0 ${root.attrs.width} ${root.attrs.height}`);
+      assert.equal(num(root, "font-size"), em);
+      assert.equal(root.attrs.role, "img");
+      assert.equal(root.attrs.xmlns, "http://www.w3.org/2000/svg");
+      const [title] = elements.filter((e) => e.tag === "title");
+      const [desc] = elements.filter((e) => e.tag === "desc");
+      assert.equal(root.attrs["aria-labelledby"], `${title.attrs.id} ${desc.attrs.id}`);
+      assert.match(title.text, /推定額面/);
+      assert.equal(desc.text, describeYear(YEAR));
+      // No empty text, and no stray characters between the elements.
+      for (const e of elements) {
+        if (e.tag === "text") assert.notEqual(e.text.trim(), "", "an empty text");
+        else if (!["title", "desc", "style"].includes(e.tag)) assert.equal(e.text.trim(), "", `text in <${e.tag}>`);
+      }
+      // The dots on the line stay inside too.
+      for (const c of elements.filter((e) => e.tag === "circle")) assert.ok(num(c, "cx") + num(c, "r") <= width);
+      // The months' names, under their places.
+      const base = ofClass(elements, "base")[0];
+      const slot = (num(base, "x2") - num(base, "x1")) / 12;
+      const months = ofClass(elements, "month");
+      assert.deepEqual(months.map((m) => m.text), layout.monthLabels.map((m) => m.text));
+      for (const m of months) {
+        assert.ok(Math.abs(num(m, "x") - (num(base, "x1") + slot * (Number(m.text) - 0.5))) <= 2 * ROUNDING);
+        assert.ok(num(m, "y") > num(base, "y1") + 0.8 * em);
+      }
+      // Every element lies inside the picture.
+      for (const e of elements) {
+        for (const [a, limit] of [["x", width], ["x1", width], ["x2", width], ["cx", width],
+                                  ["y", num(root, "height")], ["y1", num(root, "height")], ["cy", num(root, "height")]]) {
+          if (a in e.attrs) assert.ok(num(e, a) >= 0 && num(e, a) <= limit + ROUNDING, `${e.tag} ${a}=${e.attrs[a]}`);
+        }
+      }
+    }
+  });
+
+  test("its bars, points and lines are where the drawn scale puts their numbers", () => {
+    for (const [width, em] of SIZES) {
+      const elements = readMarkup(drawYear(YEAR, { width, em }).svg);
+      const scale = drawnScale(elements);
+      const totals = running(GROSS);
+      // The marks are evenly spaced, each at its own value.
+      for (const t of scale.ticks) assert.ok(Math.abs(t.y - 0.35 * em - scale.y(t.value)) <= 2 * ROUNDING);
+      const bars = ofClass(elements, "bar");
+      assert.deepEqual(bars.map((b) => Number(b.attrs["data-month"])), [1, 2, 4, 5, 6, 7, 8]);
+      const base = ofClass(elements, "base")[0];
+      const left = num(base, "x1");
+      const slot = (num(base, "x2") - left) / 12;
+      for (const b of bars) {
+        const k = Number(b.attrs["data-month"]) - 1;
+        assert.ok(Math.abs(num(b, "height") - GROSS[k] * scale.perYen) <= 2 * ROUNDING, `bar ${k + 1} height`);
+        assert.ok(Math.abs(num(b, "y") - scale.y(totals[k])) <= 2 * ROUNDING, `bar ${k + 1} top`);
+        // Within its month's place, and not the whole of it.
+        assert.ok(num(b, "x") > left + slot * k && num(b, "x") + num(b, "width") < left + slot * (k + 1) + ROUNDING);
+        assert.ok(num(b, "width") >= slot / 2);
+        assert.equal(b.attrs.fill, "var(--tbk-bar)");
+      }
+      const path = ofClass(elements, "total")[0].attrs.d;
+      const points = [...path.matchAll(/([ML])([\d.]+) ([\d.]+)/g)];
+      assert.equal(points.map((p) => p[1]).join(""), "M" + "L".repeat(12));
+      assert.equal(path, points.map((p) => p[0]).join(""));
+      [0, ...totals].forEach((t, k) => {
+        assert.ok(Math.abs(Number(points[k][3]) - scale.y(t)) <= 2 * ROUNDING, `total after month ${k}`);
+        assert.ok(Math.abs(Number(points[k][2]) - (left + slot * k)) <= 2 * ROUNDING);
+      });
+      // A dot at each month's end, on the line.
+      const dots = ofClass(elements, "point");
+      assert.equal(dots.length, 12);
+      dots.forEach((d, k) => {
+        assert.equal(d.attrs.cx, points[k + 1][2]);
+        assert.equal(d.attrs.cy, points[k + 1][3]);
+        assert.ok(num(d, "r") > 0 && num(d, "r") < slot / 2);
+      });
+      for (const line of ofClass(elements, "limit")) {
+        const amount = Number(line.attrs["data-amount"]);
+        const [, x0, y0, x1] = line.attrs.d.match(/^M([\d.]+) ([\d.]+)H([\d.]+)L/).map(Number);
+        assert.ok(Math.abs(y0 - scale.y(amount)) <= 2 * ROUNDING, `line ${amount}`);
+        assert.equal(x0, left);
+        assert.equal(x1, num(base, "x2"));
+        const main = LINES.find((l) => l.amount === amount).main === true;
+        assert.equal(line.attrs.stroke, main ? "var(--tbk-limit)" : "currentColor");
+        assert.equal("stroke-dasharray" in line.attrs, !main);
+        // The stroke from the line's end leads to its amount.
+        const [label] = ofClass(elements, "limit-label").filter((t) => Number(t.attrs["data-amount"]) === amount);
+        const [, lx, ly] = line.attrs.d.match(/L([\d.]+) ([\d.]+)$/).map(Number);
+        assert.ok(lx < num(label, "x") && num(label, "x") - lx < em);
+        assert.ok(lx - x1 >= 0.3 * em, "the stroke leads out from the line's end");
+        assert.ok(Math.abs(num(label, "y") - 0.4 * em - ly) <= 2 * ROUNDING);
+        assert.equal(label.text, man(amount));
+      }
+      assert.equal(ofClass(elements, "limit").length, LINES.length);
+      for (const t of ofClass(elements, "tick")) assert.equal(t.text, man(Number(t.attrs["data-tick"])));
+    }
+  });
+
+  test("no two texts overlap and none leaves the picture", () => {
+    for (const [width, em] of SIZES) {
+      for (const year of [YEAR, { ...YEAR, takenAsZero: new Array(12).fill(true) }]) {
+        assertDrawnTextsApart(readMarkup(drawYear(year, { width, em }).svg), width, em);
+      }
+    }
+  });
+
+  test("at every phone width and text size, the texts stay apart and inside", () => {
+    const years = [YEAR, { ...YEAR, takenAsZero: new Array(12).fill(true) }, { ...YEAR, lines: [LINES[0]] }];
+    for (let width = 280; width <= 432; width += 8) {
+      for (let em = 14; em <= 26; em += 2) {
+        for (const year of years) assertDrawnTextsApart(readMarkup(drawYear(year, { width, em }).svg), width, em);
+      }
+    }
+  });
+
+  test("the key has no empty row, short items share a row, and each mark is level with its words", () => {
+    for (const [width, em] of SIZES) {
+      const elements = readMarkup(drawYear(YEAR, { width, em }).svg);
+      const words = ofClass(elements, "key");
+      const marks = ofClass(elements, "swatch");
+      const baselines = [...new Set(words.map((w) => num(w, "y")))].sort((a, b) => a - b);
+      baselines.slice(1).forEach((b, i) => assert.ok(Math.abs(b - baselines[i] - 1.5 * em) <= 2 * ROUNDING));
+      const months = ofClass(elements, "month").map((m) => num(m, "y"));
+      assert.ok(baselines[0] - Math.max(...months) <= 2 * em);
+      if (width >= 320 && em === 16) assert.equal(num(words[0], "y"), num(words[1], "y"), "bars and total on one row");
+      for (const mark of marks) {
+        const kind = mark.attrs["data-kind"];
+        const own = words.find((w) => w.attrs["data-kind"] === kind && (kind !== "line" ||
+          Math.abs(num(w, "y") - 1.2 * em - (mark.tag === "line" ? num(mark, "y1") - 0.69 * em : num(mark, "y") - 0.15 * em)) < 1));
+        const rowTop = num(own, "y") - 1.2 * em;
+        const [top, bottom, right, size] = mark.tag === "line"
+          ? [num(mark, "y1"), num(mark, "y1"), num(mark, "x2"), num(mark, "x2") - num(mark, "x1")]
+          : [num(mark, "y"), num(mark, "y") + num(mark, "height"), num(mark, "x") + num(mark, "width"), num(mark, "height")];
+        assert.ok(top >= rowTop - ROUNDING && bottom <= rowTop + 1.5 * em + ROUNDING, `${kind} mark within its row`);
+        assert.ok(size >= 0.5 * em, `${kind} mark big enough to see`);
+        const gap = num(own, "x") - right;
+        assert.ok(gap >= 0.2 * em && gap <= em, `${kind}: ${gap}`);
+      }
+    }
+  });
+
+  test("its key names the bars, the total, the months taken as 0 and each line", () => {
+    const elements = readMarkup(drawYear(YEAR).svg);
+    const key = ofClass(elements, "key");
+    const kinds = ofClass(elements, "swatch").map((s) => s.attrs["data-kind"]);
+    assert.deepEqual(kinds, ["bar", "total", "zero", "line", "line", "line", "line", "line", "main"]);
+    const words = (kind) => key.filter((k) => k.attrs["data-kind"] === kind).map((k) => k.text).join("");
+    assert.match(words("bar"), /推定額面/);
+    assert.match(words("total"), /累計/);
+    assert.match(words("zero"), /空欄.*0として計算/);
+    assert.equal(words("main"), "103万円 この計算の線");
+    assert.match(words("line"), /^197万円 19〜22歳の特定親族特別控除178万円 本人の所得税150万円/);
+    // Each swatch is drawn in the same way as what it names.
+    const swatch = (kind) => ofClass(elements, "swatch").find((s) => s.attrs["data-kind"] === kind);
+    assert.equal(swatch("bar").attrs.fill, "var(--tbk-bar)");
+    assert.equal(swatch("total").attrs.stroke, "var(--tbk-total)");
+    assert.equal(swatch("main").attrs.stroke, "var(--tbk-limit)");
+    assert.ok("stroke-dasharray" in swatch("line").attrs && "stroke-dasharray" in swatch("zero").attrs);
+    assert.equal(ofClass(elements, "total")[0].attrs["stroke-width"], swatch("total").attrs["stroke-width"]);
+    // A key row wider than the picture wraps, and each row stays beside its mark.
+    const narrow = readMarkup(drawYear(YEAR, { width: 320, em: 24 }).svg);
+    const rows = ofClass(narrow, "key").filter((k) => k.attrs["data-kind"] === "line");
+    assert.ok(rows.length > 5);
+    assert.equal(rows.map((r) => r.text).join("").replace(/(\d+万円 )/g, "\n$1").trim(),
+                 LINES.slice(1).reverse().map((l) => `${man(l.amount)}円 ${l.label}`).join("\n"));
+  });
+
+  test("the months taken as 0 have their dashed box and 0 inside their place", () => {
+    const elements = readMarkup(drawYear(YEAR, { width: 320, em: 16 }).svg);
+    const base = ofClass(elements, "base")[0];
+    const slot = (num(base, "x2") - num(base, "x1")) / 12;
+    const boxes = elements.filter((e) => e.tag === "rect" && e.attrs.class === "zero");
+    const zeros = elements.filter((e) => e.tag === "text" && e.attrs.class === "zero");
+    assert.equal(boxes.length, 4);
+    assert.equal(zeros.length, 4);
+    boxes.forEach((b, i) => {
+      const k = Number(b.attrs["data-month"]) - 1;
+      assert.ok(num(b, "x") >= num(base, "x1") + slot * k && num(b, "x") + num(b, "width") <= num(base, "x1") + slot * (k + 1));
+      assert.ok(num(b, "y") + num(b, "height") <= num(base, "y1") + ROUNDING && num(b, "height") >= 16);
+      assert.equal(b.attrs["stroke-dasharray"], "2 2");
+      assert.equal(zeros[i].text, "0");
+      const t = textBox(zeros[i], 16);
+      assert.ok(t.x >= num(b, "x") && t.x + t.width <= num(b, "x") + num(b, "width"));
+      // A digit stands on its baseline, about 0.7 em tall.
+      assert.ok(num(zeros[i], "y") - 0.7 * 16 >= num(b, "y") && num(zeros[i], "y") <= num(b, "y") + num(b, "height") - 2);
+    });
+  });
+
+  test("its colours follow the page's settings and the device's dark mode", () => {
+    const elements = readMarkup(drawYear(YEAR).svg);
+    const style = elements.find((e) => e.tag === "style").text;
+    const used = new Set([...elements.flatMap((e) => Object.values(e.attrs))].flatMap((v) => [...v.matchAll(/var\((--[\w-]+)\)/g)].map((m) => m[1])));
+    assert.deepEqual([...used].sort(), ["--tbk-bar", "--tbk-limit", "--tbk-total"]);
+    const [light, dark] = style.split("@supports (color:light-dark(#000,#fff))");
+    assert.ok(dark, "a rule for a dark scheme, where the engine can tell it");
+    for (const v of used) {
+      // The page's own variable first, then a light colour; where the
+      // engine has light-dark(), the same light colour and a dark one.
+      const [, page, plain] = light.match(new RegExp(`${v}:var\\((--chart-[\\w-]+),(#[0-9a-f]{6})\\)`)) || [];
+      assert.ok(page, `${v} is taken from the page's own variable first`);
+      const [, darkPage, lightAgain, darkColour] =
+        dark.match(new RegExp(`${v}:var\\((--chart-[\\w-]+),light-dark\\((#[0-9a-f]{6}),(#[0-9a-f]{6})\\)\\)`)) || [];
+      assert.equal(darkPage, page);
+      assert.equal(lightAgain, plain);
+      assert.notEqual(darkColour, plain);
+    }
+    assert.match(light, /--tbk-halo:var\(--chart-bg,Canvas\)/);
+    // The style sheet reads as rules of declarations.
+    const inner = style.replace(/@supports \([a-z-]+:[a-z-]+\(#000,#fff\)\)\{((?:[^{}]*\{[^{}]*\})*)\}/g, "$1");
+    const rules = [...inner.matchAll(/([^{}]+)\{([^{}]*)\}/g)];
+    assert.equal(rules.map((r) => r[0]).join(""), inner, "every rule closed");
+    for (const [, , body] of rules) {
+      for (const decl of body.split(";")) assert.match(decl, /^[a-z-]+:[^:;]+$/, decl);
+    }
+    // Words are the text colour, with a halo of the background behind them.
+    assert.match(style, /\.tbk-chart text\{fill:currentColor;paint-order:stroke;stroke:var\(--tbk-halo\)/);
+    for (const e of elements.filter((x) => ["line", "rect"].includes(x.tag) && x.attrs.stroke)) {
+      assert.match(e.attrs.stroke, /^(currentColor|var\(--tbk-\w+\))$/);
+    }
+  });
+});
+
+describe("the drawn picture's paint", () => {
+  test("lines are not filled, dashes and faint marks are as the key shows them", () => {
+    const elements = readMarkup(drawYear(YEAR).svg);
+    const of = (cls) => ofClass(elements, cls);
+    const swatch = (kind) => of("swatch").find((e) => e.attrs["data-kind"] === kind);
+    for (const e of [...of("limit"), ...of("total"), ...elements.filter((x) => x.attrs.class === "zero" && x.tag === "rect"),
+                     swatch("zero")]) {
+      assert.equal(e.attrs.fill, "none", `${e.tag}.${e.attrs.class}`);
+    }
+    for (const e of [...of("grid"), ...of("base"), ...elements.filter((x) => x.tag === "rect" && x.attrs.class === "zero")]) {
+      assert.equal(e.attrs.stroke, "currentColor", e.attrs.class);
+    }
+    const grid = Number(of("grid")[0].attrs["stroke-opacity"]);
+    assert.ok(grid > 0 && grid < 0.5, "the scale's marks are faint");
+    assert.equal(of("base")[0].attrs["stroke-opacity"], undefined, "the foot is not");
+    const dashedLines = of("limit").filter((l) => l.attrs.stroke === "currentColor");
+    assert.ok(dashedLines.length > 0 && dashedLines.every((l) => l.attrs["stroke-dasharray"] === swatch("line").attrs["stroke-dasharray"]));
+    assert.match(swatch("line").attrs["stroke-dasharray"], /^\d+ \d+$/);
+    assert.equal(swatch("zero").attrs["stroke-dasharray"], elements.find((x) => x.tag === "rect" && x.attrs.class === "zero").attrs["stroke-dasharray"]);
+    const total = of("total")[0];
+    assert.ok(Number(total.attrs["stroke-width"]) >= 2);
+    assert.deepEqual([swatch("total").attrs.stroke, swatch("total").attrs["stroke-width"]], [total.attrs.stroke, total.attrs["stroke-width"]]);
+    assert.ok(of("point").every((p) => p.attrs.fill === total.attrs.stroke));
+    const main = of("limit").find((l) => l.attrs["data-amount"] === "1030000");
+    assert.deepEqual([swatch("main").attrs.stroke, swatch("main").attrs["stroke-width"]], [main.attrs.stroke, main.attrs["stroke-width"]]);
+    assert.ok(Number(main.attrs["stroke-width"]) > Number(dashedLines[0].attrs["stroke-width"]), "the main line the strongest");
+    for (const e of [...of("month"), ...elements.filter((x) => x.tag === "text" && x.attrs.class === "zero")]) {
+      assert.equal(e.attrs["text-anchor"], "middle", e.text);
+    }
+  });
+});
+
+describe("the table and the words, without lines or empty months", () => {
+  test("they say nothing of lines or empty months that are not there", () => {
+    const plain = { gross: GROSS, takenAsZero: new Array(12).fill(false), lines: [] };
+    const alt = describeYear(plain);
+    assert.doesNotMatch(alt, /横線|空欄/);
+    const elements = readMarkup(table(plain));
+    assert.equal(elements.filter((e) => e.tag === "tbody").length, 1);
+    assert.equal(elements.filter((e) => e.tag === "tr").length, 13);
+    assert.equal(elements.find((e) => e.tag === "caption").text, "図の数字：月ごとの推定額面と累計");
+    assert.deepEqual(elements.filter((e) => e.tag === "th" && e.attrs.scope === "col").map((e) => e.text),
+                     ["月", "推定額面", "累計", "備考"]);
+    for (const e of elements.filter((x) => ["table", "thead", "tbody", "tr"].includes(x.tag))) {
+      assert.equal(e.text, "", `text in <${e.tag}>`);
+    }
+    const withLines = readMarkup(table(YEAR));
+    for (const e of withLines.filter((x) => ["table", "thead", "tbody", "tr"].includes(x.tag))) {
+      assert.equal(e.text, "", `text in <${e.tag}>`);
+    }
+    assert.equal(withLines.filter((e) => e.tag === "tbody").length, 2);
+    assert.equal(withLines.filter((e) => e.tag === "tr").length, 13 + 1 + LINES.length);
+    assert.equal(withLines.filter((e) => e.tag === "td" && e.text.startsWith("空欄")).length, 4);
+  });
+});

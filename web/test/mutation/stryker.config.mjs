@@ -1,0 +1,30 @@
+// StrykerJS on the page's plain modules (web/*.js but the page's own DOM
+// code, page.js and detail_view.js, which only the browser test reaches,
+// and the service worker, sw.js):
+// each mutant is run against their unit tests (web/*.test.js) under node's
+// own runner, whose TAP output Stryker's tap runner reads. Run from the top
+// of the repository (npm run mutation, in this folder, does so), after the
+// web and release builds, whose module and program the tests use
+// (TBK_SITE_DIR, TBK_LINUX); the report goes to build/mutation/.
+import os from "node:os";
+
+export default {
+  testRunner: "tap",
+  plugins: ["@stryker-mutator/tap-runner"],
+  mutate: ["web/*.js", "!web/*.test.js", "!web/page.js", "!web/detail_view.js", "!web/sw.js", "!web/eslint.config.cjs"],
+  tap: { testFiles: ["web/*.test.js"] },
+  coverageAnalysis: "perTest",
+  // One worker per core this process may use (taskset narrows it), not per
+  // core of the machine: more only wait for each other.
+  concurrency: os.availableParallelism(),
+  // Only what the tests read goes into the sandboxes: the modules, their
+  // tests and fixture, and the sample answers.
+  ignorePatterns: ["/*", "!/web", "/web/*", "!/web/*.js", "!/web/package.json", "!/web/test", "/web/test/*",
+                   "!/web/test/program_fixture.mjs", "!/tests", "/tests/*", "!/tests/inputs", "/tests/inputs/*",
+                   "!/tests/inputs/sample_session.in"],
+  reporters: ["clear-text", "progress", "json"],
+  jsonReporter: { fileName: "build/mutation/mutation.json" },
+  tempDirName: "build/stryker-tmp",
+  cleanTempDir: true,
+  thresholds: { high: 95, low: 90, break: null },
+};
