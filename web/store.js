@@ -12,13 +12,15 @@
 //   yearToShow(data, thisYear) -> { year, ask }: the year whose answers to
 //                                show, and whether to ask about starting thisYear
 // data: { years: { "2026": [15 strings] }, declined: [2027] }
-// reason: "unavailable" (no storage) or "full" (the browser refused to write).
+// reason: "unavailable" (no storage), "full" (the browser refused to write),
+// or "unreadable" (an entry this page cannot read, left as it is).
 export const STORAGE_KEY = "torubaniku-answers";
 
 const empty = () => ({ years: {}, declined: [] });
 
 function reasonOf(error) {
   const name = error && error.name;
+  if (name === "Unreadable") return "unreadable";
   return name === "QuotaExceededError" || name === "NS_ERROR_DOM_QUOTA_REACHED" ? "full" : "unavailable";
 }
 

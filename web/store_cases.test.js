@@ -15,8 +15,9 @@ test("an entry of another shape is neither read nor overwritten", () => {
                       '{"years":{"2026":"850"}}', '{"years":{"2026":[850]}}', '{"years":{"2026":["850",5]}}', '{"years":{"2026":["850"],"2027":[null]}}']) {
     const storage = memory(text);
     const store = openStore(storage);
-    assert.equal(store.load().ok, false, text);
-    assert.equal(store.save(2026, ["900"]).ok, false, text);
+    // Told as an entry that cannot be read, not as a browser without storage.
+    assert.deepEqual(store.load(), { ok: false, reason: "unreadable" }, text);
+    assert.deepEqual(store.save(2026, ["900"]), { ok: false, reason: "unreadable" }, text);
     assert.equal(store.decline(2027).ok, false, text);
     assert.equal(storage.items.get(STORAGE_KEY), text, text);
   }

@@ -2,8 +2,11 @@
 """Makes the page's font and the list of the characters it holds.
 
 The page shows the program's output in a subset of Noto Sans Mono CJK JP
-(Debian's fonts-noto-cjk) holding only the characters the program can write:
-every character of the texts in console/texts.h, and printable ASCII, which
+(Debian's fonts-noto-cjk) holding only the characters the program can write
+there: every character of the texts in console/texts.h but those that only
+the console program writes (the list kConsoleOnly there: the help, the 内訳
+of --detail, which the page lays out in the phone's own font, and the like),
+and printable ASCII, which
 covers the numbers, the diagnostics and the traceback lines. Its half-width
 glyphs are exactly half as wide as its full-width ones, so the 12-byte number
 fields line up as on a console. Run it again whenever a text is added:
@@ -38,10 +41,24 @@ ESCAPES = {"n": "\n", "t": "\t", "r": "\r", '"': '"', "'": "'", "\\": "\\", "?":
 
 
 def readings():
-    """The UTF-8 readings (u8"..." literals) of console/texts.h."""
+    """The UTF-8 readings (u8"..." literals) of console/texts.h that the page
+    can show: every one but those of the texts in kConsoleOnly."""
     source = TEXTS.read_text(encoding="utf-8")
-    for literal in re.findall(r'u8"((?:[^"\\\n]|\\.)*)"', source):
-        yield re.sub(r"\\(.)", lambda m: ESCAPES.get(m.group(1), m.group(0)), literal)
+    listed = re.search(r"kConsoleOnly\[\] = \{(.*?)\};", source, re.S)
+    if not listed:
+        sys.exit(f"no kConsoleOnly list in {TEXTS}")
+    console_only = set(re.findall(r"&(k\w+)", listed.group(1)))
+    skipped = []  # the spans of the console-only texts' definitions
+    for definition in re.finditer(r"inline constexpr Text (k\w+)\{.*?\};", source, re.S):
+        if definition.group(1) in console_only:
+            skipped.append(definition.span())
+            console_only.discard(definition.group(1))
+    if console_only:
+        sys.exit(f"kConsoleOnly names texts that are not defined: {sorted(console_only)}")
+    for literal in re.finditer(r'u8"((?:[^"\\\n]|\\.)*)"', source):
+        if any(start <= literal.start() < end for start, end in skipped):
+            continue
+        yield re.sub(r"\\(.)", lambda m: ESCAPES.get(m.group(1), m.group(0)), literal.group(1))
 
 
 def characters():
@@ -64,7 +81,7 @@ def source_font():
 def write_list(chars):
     lines = [
         "# The characters of the page's font (web/fonts/torubaniku-mono.woff2): every",
-        "# character the program can write. Made by web/fonts/make_font.py; do not edit.",
+        "# character the program can write on the page. Made by web/fonts/make_font.py; do not edit.",
     ]
     for ch in chars:
         shown = ch if ch != " " else "(blank)"
