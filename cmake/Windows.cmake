@@ -75,6 +75,10 @@ function(windows_unit_tests_register target)
   add_test(NAME Windows.release
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows_release.sh ${prefix} ${TORUBANIKU_WINE})
   set_tests_properties(Windows.console Windows.release PROPERTIES TIMEOUT 900)
+  # The console test starts the program in consoles and windows of its own
+  # in the shared wine session; a run beside it once lost all its output
+  # (status 0, nothing written): it runs alone.
+  set_tests_properties(Windows.console PROPERTIES RUN_SERIAL TRUE)
   list(APPEND tests Windows.console Windows.release)
 
   set_tests_properties(${tests} PROPERTIES LABELS windows SKIP_RETURN_CODE 77)

@@ -28,9 +28,10 @@
 #
 # usage: tests/feed.sh OUT_DIR INPUT COMMAND...
 # COMMAND is the program with anything that runs it (wine). With
-# TBK_FEED_RETRY=1 a failed run that wrote nothing at all is run once more
-# and said so on standard error (wine, on a loaded machine, now and then
-# does not start the program; the program itself writes in every run).
+# TBK_FEED_RETRY=1 a run that wrote nothing at all is run once more and said
+# so on standard error (wine, on a loaded machine, now and then does not
+# start the program, or loses what it wrote, with status 0 as often as not;
+# the program itself writes in every run).
 set -euo pipefail
 out=$1 input=$2
 shift 2
@@ -104,9 +105,8 @@ for way in "${ways[@]}"; do
   mkdir -p "$out/$way"
   to=$out/$way/$name
   run_way "$way" "$to" "$@"
-  if [ "${TBK_FEED_RETRY:-0}" = 1 ] && [ "$(cat "$to.status")" != 0 ] && [ "$way" != gone ] &&
-    [ ! -s "$to.out" ] && [ ! -s "$to.err" ]; then
-    echo "$name ($way): nothing written and status $(cat "$to.status"): run again" >&2
+  if [ "${TBK_FEED_RETRY:-0}" = 1 ] && [ "$way" != gone ] && [ ! -s "$to.out" ] && [ ! -s "$to.err" ]; then
+    echo "$(basename "$to") ($way): nothing written, status $(cat "$to.status"): run again" >&2
     run_way "$way" "$to" "$@"
   fi
 done
