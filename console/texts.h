@@ -5,6 +5,7 @@
 // convert a Japanese literal.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -599,8 +600,9 @@ inline constexpr Text kPauseToClose{"\x83\x47\x83\x93\x83\x5E\x81\x5B\x82\xF0\x8
                                     "\xC6\x95\xC2\x82\xB6\x82\xDC\x82\xB7",
                                     u8"エンターを押すと閉じます", 24};
 
-// All of the above, for the encoding test and the UTF-8 table.
-inline constexpr const Text* kAll[] = {
+// The texts the page can show: the dialogue, the take-home table's message,
+// the report and the stops. Its font holds every character of these.
+inline constexpr std::array kPageTexts = std::to_array<const Text*>({
     &kTitle,
     &kTitleNote,
     &kNoteDigits,
@@ -622,29 +624,6 @@ inline constexpr const Text* kAll[] = {
     &kNineBlanks,
     &kExceeded,
     &kClosingNote,
-    &kHelpEnglish,
-    &kHelpJapanese,
-    &kProgramName,
-    &kUnknownOption,
-    &kSeeHelp,
-    &kCannotWrite,
-    &kCannotClose,
-    &kSecondFile,
-    &kCannotOpen,
-    &kCannotOpenReason,
-    &kNoSuchFile,
-    &kIsAFolder,
-    &kPermissionDenied,
-    &kQuoteOpen,
-    &kJaUnknownOption,
-    &kJaSecondFile,
-    &kJaNotFound,
-    &kJaFolder,
-    &kJaNoPermission,
-    &kJaCannotOpen,
-    &kJaCannotOpenEnd,
-    &kJaSeeHelp,
-    &kJaSeeReadme,
     &kStopNotWholeNumber,
     &kStopThousandsSeparator,
     &kStopUtf16Input,
@@ -656,45 +635,7 @@ inline constexpr const Text* kAll[] = {
     &kStopUnsetVariable,
     &kStopUnsetElement,
     &kStopInterrupt,
-    &kPauseToClose,
-    // The 内訳 of --detail and the usage errors of --year.
-    &kDetailOpen,
-    &kDetailEra,
-    &kDetailClose,
-    &kDetailHeading,
-    &kDetailMonth,
-    &kDetailDays,
-    &kDetailTotal,
-    &kDetailGrossLeft,
-    &kDetailGrossOver,
-    &kDetailLinesOpen,
-    &kDetailLinesHeading,
-    &kDetailYearUnknown,
-    &kDetailPad,
-    &kLineAtMost,
-    &kLineBelow,
-    &kLineInside,
-    &kLineInsideEnd,
-    &kLineOutside,
-    &kLineOutsideEnd,
-    &kPurposeOwnTax,
-    &kPurposeDependant,
-    &kPurposeRelativeFull,
-    &kPurposeRelativeEnd,
-    &kPurposeInsurance,
-    &kPurposeInsuranceYoung,
-    &kPurposeInsuranceYoung2025,
-    &kDetailAllowanceNote,
-    &kDetailSources2020,
-    &kDetailSources2025,
-    &kSourceOwnTax,
-    &kSourceDependant,
-    &kSourceRelative,
-    &kSourceInsurance,
-    &kUsageYearWithoutDetail,
-    &kUsageYearValue,
-    &kUsageYearRepeated,
-};
+});
 
 // The texts that only the console program writes: the help, the words around
 // a bad argument, a failed write of the help or an answers file, the 内訳 of
@@ -702,7 +643,7 @@ inline constexpr const Text* kAll[] = {
 // console. The page runs the dialogue alone and lays out its 内訳 in the
 // phone's own font, so the page's font leaves these out
 // (web/fonts/make_font.py reads this list by name).
-inline constexpr const Text* kConsoleOnly[] = {
+inline constexpr std::array kConsoleOnly = std::to_array<const Text*>({
     &kHelpEnglish,
     &kHelpJapanese,
     &kProgramName,
@@ -763,6 +704,17 @@ inline constexpr const Text* kConsoleOnly[] = {
     &kUsageYearValue,
     &kUsageYearRepeated,
     &kPauseToClose,
-};
+});
+
+// All of the above, for the encoding test and the UTF-8 table.
+template <std::size_t N, std::size_t M>
+constexpr std::array<const Text*, N + M> joined(const std::array<const Text*, N>& first,
+                                                const std::array<const Text*, M>& second) {
+  std::array<const Text*, N + M> all{};
+  for (std::size_t i = 0; i < N; ++i) all[i] = first[i];
+  for (std::size_t i = 0; i < M; ++i) all[N + i] = second[i];
+  return all;
+}
+inline constexpr std::array kAll = joined(kPageTexts, kConsoleOnly);
 
 }  // namespace tbk::texts

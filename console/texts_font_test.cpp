@@ -1,5 +1,5 @@
 // The page's font holds only the characters the program can write on the
-// page (see web/fonts/make_font.py): every text but those of kConsoleOnly.
+// page (see web/fonts/make_font.py): those of kPageTexts.
 // Every character of each of them must be in its list, so a new text fails
 // here until the font is made again.
 #include <cstdint>
@@ -51,18 +51,10 @@ std::vector<char32_t> code_points(const char8_t* text) {
   return out;
 }
 
-bool console_only(const Text* text) {
-  for (const Text* only : kConsoleOnly) {
-    if (only == text) return true;
-  }
-  return false;
-}
-
 TEST(TextsFont, HoldsEveryCharacterOfEveryTextThePageCanShow) {
   const std::set<char32_t> font = font_characters();
   ASSERT_FALSE(font.empty());
-  for (const Text* text : kAll) {
-    if (console_only(text)) continue;
+  for (const Text* text : kPageTexts) {
     for (const char32_t cp : code_points(text->reading)) {
       if (cp == U'\r' || cp == U'\n') continue;  // line ends are not drawn
       EXPECT_TRUE(font.contains(cp))

@@ -44,7 +44,7 @@ def readings():
     """The UTF-8 readings (u8"..." literals) of console/texts.h that the page
     can show: every one but those of the texts in kConsoleOnly."""
     source = TEXTS.read_text(encoding="utf-8")
-    listed = re.search(r"kConsoleOnly\[\] = \{(.*?)\};", source, re.S)
+    listed = re.search(r"kConsoleOnly = std::to_array<const Text\*>\(\{(.*?)\}\);", source, re.S)
     if not listed:
         sys.exit(f"no kConsoleOnly list in {TEXTS}")
     console_only = set(re.findall(r"&(k\w+)", listed.group(1)))
