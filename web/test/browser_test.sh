@@ -26,4 +26,4 @@ export PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 SE_OFFLINE=t
 # shellcheck source=/dev/null
 source "$here/../../scripts/install.sh"
 npm_ci_if_stale "$here"
-exec "$node" --test-reporter=spec "$here/browser_test.js" "$@"
+exec "$node" --test-reporter=tap "$here/browser_test.js" "$@"
