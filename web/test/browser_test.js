@@ -399,12 +399,18 @@ async function runCase(started, c, width, height) {
     await server.start();
     page = await engine.newPage({ width, height, fresh: c.fresh });
     await c.run(page, ctx);
+  } catch (e) {
+    failures.push(`${engineName} ${width}x${height} ${c.name}\n    ${String(e && e.stack || e).split("\n").slice(0, 4).join("\n    ")}`);
+    throw e;
   } finally {
     if (page !== null) await withTimeout(Promise.resolve(page.close()), 10000, "close").catch(() => {});
   }
 }
 
 const timings = {};
+// The cases that failed, with the start of their errors, listed again at the
+// end: a long log is often read from its end.
+const failures = [];
 const cases = loadCases();
 const started = {};
 // A guard against a case that hangs, not a limit on its time: on a 2-core
@@ -448,4 +454,5 @@ after(async () => {
     await s.server.close();
   }
   fs.writeFileSync(path.join(outDir, "timings.json"), JSON.stringify(timings, null, 2) + "\n");
+  if (failures.length > 0) console.log(`# failed:\n${failures.map((f) => `#   ${f.replace(/\n/g, "\n#   ")}`).join("\n")}`);
 });
