@@ -439,7 +439,13 @@ describe("browser test", { concurrency: serial ? 1 : engines.length }, () => {
   for (const name of engines) {
     describe(name, { concurrency: serial ? 1 : CASES_AT_ONCE[name] }, () => {
       before(async () => {
-        started[name] = await startEngine(name);
+        try {
+          started[name] = await withTimeout(startEngine(name), 50000, `starting ${name}`);
+        } catch (e) {
+          // Every case of the engine is cancelled then, naming nothing.
+          failures.push(`${name}: the browser did not start\n    ${String(e && e.stack || e).split("\n").slice(0, 4).join("\n    ")}`);
+          throw e;
+        }
       }, { timeout: 60000 });
       engineCases(name, (c) => !c.alone);
     });
@@ -454,5 +460,10 @@ after(async () => {
     await s.server.close();
   }
   fs.writeFileSync(path.join(outDir, "timings.json"), JSON.stringify(timings, null, 2) + "\n");
-  if (failures.length > 0) console.log(`# failed:\n${failures.map((f) => `#   ${f.replace(/\n/g, "\n#   ")}`).join("\n")}`);
+});
+// Last of all, once node's reporter has written its summary.
+process.once("exit", () => {
+  if (failures.length > 0) {
+    fs.writeSync(1, `# failed:\n${failures.map((f) => `#   ${f.replace(/\n/g, "\n#   ")}`).join("\n")}\n`);
+  }
 });

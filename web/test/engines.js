@@ -438,18 +438,48 @@ function miniBrowser() {
 }
 
 // Starts Xvfb on a display it picks itself; resolves to [process, ":N"].
-function startXvfb() {
+// One that exits or names no display within TIMEOUT_MS is ended, and the
+// error carries the end of what it wrote to its standard error.
+function startXvfbOnce() {
   return new Promise((resolve, reject) => {
     const x = started(spawn(findOnPath("Xvfb"), ["-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-                          { stdio: ["ignore", "ignore", "ignore", "pipe"] }));
+                          { stdio: ["ignore", "ignore", "pipe", "pipe"] }));
     let out = "";
-    x.once("error", reject);
-    x.once("exit", (code) => reject(new Error(`Xvfb exited with ${code}`)));
+    let err = "";
+    const fail = (why) => {
+      clearTimeout(timer);
+      x.kill();
+      reject(new Error(`Xvfb ${why}${err.trim() === "" ? "" : `: ${err.trim().slice(-1000)}`}`));
+    };
+    const timer = setTimeout(() => fail(`named no display in ${TIMEOUT_MS / 1000} s`), TIMEOUT_MS);
+    x.once("error", (e) => fail(String(e)));
+    x.once("exit", (code, signal) => fail(`exited with ${code === null ? signal : code}`));
+    x.stdio[2].on("data", (d) => {
+      err = (err + d).slice(-4000);
+    });
     x.stdio[3].on("data", (d) => {
       out += d;
-      if (out.includes("\n")) resolve([x, ":" + out.trim()]);
+      if (out.includes("\n")) {
+        clearTimeout(timer);
+        resolve([x, ":" + out.trim()]);
+      }
     });
   });
+}
+
+// Xvfb, a second and a third time if it fails to start: the error of each
+// try is kept in the last one's.
+async function startXvfb() {
+  const errors = [];
+  for (let attempt = 1; attempt <= 3; ++attempt) {
+    try {
+      return await startXvfbOnce();
+    } catch (e) {
+      errors.push(`try ${attempt}: ${e.message}`);
+      await sleep(500);
+    }
+  }
+  throw new Error(`Xvfb did not start: ${errors.join("; ")}`);
 }
 
 async function waitForPort(port) {
