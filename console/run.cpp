@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "console/utf8.h"
 
@@ -117,7 +118,7 @@ void Run::report(Stop kind, std::string_view detail) {
 
 void Run::stop_run(Stop kind, std::string_view detail) {
   // The failure text may live in a buffer of the platform's: keep a copy.
-  const std::string kept_detail(detail);
+  std::string kept_detail(detail);
   // What is still buffered goes out first, so the diagnostic follows it. If
   // that write fails, the lost output is reported too, on standard error.
   if (!flushed_) {
@@ -134,7 +135,7 @@ void Run::stop_run(Stop kind, std::string_view detail) {
       report(Stop::kCloseFailed, failure);
     }
   }
-  throw RunStopped{stop_entry(kind).status};
+  throw RunStopped{stop_entry(kind).status, kind, std::move(kept_detail)};
 }
 
 void Run::end_run() {

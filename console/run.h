@@ -20,9 +20,13 @@ namespace tbk {
 
 // Thrown by stop_run once the diagnostic is written, to leave every routine
 // at once; caught only at the top of the program. Not a std::exception, so no
-// handler meant for other failures can swallow it.
+// handler meant for other failures can swallow it. It names the stop the run
+// stopped for, as its diagnostic line does, even when that line could only go
+// to standard error or was lost.
 struct RunStopped {
   int status;
+  Stop kind;
+  std::string detail;  // what follows ": " on its diagnostic line, "" for none
 };
 
 class Run : private RecordSink {
@@ -58,7 +62,7 @@ class Run : private RecordSink {
 
   // Writes the diagnostic line of `kind` with `detail` and the traceback,
   // flushes and closes standard output and ends the run with the status of
-  // `kind`. Does not return.
+  // `kind`, throwing RunStopped with `kind` and `detail`. Does not return.
   [[noreturn]] void stop_run(Stop kind, std::string_view detail = {});
 
   // The normal end: flushes and closes standard output. The caller has

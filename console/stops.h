@@ -1,5 +1,6 @@
-// Every way a run can stop, in one table: for each kind of stop its
-// diagnostic code, its message and the exit status of the process. A code is
+// Every way a run can stop, in one table: for each kind of stop its name on
+// the page, its diagnostic code, its message and the exit status of the
+// process. A code is
 // a value of the type Code, so a mistyped code does not compile; one code may
 // serve several kinds (IO-09 for reading, writing and closing), each with its
 // own message.
@@ -60,6 +61,7 @@ enum class Stop {
 
 struct StopEntry {
   Stop kind;
+  const char* name;  // the page's name of the kind (web/program.js)
   Code code;
   std::string_view message;  // Shift_JIS, from console/texts.h
   int status;
@@ -67,18 +69,28 @@ struct StopEntry {
 
 // The table, in the order of Stop.
 inline constexpr std::array kStops{
-    StopEntry{Stop::kNotWholeNumber, Code::kIO07, texts::kStopNotWholeNumber.sjis, kExitStopped},
-    StopEntry{Stop::kThousandsSeparator, Code::kIO07, texts::kStopThousandsSeparator.sjis,
+    StopEntry{Stop::kNotWholeNumber, "not-whole-number", Code::kIO07,
+              texts::kStopNotWholeNumber.sjis, kExitStopped},
+    StopEntry{Stop::kThousandsSeparator, "thousands-separator", Code::kIO07,
+              texts::kStopThousandsSeparator.sjis, kExitStopped},
+    StopEntry{Stop::kUtf16Input, "utf16-input", Code::kIO07, texts::kStopUtf16Input.sjis,
               kExitStopped},
-    StopEntry{Stop::kUtf16Input, Code::kIO07, texts::kStopUtf16Input.sjis, kExitStopped},
-    StopEntry{Stop::kOtherKind, Code::kIO11, texts::kStopOtherKind.sjis, kExitStopped},
-    StopEntry{Stop::kOutOfRange, Code::kIO37, texts::kStopOutOfRange.sjis, kExitStopped},
-    StopEntry{Stop::kReadFailed, Code::kIO09, texts::kStopReadFailed.sjis, kExitStopped},
-    StopEntry{Stop::kWriteFailed, Code::kIO09, texts::kStopWriteFailed.sjis, kExitStopped},
-    StopEntry{Stop::kCloseFailed, Code::kIO09, texts::kStopCloseFailed.sjis, kExitStopped},
-    StopEntry{Stop::kUnsetVariable, Code::kUV05, texts::kStopUnsetVariable.sjis, kExitStopped},
-    StopEntry{Stop::kUnsetElement, Code::kUV05, texts::kStopUnsetElement.sjis, kExitStopped},
-    StopEntry{Stop::kInterrupt, Code::kKO05, texts::kStopInterrupt.sjis, kExitInterrupted},
+    StopEntry{Stop::kOtherKind, "other-kind", Code::kIO11, texts::kStopOtherKind.sjis,
+              kExitStopped},
+    StopEntry{Stop::kOutOfRange, "out-of-range", Code::kIO37, texts::kStopOutOfRange.sjis,
+              kExitStopped},
+    StopEntry{Stop::kReadFailed, "read-failed", Code::kIO09, texts::kStopReadFailed.sjis,
+              kExitStopped},
+    StopEntry{Stop::kWriteFailed, "write-failed", Code::kIO09, texts::kStopWriteFailed.sjis,
+              kExitStopped},
+    StopEntry{Stop::kCloseFailed, "close-failed", Code::kIO09, texts::kStopCloseFailed.sjis,
+              kExitStopped},
+    StopEntry{Stop::kUnsetVariable, "unset-variable", Code::kUV05, texts::kStopUnsetVariable.sjis,
+              kExitStopped},
+    StopEntry{Stop::kUnsetElement, "unset-element", Code::kUV05, texts::kStopUnsetElement.sjis,
+              kExitStopped},
+    StopEntry{Stop::kInterrupt, "interrupt", Code::kKO05, texts::kStopInterrupt.sjis,
+              kExitInterrupted},
 };
 
 // The entry of one kind of stop.
@@ -92,5 +104,17 @@ constexpr bool stops_in_order() {
   return static_cast<std::size_t>(Stop::kInterrupt) + 1 == kStops.size();
 }
 static_assert(stops_in_order(), "kStops must list every Stop once, in the order of the enum");
+
+// Every kind has a name of its own: the page tells the kinds apart by it.
+constexpr bool stop_names_distinct() {
+  for (std::size_t i = 0; i < kStops.size(); ++i) {
+    if (std::string_view(kStops[i].name).empty()) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (std::string_view(kStops[i].name) == kStops[j].name) return false;
+    }
+  }
+  return true;
+}
+static_assert(stop_names_distinct(), "each kind of stop needs a name of its own");
 
 }  // namespace tbk

@@ -1,5 +1,7 @@
 #include "estimator/driver.h"
 
+#include <utility>
+
 #include "console/texts.h"
 #include "estimator/month_estimate.h"
 #include "estimator/report.h"
@@ -56,16 +58,21 @@ void main_program(Run& run, MainVariables& v, const DetailChoice& detail) {
   annual_report(run, v, detail);
 }
 
-int run_program(platform::Console& console, platform::Encoding encoding,
-                const DetailChoice& detail) {
+RunOutcome run_program_outcome(platform::Console& console, platform::Encoding encoding,
+                               const DetailChoice& detail) {
   Run run(console, encoding);
   MainVariables variables;
   try {
     main_program(run, variables, detail);
-  } catch (const RunStopped& stopped) {
-    return stopped.status;
+  } catch (RunStopped& stopped) {
+    return {stopped.status, std::move(stopped)};
   }
-  return kExitNormal;
+  return {};
+}
+
+int run_program(platform::Console& console, platform::Encoding encoding,
+                const DetailChoice& detail) {
+  return run_program_outcome(console, encoding, detail).status;
 }
 
 }  // namespace tbk

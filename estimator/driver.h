@@ -2,6 +2,8 @@
 // build the take-home table, then runs the month estimate and the report.
 #pragma once
 
+#include <optional>
+
 #include "console/run.h"
 #include "estimator/report.h"
 #include "estimator/variables.h"
@@ -11,8 +13,21 @@ namespace tbk {
 
 void main_program(Run& run, MainVariables& v, const DetailChoice& detail = {});
 
+// How a whole run ended: its exit status and, when it stopped, the stop it
+// stopped for (the kind of its own diagnostic, not that of a failed write or
+// close met while stopping) with that diagnostic's detail.
+struct RunOutcome {
+  int status = kExitNormal;
+  std::optional<RunStopped> stop;
+};
+
 // One whole run on `console`, writing in `encoding`, with the 内訳 after the
-// report when `detail` asks for it; returns the exit status.
+// report when `detail` asks for it.
+RunOutcome run_program_outcome(platform::Console& console,
+                               platform::Encoding encoding = platform::Encoding::kShiftJis,
+                               const DetailChoice& detail = {});
+
+// The same run, when only its exit status matters.
 int run_program(platform::Console& console,
                 platform::Encoding encoding = platform::Encoding::kShiftJis,
                 const DetailChoice& detail = {});

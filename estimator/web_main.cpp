@@ -6,7 +6,6 @@
 // every run; each run starts from nothing, its variables and its console new.
 // The page also asks how one answer alone is read (read_whole), to check a
 // field before anything runs.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,74 +20,11 @@
 
 namespace {
 
-using tbk::Stop;
-
-// The stop of the last run, as its diagnostic line names it.
-struct StopSeen {
-  int kind = -1;  // the index of the stop in tbk::kStops, or -1
-  std::string detail;
-};
-StopSeen g_stop;
-
-// The stop whose diagnostic line "*ERR* CODE MESSAGE[: DETAIL]" is the first
-// one in `output`. The run writes nothing else that begins with "*ERR* ".
-StopSeen find_stop(std::string_view output) {
-  constexpr std::string_view kMark = "*ERR* ";
-  std::size_t at = output.find(kMark);
-  while (at != std::string_view::npos && at != 0 && output[at - 1] != '\n') {
-    at = output.find(kMark, at + 1);
-  }
-  if (at == std::string_view::npos) return {};
-  const std::string_view line = output.substr(at, output.find("\r\n", at) - at);
-  for (std::size_t i = 0; i < tbk::kStops.size(); ++i) {
-    std::string head(kMark);
-    head += tbk::code_text(tbk::kStops[i].code);
-    head += ' ';
-    if (!line.starts_with(head)) continue;
-    std::string_view rest = line.substr(head.size());
-    // A month's UV-05 puts the month's number before its message ("3月の…").
-    if (tbk::kStops[i].kind == tbk::Stop::kUnsetElement) {
-      rest.remove_prefix(std::min(rest.find_first_not_of("0123456789"), rest.size()));
-    }
-    if (!rest.starts_with(tbk::kStops[i].message)) continue;
-    rest.remove_prefix(tbk::kStops[i].message.size());
-    if (rest.empty()) return {static_cast<int>(i), {}};
-    if (rest.starts_with(": ")) return {static_cast<int>(i), std::string(rest.substr(2))};
-  }
-  return {};
-}
+// How the last run ended: its status and the stop it stopped for, if any.
+tbk::RunOutcome g_run;
 
 // What the last read_answer call came to.
 tbk::ReadOutcome g_read;
-
-// The page's names of the kinds of stop.
-const char* kind_name(Stop kind) {
-  switch (kind) {
-    case Stop::kNotWholeNumber:
-      return "not-whole-number";
-    case Stop::kThousandsSeparator:
-      return "thousands-separator";
-    case Stop::kUtf16Input:
-      return "utf16-input";
-    case Stop::kOtherKind:
-      return "other-kind";
-    case Stop::kOutOfRange:
-      return "out-of-range";
-    case Stop::kReadFailed:
-      return "read-failed";
-    case Stop::kWriteFailed:
-      return "write-failed";
-    case Stop::kCloseFailed:
-      return "close-failed";
-    case Stop::kUnsetVariable:
-      return "unset-variable";
-    case Stop::kUnsetElement:
-      return "unset-element";
-    case Stop::kInterrupt:
-      return "interrupt";
-  }
-  return "";  // not reached: every kind is listed above
-}
 
 const tbk::platform::web::RunRecord& record() { return tbk::platform::web::last_run(); }
 
@@ -129,9 +65,8 @@ extern "C" {
 int tbk_web_run(const char* input, int size, int interrupt_line) {
   auto& console = tbk::platform::web::page_console(
       std::string_view(input, static_cast<std::size_t>(size)), interrupt_line);
-  const int status = tbk::run_program(console);
-  g_stop = find_stop(record().output);
-  return status;
+  g_run = tbk::run_program_outcome(console);
+  return g_run.status;
 }
 
 // The last run's standard output and the size of its standard error.
@@ -149,13 +84,13 @@ int tbk_web_asked_at(int line) {
 int tbk_web_waiting_at() { return static_cast<int>(record().waiting_at); }
 
 // The last run's stop: its kind (an index, -1 for none), and its detail.
-int tbk_web_stop_kind() { return g_stop.kind; }
-const char* tbk_web_stop_detail() { return g_stop.detail.c_str(); }
+int tbk_web_stop_kind() { return g_run.stop ? static_cast<int>(g_run.stop->kind) : -1; }
+const char* tbk_web_stop_detail() { return g_run.stop ? g_run.stop->detail.c_str() : ""; }
 
 // The table of stops: how many kinds, and each kind's name and code.
 int tbk_web_stop_count() { return static_cast<int>(tbk::kStops.size()); }
 const char* tbk_web_stop_name(int kind) {
-  return kind_name(tbk::kStops.at(static_cast<std::size_t>(kind)).kind);
+  return tbk::kStops.at(static_cast<std::size_t>(kind)).name;
 }
 const char* tbk_web_stop_code(int kind) {
   return tbk::code_text(tbk::kStops.at(static_cast<std::size_t>(kind)).code).data();
