@@ -1,9 +1,8 @@
 // Every way a run can stop, in one table: for each kind of stop its name on
 // the page, its diagnostic code, its message and the exit status of the
-// process. A code is
-// a value of the type Code, so a mistyped code does not compile; one code may
-// serve several kinds (IO-09 for reading, writing and closing), each with its
-// own message.
+// process. A code is a value of the type Code, so a mistyped code does not
+// compile; one code may serve several kinds (IO-09 for reading, writing and
+// closing), each with its own message.
 #pragma once
 
 #include <array>
