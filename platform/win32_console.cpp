@@ -69,18 +69,6 @@ bool ends_with(std::wstring_view text, wchar_t c) { return !text.empty() && text
 
 }  // namespace
 
-std::string to_utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), to_int(text.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) {
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), to_int(text.size()), out.data(), n, nullptr,
-                        nullptr);
-  }
-  return out;
-}
-
 std::wstring from_utf8(std::string_view text) {
   std::wstring out;
   append_utf8(out, text);
@@ -90,7 +78,7 @@ std::wstring from_utf8(std::string_view text) {
 std::vector<std::string> utf8_arguments(int argc, const wchar_t* const* argv) {
   std::vector<std::string> arguments;
   arguments.reserve(static_cast<std::size_t>(argc));
-  for (int i = 0; i < argc; ++i) arguments.push_back(to_utf8(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.push_back(to_code_page(argv[i], CP_UTF8));
   return arguments;
 }
 

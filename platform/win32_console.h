@@ -38,9 +38,8 @@ std::wstring trim_message(std::wstring_view message);
 // it, else in the system's language, trimmed, in the output encoding.
 std::string failure_text(DWORD error, Encoding encoding);
 
-// UTF-16 as UTF-8 and back, each unpaired surrogate or malformed sequence
-// as U+FFFD.
-std::string to_utf8(std::wstring_view text);
+// UTF-8 as UTF-16, each malformed sequence as U+FFFD (the way back is
+// to_code_page with CP_UTF8).
 std::wstring from_utf8(std::string_view text);
 
 // The program's arguments from wmain's UTF-16 ones: argv[0] to
