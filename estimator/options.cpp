@@ -14,6 +14,15 @@ namespace tbk {
 
 namespace {
 
+// Appends the Shift_JIS text `sjis` in `encoding`.
+void append_in(std::string& out, std::string_view sjis, platform::Encoding encoding) {
+  if (encoding == platform::Encoding::kUtf8) {
+    utf8::append(out, sjis);
+  } else {
+    out += sjis;
+  }
+}
+
 // The year of a --year value: four ASCII digits, else -1.
 std::int32_t year_value(std::string_view value) {
   if (value.size() != 4) return -1;
@@ -149,11 +158,7 @@ Options parse_options(int argc, const char* const* argv) {
 
 std::string help_text(platform::Encoding encoding) {
   std::string text(texts::kHelpEnglish.sjis);
-  if (encoding == platform::Encoding::kUtf8) {
-    utf8::append(text, texts::kHelpJapanese.sjis);
-  } else {
-    text += texts::kHelpJapanese.sjis;
-  }
+  append_in(text, texts::kHelpJapanese.sjis, encoding);
   return text;
 }
 
@@ -246,13 +251,8 @@ std::string_view argument_in_error(const Options& options) {
 
 std::string usage_error_lines(const Options& options, const ProcessState& state) {
   std::string lines = english_line(options, state.answers) + '\n';
-  const bool utf8 = options.encoding == platform::Encoding::kUtf8;
-  const auto append_text = [&lines, utf8](std::string_view sjis) {
-    if (utf8) {
-      utf8::append(lines, sjis);
-    } else {
-      lines += sjis;
-    }
+  const auto append_text = [&lines, &options](std::string_view sjis) {
+    append_in(lines, sjis, options.encoding);
   };
   lines += texts::kProgramName.sjis;
   append_text(texts::kQuoteOpen.sjis);
@@ -272,11 +272,7 @@ std::string usage_error_lines(const Options& options, const ProcessState& state)
 
 std::string usage_line(std::string_view usage, platform::Encoding encoding) {
   std::string line(texts::kProgramName.sjis);
-  if (encoding == platform::Encoding::kUtf8) {
-    utf8::append(line, usage);
-  } else {
-    line += usage;
-  }
+  append_in(line, usage, encoding);
   line += '\n';
   return line;
 }
