@@ -65,14 +65,14 @@ RunOutcome run_program_outcome(platform::Console& console, platform::Encoding en
   try {
     main_program(run, variables, detail);
   } catch (RunStopped& stopped) {
-    return {stopped.status, std::move(stopped)};
+    return {std::move(stopped)};
   }
   return {};
 }
 
 int run_program(platform::Console& console, platform::Encoding encoding,
                 const DetailChoice& detail) {
-  return run_program_outcome(console, encoding, detail).status;
+  return run_program_outcome(console, encoding, detail).status();
 }
 
 }  // namespace tbk

@@ -13,12 +13,12 @@ namespace tbk {
 
 void main_program(Run& run, MainVariables& v, const DetailChoice& detail = {});
 
-// How a whole run ended: its exit status and, when it stopped, the stop it
-// stopped for (the kind of its own diagnostic, not that of a failed write or
-// close met while stopping) with that diagnostic's detail.
+// How a whole run ended: when it stopped, the stop it stopped for (the kind
+// of its own diagnostic, not that of a failed write or close met while
+// stopping) with that diagnostic's detail; and its exit status, that stop's.
 struct RunOutcome {
-  int status = kExitNormal;
   std::optional<RunStopped> stop;
+  int status() const { return stop ? stop->status : kExitNormal; }
 };
 
 // One whole run on `console`, writing in `encoding`, with the 内訳 after the

@@ -103,9 +103,9 @@ TEST(RunOutcome, CarriesTheStopItsDiagnosticNames) {
     MemoryConsole mc(c.input);
     if (c.fault != nullptr) c.fault(mc);
     const RunOutcome outcome = run_program_outcome(mc.console);
-    EXPECT_EQ(outcome.status, stop_entry(c.kind).status) << c.name;
+    EXPECT_EQ(outcome.status(), stop_entry(c.kind).status) << c.name;
     ASSERT_TRUE(outcome.stop.has_value()) << c.name;
-    EXPECT_EQ(outcome.stop->status, outcome.status) << c.name;
+    EXPECT_EQ(outcome.stop->status, outcome.status()) << c.name;
     EXPECT_EQ(outcome.stop->kind, c.kind) << c.name << ": " << stop_entry(outcome.stop->kind).name;
     EXPECT_EQ(outcome.stop->detail, c.detail) << c.name;
     const std::string& written = c.where == Where::kOut ? mc.out.bytes() : mc.err.bytes();
@@ -117,7 +117,7 @@ TEST(RunOutcome, CarriesTheStopItsDiagnosticNames) {
 TEST(RunOutcome, AWholeYearHasNoStop) {
   MemoryConsole mc(answers("850", "5", "200", "100000"));
   const RunOutcome outcome = run_program_outcome(mc.console);
-  EXPECT_EQ(outcome.status, kExitNormal);
+  EXPECT_EQ(outcome.status(), kExitNormal);
   EXPECT_FALSE(outcome.stop.has_value());
   EXPECT_EQ(mc.out.bytes().find("*ERR* "), std::string::npos);
 }

@@ -66,7 +66,7 @@ int tbk_web_run(const char* input, int size, int interrupt_line) {
   auto& console = tbk::platform::web::page_console(
       std::string_view(input, static_cast<std::size_t>(size)), interrupt_line);
   g_run = tbk::run_program_outcome(console);
-  return g_run.status;
+  return g_run.status();
 }
 
 // The last run's standard output and the size of its standard error.
