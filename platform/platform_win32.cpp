@@ -26,7 +26,6 @@ InterruptFlag g_interrupt{false};
 bool g_pauses = false;
 std::string_view g_pause_line;  // handed down by process_console
 std::atomic<int> g_status_at_pause{-1};
-Encoding g_encoding = Encoding::kShiftJis;
 // The console's title: the program's while the run lasts; the one it had
 // comes back at the end when the console is shared.
 win32::ConsoleTitle g_title;
@@ -48,9 +47,10 @@ bool is_console(HANDLE handle) {
 }
 
 // The file of answers, or INVALID_HANDLE_VALUE with `answers` saying why
-// it cannot be read. A folder is told from a file by its attributes, as
-// opening one fails with the error of a file one may not read.
-HANDLE open_answers(AnswersFile& answers) {
+// it cannot be read (the system's text in `encoding`). A folder is told from
+// a file by its attributes, as opening one fails with the error of a file
+// one may not read.
+HANDLE open_answers(AnswersFile& answers, Encoding encoding) {
   const std::wstring path = win32::from_utf8(answers.path);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   DWORD error = 0;
@@ -68,12 +68,13 @@ HANDLE open_answers(AnswersFile& answers) {
   if (file != INVALID_HANDLE_VALUE) return file;
   answers.failure = win32::open_failure_of(error);
   if (answers.failure == OpenFailure::kOther)
-    answers.failure_text = win32::failure_text(error, g_encoding);
+    answers.failure_text = win32::failure_text(error, encoding);
   return INVALID_HANDLE_VALUE;
 }
 
 InputStream& standard_input(Encoding encoding, AnswersFile* answers) {
-  const HANDLE opened = answers != nullptr ? open_answers(*answers) : INVALID_HANDLE_VALUE;
+  const HANDLE opened =
+      answers != nullptr ? open_answers(*answers, encoding) : INVALID_HANDLE_VALUE;
   if (opened != INVALID_HANDLE_VALUE) {
     static win32::HandleInput answers_file(opened, encoding);
     return answers_file;
@@ -129,7 +130,6 @@ void pause_at_console() {
 
 Console& process_console(Encoding output, const ProcessTexts& texts, AnswersFile* answers) {
   g_pause_line = texts.pause;
-  g_encoding = output;
   SetConsoleCtrlHandler(on_control, TRUE);
   g_pauses = win32::pauses_at_end(is_console(GetStdHandle(STD_INPUT_HANDLE)),
                                   is_console(GetStdHandle(STD_OUTPUT_HANDLE)),
