@@ -112,9 +112,7 @@ LineReader::Got LineReader::first_line() {
     }
     end_ += result.bytes;
   }
-  if (end_ >= kUtf8Mark.size() && buffer_[0] == kUtf8Mark[0] && buffer_[1] == kUtf8Mark[1] &&
-      buffer_[2] == kUtf8Mark[2])
-    pos_ = kUtf8Mark.size();
+  if (std::string_view(buffer_, end_).starts_with(kUtf8Mark)) pos_ = kUtf8Mark.size();
   const Got got = next();
   if (got != Got::kLine) return got;
   utf16_ = utf16_of(line());
