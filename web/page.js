@@ -3,7 +3,7 @@
 // the program says comes from the program itself (program.js); the labels
 // are the dialogue's own questions, taken from console/texts.h by the build
 // (texts.js).
-import { loadProgram } from "./program.js";
+import { loadProgram, isStopLine } from "./program.js";
 import { setUpConsole } from "./console_view.js";
 import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
 import { openStore, yearToShow } from "./store.js";
@@ -94,18 +94,16 @@ function setUpForm(program) {
     storageSaid(store.save(year, answers()));
   }
 
-  function showReport(lines, stopLine) {
+  function showReport(lines) {
     const box = $("report");
     box.textContent = "";
     for (const text of lines) {
       const div = document.createElement("div");
-      div.className = text.startsWith("*ERR* ") || text.startsWith("  in ") ? "line stop" : "line table";
+      div.className = isStopLine(text) ? "line stop" : "line table";
       div.textContent = text;
       box.appendChild(div);
     }
     box.hidden = lines.length === 0;
-    if (stopLine) box.classList.add("stopped");
-    else box.classList.remove("stopped");
   }
 
   function update() {
@@ -127,12 +125,12 @@ function setUpForm(program) {
     state.formBytes = null;
     if (checks.some((c) => c.state === "stop")) {
       note.textContent = "印のついた答えを直すと、結果が出ます。";
-      showReport([], false);
+      showReport([]);
       return;
     }
     if (checks.slice(0, 3).some((c) => c.state === "empty")) {
       note.textContent = "時給、1日の勤務時間、交通費(片道)を記入すると、ここに結果が出ます。";
-      showReport([], false);
+      showReport([]);
       return;
     }
     const runAnswers = typed.map((t) => (t.trim() === "" ? "0" : t));
@@ -140,7 +138,7 @@ function setUpForm(program) {
     state.formBytes = Array.from(run.bytes);
     const from = run.asked.length > 0 ? run.asked[run.asked.length - 1] : 0;
     const lines = decodeShiftJis(run.bytes.subarray(from)).split("\r\n").slice(0, -1);
-    showReport(lines, run.stop !== null);
+    showReport(lines);
     last = { answers: runAnswers, run, lines };
     if (run.stop !== null) {
       const field = fieldOfStop(run.stop);

@@ -62,6 +62,10 @@ export function readOfDetail(detail) {
   return month ? 3 + Number(month[1]) : 0;
 }
 
+// A line of what the program writes when it stops: the diagnostic
+// ("*ERR* ...") and the line under it that says where ("  in ...").
+export const isStopLine = (text) => text.startsWith("*ERR* ") || text.startsWith("  in ");
+
 function cString(heap, at) {
   let end = at;
   while (heap[end] !== 0) ++end;
