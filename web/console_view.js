@@ -63,7 +63,7 @@ export function setUpConsole(program, el, hooks) {
       const div = document.createElement("div");
       const table = ended && i > lastAnswer && !isStopLine(l.text);
       div.className = l.answer ? "line answer" : table ? "line table" : "line";
-      div.textContent = l.text === "" ? "" : l.text;
+      div.textContent = l.text;
       el.screen.appendChild(div);
       if (!l.answer) question = div;
     });

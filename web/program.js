@@ -50,9 +50,7 @@
 // (as when 中断 is pressed while it waits for that line); -1 for none.
 import { encodeShiftJis } from "./sjis.js";
 
-// The reads of the dialogue, in order: the wage, the hours, the fare (the
-// variables A, B, C) and the twelve transfers.
-export const READS = 15;
+// The reads of the wage, the hours and the fare: the variables A, B, C.
 const VARIABLE_READS = { A: 1, B: 2, C: 3 };
 
 // The read that the detail of a stop names: "A" to "C", or "Z(K)" for month K.
@@ -98,7 +96,7 @@ export function inputBytes(lines) {
   return input;
 }
 
-export function wrapModule(m) {
+function wrapModule(m) {
   const stops = Array.from({ length: m._tbk_web_stop_count() }, (_, i) => ({
     name: cString(m.HEAPU8, m._tbk_web_stop_name(i)),
     code: cString(m.HEAPU8, m._tbk_web_stop_code(i)),
