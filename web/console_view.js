@@ -5,6 +5,7 @@
 // next answer; after a stop, 前の答えを入れ直す takes up the answers again
 // up to the one to correct. Nothing sent is thrown away without asking.
 import { decodeShiftJis } from "./sjis.js";
+import { isStopLine } from "./program.js";
 import { fieldName, checkAnswer } from "./checks.js";
 
 // How a stopped run is taken up again: the lines to send first, the answer
@@ -60,9 +61,9 @@ export function setUpConsole(program, el, hooks) {
     const lastAnswer = lines.map((l) => l.answer).lastIndexOf(true);
     lines.forEach((l, i) => {
       const div = document.createElement("div");
-      const table = ended && i > lastAnswer && !l.text.startsWith("*ERR* ") && !l.text.startsWith("  in ");
+      const table = ended && i > lastAnswer && !isStopLine(l.text);
       div.className = l.answer ? "line answer" : table ? "line table" : "line";
-      div.textContent = l.text === "" ? "" : l.text;
+      div.textContent = l.text;
       el.screen.appendChild(div);
       if (!l.answer) question = div;
     });

@@ -22,7 +22,7 @@ function element(tag, text, className) {
   return e;
 }
 
-export function detailTitle(numbers) {
+function detailTitle(numbers) {
   return unbracket(`${kDetailOpen}${numbers.year}${kDetailEra}${numbers.reiwa}${kDetailClose}`);
 }
 

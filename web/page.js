@@ -3,7 +3,7 @@
 // the program says comes from the program itself (program.js); the labels
 // are the dialogue's own questions, taken from console/texts.h by the build
 // (texts.js).
-import { loadProgram } from "./program.js";
+import { loadProgram, isStopLine } from "./program.js";
 import { setUpConsole } from "./console_view.js";
 import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
 import { openStore, yearToShow } from "./store.js";
@@ -73,12 +73,14 @@ function setUpForm(program) {
   const store = openStore(localStorageOrNull());
   const thisYear = new Date().getFullYear();
   let year = thisYear;
-  let last = null;  // { answers, run } of the last result shown
+  let last = null;  // { answers, lines } of the last result shown
 
   $("storage-note").textContent = "記入した答えは、このブラウザーの中だけに、この端末だけに保存されます。どこにも送られません。" +
     "この端末でこのブラウザーを使う人は誰でも見られます。消すには「保存した答えを消す」を押すか、ブラウザーでこのサイトのデータを消して下さい。";
 
   const answers = () => inputs.map((i) => i.value);
+  // The answers as they are handed to the program: a blank one as 0.
+  const asRead = (list) => list.map((t) => (t.trim() === "" ? "0" : t));
   const setAnswers = (list) => inputs.forEach((input, i) => {
     input.value = list[i] ?? "";
   });
@@ -94,18 +96,16 @@ function setUpForm(program) {
     storageSaid(store.save(year, answers()));
   }
 
-  function showReport(lines, stopLine) {
+  function showReport(lines) {
     const box = $("report");
     box.textContent = "";
     for (const text of lines) {
       const div = document.createElement("div");
-      div.className = text.startsWith("*ERR* ") || text.startsWith("  in ") ? "line stop" : "line table";
+      div.className = isStopLine(text) ? "line stop" : "line table";
       div.textContent = text;
       box.appendChild(div);
     }
     box.hidden = lines.length === 0;
-    if (stopLine) box.classList.add("stopped");
-    else box.classList.remove("stopped");
   }
 
   function update() {
@@ -121,27 +121,26 @@ function setUpForm(program) {
     const note = $("result-note");
     $("detail").hidden = true;
     state.detail = null;
-    const zero = typed.slice(3).map((t, i) => (t.trim() === "" ? `${i + 1}月` : null)).filter(Boolean);
     $("zero-months").textContent = "";
     last = null;
     state.formBytes = null;
     if (checks.some((c) => c.state === "stop")) {
       note.textContent = "印のついた答えを直すと、結果が出ます。";
-      showReport([], false);
+      showReport([]);
       return;
     }
     if (checks.slice(0, 3).some((c) => c.state === "empty")) {
       note.textContent = "時給、1日の勤務時間、交通費(片道)を記入すると、ここに結果が出ます。";
-      showReport([], false);
+      showReport([]);
       return;
     }
-    const runAnswers = typed.map((t) => (t.trim() === "" ? "0" : t));
+    const runAnswers = asRead(typed);
     const run = program.run(runAnswers);
     state.formBytes = Array.from(run.bytes);
     const from = run.asked.length > 0 ? run.asked[run.asked.length - 1] : 0;
     const lines = decodeShiftJis(run.bytes.subarray(from)).split("\r\n").slice(0, -1);
-    showReport(lines, run.stop !== null);
-    last = { answers: runAnswers, run, lines };
+    showReport(lines);
+    last = { answers: runAnswers, lines };
     if (run.stop !== null) {
       const field = fieldOfStop(run.stop);
       const message = stopMessage(run.stop);
@@ -155,7 +154,9 @@ function setUpForm(program) {
       return;
     }
     note.textContent = "プログラムの結果です(毎月の純所得、合計、103万円までの残り)。";
-    showDetail(checks, typed.slice(3).map((t) => t.trim() === ""));
+    const emptyMonths = typed.slice(3).map((t) => t.trim() === "");
+    showDetail(checks, emptyMonths);
+    const zero = emptyMonths.flatMap((empty, k) => (empty ? [`${k + 1}月`] : []));
     if (zero.length > 0) $("zero-months").textContent = `空欄の月(${zero.join("、")})は0として計算しました。`;
   }
 
@@ -296,8 +297,7 @@ function setUpForm(program) {
       return;
     }
     $("save-note").textContent = "";
-    const list = answers().map((t) => (t.trim() === "" ? "0" : t));
-    download(answersFile(list), "text/plain;charset=Shift_JIS", `torubaniku-answers-${year}.txt`);
+    download(answersFile(asRead(answers())), "text/plain;charset=Shift_JIS", `torubaniku-answers-${year}.txt`);
   });
   $("save-result").addEventListener("click", () => {
     if (last === null) {

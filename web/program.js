@@ -50,9 +50,7 @@
 // (as when 中断 is pressed while it waits for that line); -1 for none.
 import { encodeShiftJis } from "./sjis.js";
 
-// The reads of the dialogue, in order: the wage, the hours, the fare (the
-// variables A, B, C) and the twelve transfers.
-export const READS = 15;
+// The reads of the wage, the hours and the fare: the variables A, B, C.
 const VARIABLE_READS = { A: 1, B: 2, C: 3 };
 
 // The read that the detail of a stop names: "A" to "C", or "Z(K)" for month K.
@@ -61,6 +59,10 @@ export function readOfDetail(detail) {
   const month = /^Z\((\d+)\)$/.exec(detail);
   return month ? 3 + Number(month[1]) : 0;
 }
+
+// A line of what the program writes when it stops: the diagnostic
+// ("*ERR* ...") and the line under it that says where ("  in ...").
+export const isStopLine = (text) => text.startsWith("*ERR* ") || text.startsWith("  in ");
 
 function cString(heap, at) {
   let end = at;
@@ -94,7 +96,7 @@ export function inputBytes(lines) {
   return input;
 }
 
-export function wrapModule(m) {
+function wrapModule(m) {
   const stops = Array.from({ length: m._tbk_web_stop_count() }, (_, i) => ({
     name: cString(m.HEAPU8, m._tbk_web_stop_name(i)),
     code: cString(m.HEAPU8, m._tbk_web_stop_code(i)),

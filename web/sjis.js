@@ -43,14 +43,16 @@ const shiftJis = (() => {
     return map;
   }
 
+  // The table is built at the first character past ASCII: answers of
+  // digits alone never need it.
   function encode(text) {
-    if (table === null) table = build();
     const out = [];
     for (const ch of text) {
       const cp = ch.codePointAt(0);
       if (cp < 0x80) {
         out.push(cp);
       } else {
+        if (table === null) table = build();
         const bytes = table.get(cp);
         if (bytes === undefined) out.push(0x3f);
         else out.push(...bytes);
