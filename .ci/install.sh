@@ -53,8 +53,14 @@ install_missing "${keep[@]}"
 # drivers, axe-core) for the browser test.
 for label in "${labels[@]}"; do
   case $label in
-    lint) npm_ci_if_stale web && npm_ci_if_stale .ci/actionlint ;;
+    lint)
+      npm_ci_if_stale web
+      npm_ci_if_stale .ci/actionlint
+      ;;
     web-node | package) npm_ci_if_stale web ;;
-    browser) npm_ci_if_stale web && npm_ci_if_stale web/test ;;
+    browser)
+      npm_ci_if_stale web
+      npm_ci_if_stale web/test
+      ;;
   esac
 done

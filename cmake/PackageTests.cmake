@@ -26,7 +26,8 @@ add_test(NAME Release.wrong_tag_refused
   COMMAND ${CMAKE_COMMAND} -E env GITHUB_REF_TYPE=tag GITHUB_REF_NAME=v0.0.0-not-the-version
           bash ${CMAKE_SOURCE_DIR}/scripts/release.sh ${CMAKE_BINARY_DIR}/release-wrong-tag)
 set_tests_properties(Release.files Release.wrong_tag_refused PROPERTIES LABELS package)
-set_tests_properties(Release.files PROPERTIES TIMEOUT 1800)
+set_tests_properties(Release.files PROPERTIES TIMEOUT 1800
+  ENVIRONMENT TBK_RELEASE_PACKAGE_BUILD=${CMAKE_BINARY_DIR})
 set_tests_properties(Release.wrong_tag_refused PROPERTIES
   PASS_REGULAR_EXPRESSION "the tag v0.0.0-not-the-version is not the version")
 

@@ -15,8 +15,12 @@
 # the site. The Debian changelog must give the same version, and a version
 # tag on the commit (v1.2.3), or the tag GitHub Actions is releasing, that
 # is not "v" and the version fails at once, before anything is built.
-# CI runs it as it is, as a test of the package build (Release.files, label
-# package); so does the release workflow (.github/workflows/release.yml).
+# CI runs it as a test of the package build (Release.files, label package);
+# the release workflow runs it as it is (.github/workflows/release.yml).
+# TBK_RELEASE_PACKAGE_BUILD=DIR takes the .deb from that build of the
+# package preset, built and packed already, as the package build's test
+# does: packed again there, the .deb would be rewritten while the build's
+# other tests read it.
 # Usage: scripts/release.sh [OUT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,11 +58,15 @@ install_missing cmake ninja-build g++ libc6-dev g++-mingw-w64-x86-64-posix emscr
   librsvg2-bin python3 dpkg-dev lintian file "${extra[@]}"
 
 echo "== build: the .deb, the Windows zip, the page"
-# The package preset built and packed, without the package workflow's
-# tests: this command is one of them (cmake/PackageTests.cmake).
-cmake --preset package >/dev/null
-cmake --build --preset package
-cpack --preset package
+# The package preset built and packed (unless TBK_RELEASE_PACKAGE_BUILD
+# names it), without the package workflow's tests: this command is one of
+# them (cmake/PackageTests.cmake).
+package_build=${TBK_RELEASE_PACKAGE_BUILD:-build/package}
+if [ -z "${TBK_RELEASE_PACKAGE_BUILD:-}" ]; then
+  cmake --preset package >/dev/null
+  cmake --build --preset package
+  cpack --preset package
+fi
 cmake --workflow --preset windows-release
 # The page's script is bundled by the esbuild pinned in web/package-lock.json.
 npm_ci_if_stale web
@@ -72,7 +80,7 @@ deb=torubaniku_${version}_amd64.deb
 windows_zip=torubaniku-${version}-windows-x64.zip
 page=torubaniku-${version}.html
 site_zip=torubaniku-${version}-site.zip
-cp "build/package/$deb" "build/windows-release/$windows_zip" "$out/"
+cp "$package_build/$deb" "build/windows-release/$windows_zip" "$out/"
 cp build/web/web/torubaniku.html "$out/$page"
 # The site as one folder in a zip, its files in a fixed order.
 python3 - build/web/web/site "$out/$site_zip" "torubaniku-$version-site" <<'PY'

@@ -96,6 +96,16 @@ for k in 1 2 3 4 5 6 7 8 9 10 11 12; do prompts+=(" ${k}月分銀行振込額");
 
 iconv -f CP932 -t UTF-8 "$root/tests/expected/pipe/sample_session.out" | tr -d '\r' >"$work/expected"
 
+# Types the answers into session $1, each once its prompt is on the screen.
+type_answers() {
+  local i
+  for i in "${!answers[@]}"; do
+    wait_for "$1" "${prompts[$i]}"
+    tmux_ send-keys -t "$1" -l "${answers[$i]}"
+    tmux_ send-keys -t "$1" Enter
+  done
+}
+
 failed=0
 # Each run: a console code page, and whether the program writes UTF-8.
 for setting in 437 932 65001 437:--utf-8; do
@@ -105,11 +115,7 @@ for setting in 437 932 65001 437:--utf-8; do
   session=cp$cp${option// /_}
   cp "$exe" "$work/torubaniku.exe"
   start "$session" "\"$wine\" cmd /c \"chcp $cp & torubaniku.exe$option\""
-  for i in "${!answers[@]}"; do
-    wait_for "$session" "${prompts[$i]}"
-    tmux_ send-keys -t "$session" -l "${answers[$i]}"
-    tmux_ send-keys -t "$session" Enter
-  done
+  type_answers "$session"
   wait_for "$session" "exit status"
   screen "$session" >"$work/$session.screen"
   # The program's lines: what follows the code page line, less the echoed
@@ -158,18 +164,22 @@ pauses() {
   fi
 }
 
+# Checks the pause on session $1, then types the keys that end it ($2...,
+# one at a time) and keeps the screen once the status shows.
+end_pause() {
+  local session=$1 key
+  shift
+  pauses "$session" || failed=1
+  for key; do tmux_ send-keys -t "$session" "$key"; done
+  wait_for "$session" "exit status"
+  screen "$session" >"$work/$session.screen"
+}
+
 # A whole year, then Enter at the pause.
 session=pause_enter
 start "$session" "\"$wine\" \"$exe\""
-for i in "${!answers[@]}"; do
-  wait_for "$session" "${prompts[$i]}"
-  tmux_ send-keys -t "$session" -l "${answers[$i]}"
-  tmux_ send-keys -t "$session" Enter
-done
-pauses "$session" || failed=1
-tmux_ send-keys -t "$session" Enter
-wait_for "$session" "exit status"
-screen "$session" >"$work/$session.screen"
+type_answers "$session"
+end_pause "$session" Enter
 if ! grep -qF "$(tail -n 1 "$work/expected")" "$work/$session.screen" ||
   ! grep -q '^exit status 0$' "$work/$session.screen"; then
   echo "FAILED: a whole year started straight from the terminal did not end with status 0 after Enter"
@@ -191,10 +201,7 @@ if screen "$session" | grep -qF -e 'KO-05' -e 'exit status'; then
 fi
 tmux_ send-keys -t "$session" -l 850
 tmux_ send-keys -t "$session" Enter
-pauses "$session" || failed=1
-tmux_ send-keys -t "$session" C-c
-wait_for "$session" "exit status"
-screen "$session" >"$work/ctrl_c.screen"
+end_pause "$session" C-c
 if ! grep -qF '*ERR* KO-05' "$work/ctrl_c.screen" ||
   ! grep -q '^exit status 130$' "$work/ctrl_c.screen" ||
   grep -qF "${prompts[1]}" "$work/ctrl_c.screen"; then
@@ -211,11 +218,7 @@ start "$session" "stty susp undef; \"$wine\" \"$exe\""
 wait_for "$session" "${prompts[0]}"
 tmux_ send-keys -t "$session" C-z
 tmux_ send-keys -t "$session" Enter
-pauses "$session" || failed=1
-tmux_ send-keys -t "$session" C-z
-tmux_ send-keys -t "$session" Enter
-wait_for "$session" "exit status"
-screen "$session" >"$work/ctrl_z.screen"
+end_pause "$session" C-z Enter
 if ! grep -qF '*ERR* IO-09' "$work/ctrl_z.screen" ||
   ! grep -qF ': end of file' "$work/ctrl_z.screen" ||
   ! grep -q '^exit status 1$' "$work/ctrl_z.screen" ||
@@ -250,10 +253,7 @@ tail -n 4 "$work/$session.after"
 
 session=dropped_folder
 start "$session" "\"$wine\" \"$exe\" \"$(windows_path "$dropped")\""
-pauses "$session" || failed=1
-tmux_ send-keys -t "$session" Enter
-wait_for "$session" "exit status"
-screen "$session" >"$work/$session.screen"
+end_pause "$session" Enter
 if ! grep -qF "「Z:" "$work/$session.screen" ||
   ! grep -qF "日本語 の答え」はフォルダです。" "$work/$session.screen" ||
   ! grep -qF "お読み下さい.txt" "$work/$session.screen" ||

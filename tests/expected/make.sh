@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The committed outputs of the Linux build: every input file of tests/inputs
 # (NAME.in, and the answer files NAME.txt of its folders) in every way
-# tests/feed.sh feeds it, into this folder's pipe/, file/, utf8/, gone/ and
-# argument/. The Windows and web builds are compared with them, so
-# they need no Linux build of their own.
+# tests/feed.sh feeds it, into this folder's WAY/ (pipe/, file/, utf8/,
+# args/ and the others feed.sh names). The Windows and web builds are
+# compared with them, so they need no Linux build of their own.
 #   make.sh PROGRAM           writes them afresh (the expected_outputs
 #                             target of a Linux build runs this)
 #   make.sh --check PROGRAM   writes them into a scratch folder and fails,
