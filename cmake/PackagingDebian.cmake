@@ -30,9 +30,8 @@ the official pages stated them in December 2026: at most 1,780,000 yen
 for one's own income tax, at most 1,360,000 yen for a dependant, less
 than 1,300,000 yen for a dependant in health insurance (1,500,000 yen at
 19 to 22 if not the spouse, 1,800,000 yen at 60 or more or with a
-disability). Without
---detail the report compares the net income with 1,030,000 yen, the line
-through 2024.
+disability). Without --detail the report compares the net income with
+1,030,000 yen, the line through 2024.
 
 It writes Shift_JIS by default; give --utf-8 at a UTF-8 terminal.")
 
