@@ -50,13 +50,16 @@ std::size_t columns(std::string line) {
   return width;
 }
 
-TEST(WindowsHowTo, EveryLineFitsEightyColumns) {
+TEST(WindowsHowTo, ColumnsAreCountedAsNotepadShowsThem) {
   EXPECT_EQ(columns("850"), 3U);
   EXPECT_EQ(columns("■ 使い方"), 9U);
   EXPECT_EQ(columns("\xEF\xBB\xBF"
                     "850"),
             3U);  // the UTF-8 mark takes none
   EXPECT_EQ(columns("ｱｲ"), 2U);
+}
+
+TEST(WindowsHowTo, EveryLineFitsEightyColumns) {
   std::istringstream text(how_to());
   std::size_t number = 0;
   for (std::string line; std::getline(text, line);) {
