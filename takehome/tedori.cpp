@@ -1,7 +1,6 @@
 #include "takehome/tedori.h"
 
 #include "console/texts.h"
-#include "takehome/withholding.h"
 
 namespace tbk {
 
@@ -28,19 +27,17 @@ void fill_table(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {
     M.set(mul(N, run.use(S)));
 
     run.statement("L = withholding for M");
-    const WithholdingRow* row = withholding_row(run.use(M));
-    if (row == nullptr) {
+    const TakeHome day = take_home(run.use(M));
+    if (!day.covered) {
       run.statement("PRINT cannot compute");
       run.print_line({texts::kCannotCompute});
       run.statement("RETURN");
       return;
     }
-    L.set(row->withheld);
+    L.set(day.withheld);
 
-    run.statement("X = M - L");
-    const std::int32_t m = run.use(M);
-    const std::int32_t l = run.use(L);
-    X.set(sub(m, l));
+    run.statement("X = M - L");  // M and L were set just now: neither can be unset
+    X.set(day.pay);
 
     run.statement("Y(N) = X");
     Y(N).set(run.use(X));
