@@ -13,9 +13,10 @@ std::array<std::int32_t, kTableDays + 2> take_home_table(std::int32_t wage, std:
   std::array<std::int32_t, kTableDays + 2> y{};
   const std::int32_t day = mul(hours, wage);
   for (std::int32_t n = 1; n <= kTableDays; ++n) {
-    const TakeHome pay = take_home(mul(n, day));
-    if (!pay.covered) break;
-    y[static_cast<std::size_t>(n)] = pay.pay;
+    const std::int32_t gross = mul(n, day);
+    const WithholdingRow* row = withholding_row(gross);
+    if (row == nullptr) break;
+    y[static_cast<std::size_t>(n)] = take_home_pay(gross, *row);
   }
   return y;
 }

@@ -27,17 +27,18 @@ void fill_table(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {
     M.set(mul(N, run.use(S)));
 
     run.statement("L = withholding for M");
-    const TakeHome day = take_home(run.use(M));
-    if (!day.covered) {
+    const WithholdingRow* row = withholding_row(run.use(M));
+    if (row == nullptr) {
       run.statement("PRINT cannot compute");
       run.print_line({texts::kCannotCompute});
       run.statement("RETURN");
       return;
     }
-    L.set(day.withheld);
+    L.set(row->withheld);
 
-    run.statement("X = M - L");  // M and L were set just now: neither can be unset
-    X.set(day.pay);
+    run.statement("X = M - L");  // L is the row's amount, set just now
+    const std::int32_t m = run.use(M);
+    X.set(take_home_pay(m, *row));
 
     run.statement("Y(N) = X");
     Y(N).set(run.use(X));

@@ -13,19 +13,12 @@ namespace tbk {
 // The day counts of the table: Y(1) to Y(31), one per working day.
 inline constexpr std::int32_t kTableDays = 31;
 
-// What the withholding table leaves of `gross` yen of gross pay: the amount
-// withheld and the take-home pay, gross less withheld. `covered` is false
-// where the table does not reach `gross`: TEDORI stops at that day count.
-struct TakeHome {
-  bool covered;
-  std::int32_t withheld;
-  std::int32_t pay;
-};
-
-inline TakeHome take_home(std::int32_t gross) {
-  const WithholdingRow* row = withholding_row(gross);
-  if (row == nullptr) return {false, 0, 0};
-  return {true, row->withheld, sub(gross, row->withheld)};
+// The take-home pay of `gross` yen of gross pay, where the withholding
+// table has a row for it (withholding_row(gross) is not null; where it has
+// none, TEDORI stops at that day count): the gross pay less the amount the
+// row withholds.
+constexpr std::int32_t take_home_pay(std::int32_t gross, const WithholdingRow& row) {
+  return sub(gross, row.withheld);
 }
 
 // Works on the caller's own A, B, Y and N. Clears Y(1..100) and fills
