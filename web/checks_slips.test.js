@@ -1,0 +1,98 @@
+// Slips told at the field that holds them: questions on values the run takes
+// but a worker would hardly mean, the field at fault for a run's stop, and
+// what to type for thousands set apart by blanks and for hours with a
+// fraction. Each against the program's own run where the run decides.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { builtProgram } from "./test/program_fixture.mjs";
+import { checkAnswers, faultOfStop, restingOn } from "./checks.js";
+
+const program = await builtProgram();
+const months = (first = "100000") => [first, ...Array(11).fill("0")];
+const answers = (wage, hours, fare, first) => [wage, hours, fare, ...months(first)];
+
+test("a value the run takes but a worker would hardly mean gets a question at its own field", () => {
+  // wage, hours, fare, the field asked about (or none), words of the question
+  const table = [
+    ["-1100", "8", "320", 0, /^時給が -1,100円になっています。これでよいですか？/],
+    ["0", "8", "320", 0, /時給が 0円/],
+    ["1100", "0", "320", 1, /^1日の勤務時間が 0時間になっています。/],
+    ["1100", "-3", "320", 1, /-3時間/],
+    ["1100", "25", "320", 1, /25時間で、1日の24時間を超えています/],
+    ["1100", "55", "320", 1, /55時間/],
+    ["1100", "8", "-320", 2, /^交通費がマイナス\(-320円\)/],
+    ["850", "5", "3200", 2, /^往復の交通費\(6,400円\)が、1日分の給料\(4,250円\)より/],
+    ["1100", "8", "4401", 2, /8,802円/],
+    ["11000", "8", "320", 0, /^時給が 11,000円で、勤務時間が1日 8時間です。.*「1」にして下さい。$/],
+    // Not asked: a fare of 0, 24 hours, a fare there and back equal to the
+    // day's pay, a day's pay as the wage with 1 hour, 10,000 yen an hour.
+    ["1100", "8", "0", -1, null],
+    ["1100", "24", "320", -1, null],
+    ["1100", "8", "4400", -1, null],
+    ["85000", "1", "0", -1, null],
+    ["10000", "8", "320", -1, null],
+    ["1100", "8", "", -1, null],
+  ];
+  for (const [wage, hours, fare, field, words] of table) {
+    const checks = checkAnswers(program, answers(wage, hours, fare));
+    const asked = checks.flatMap((c, i) => (c.question ? [i] : []));
+    assert.deepEqual(asked, field < 0 ? [] : [field], `${wage} ${hours} ${fare}`);
+    if (field >= 0) assert.match(checks[field].question, words, `${wage} ${hours} ${fare}`);
+    assert.deepEqual(restingOn(checks), field < 0 ? [] : [["時給", "1日の勤務時間", "交通費(片道)"][field]]);
+  }
+});
+
+test("the field at fault is marked for the run's stop: the wage or the hours, not January", () => {
+  for (const [wage, hours, fare, field, words] of [["-1100", "8", "320", 0, /時給が -1,100円/],
+                                                     ["1100", "0", "320", 1, /勤務時間が 0時間/],
+                                                     ["85 000", "1", "0", 0, /85 として計算されます/]]) {
+    const typed = answers(wage, hours, fare);
+    const run = program.run(typed);
+    assert.equal(run.stop?.name, "unset-element", `${wage} ${hours}: the run stops at January`);
+    assert.equal(run.stop.read, 4);
+    const fault = faultOfStop(run.stop, checkAnswers(program, typed));
+    assert.equal(fault.field, field, `${wage} ${hours} ${fare}`);
+    assert.match(fault.message, words);
+    assert.match(fault.message, /1月分から先を計算できません。$/);
+  }
+  // Answers that are all as meant: the month itself.
+  const typed = answers("1100", "8", "320", "1000");
+  const run = program.run(typed);
+  assert.equal(run.stop?.name, "unset-element");
+  const fault = faultOfStop(run.stop, checkAnswers(program, typed));
+  assert.equal(fault.field, 3);
+  assert.match(fault.message, /^1月分：振込額が/);
+  assert.deepEqual(faultOfStop(null, []), { field: -1, message: "" });
+});
+
+test("a run the questions do not stop still gives the program's result", () => {
+  for (const basics of [["1100", "8", "-320"], ["1100", "25", "320"], ["1100", "8", "3200"], ["11000", "8", "320"]]) {
+    const run = program.run([...basics, ...months()]);
+    assert.equal(run.status, 0, basics.join(" "));
+    assert.equal(run.stop, null);
+  }
+});
+
+test("thousands set apart by a blank, and hours with a fraction: what is used and what to type", () => {
+  const spaced = checkAnswers(program, answers("85 000", "1", "0"))[0];
+  assert.deepEqual([spaced.state, spaced.value, spaced.suggestion], ["differs", 85, "85000"]);
+  assert.equal(spaced.message, "この答えは 85 として計算されます。85000 のつもりなら「85000」と記入して下さい" +
+    "(数の中に空白は入れられません)。85 でよければ「85」と記入して下さい。");
+  assert.equal(checkAnswers(program, answers("1 200 000", "1", "0"))[0].suggestion, "1200000");
+  assert.equal(checkAnswers(program, answers("85　000", "1", "0"))[0].suggestion, "85000");
+  // Not thousands: nothing offered but the number used.
+  assert.equal(checkAnswers(program, answers("85 00", "1", "0"))[0].suggestion, null);
+  // Hours with a fraction: the day's pay as the wage, where it is whole yen.
+  const table = [["1100", "5.5", /時給 1,100円で 5.5時間なら、時給に「6050」、勤務時間に「1」です。$/],
+                 ["1000", "７.２５", /7.25時間なら、時給に「7250」/],
+                 ["1105", "5.5", /^勤務時間に小数は使えません。1日分の給料を時給に、「1」を勤務時間に記入して下さい。$/],
+                 ["", "5.5", /^勤務時間に小数は使えません。1日分の給料を時給に、「1」を勤務時間に記入して下さい。$/],
+                 ["-5", "5.5", /^勤務時間に小数は使えません。1日分の給料を時給に、「1」を勤務時間に記入して下さい。$/]];
+  for (const [wage, hours, words] of table) {
+    const c = checkAnswers(program, answers(wage, hours, "0"))[1];
+    assert.equal(c.state, "stop", hours);
+    assert.match(c.message, words, `${wage} ${hours}`);
+  }
+  // The wage with a fraction keeps the reader's words.
+  assert.match(checkAnswers(program, answers("5.5", "1", "0"))[0].message, /数として読めません/);
+});
