@@ -47,13 +47,13 @@ export const fieldName = (field) => (field < 3 ? WHAT[field] : `${field - 2}月�
 // 円, commas, blanks or a decimal part. Null when nothing of that kind is in
 // the text.
 const halfWidth = (text) => text.replace(/[０-９]/g, (d) => String.fromCharCode(d.charCodeAt(0) - 0xfee0));
-const SPACED_THOUSANDS = /^[0-9]{1,3}([ 　][0-9]{3})+$/;
+const SPACED_THOUSANDS = /^[0-9]{1,3}([ \u3000][0-9]{3})+$/;
 
 function meant(text) {
   const half = halfWidth(text).trim();
   if (/^[0-9]{1,3}([,，][0-9]{3})+(円)?$/.test(half)) return half.replace(/[,，円]/g, "");
   // Thousands set apart by blanks (85 000): the reader takes the first group.
-  if (SPACED_THOUSANDS.test(half)) return half.replace(/[ 　]/g, "");
+  if (SPACED_THOUSANDS.test(half)) return half.replace(/[ \u3000]/g, "");
   const plain = half.replace(/\s*円$/, "");
   if (/^[0-9]+$/.test(plain)) return plain === text ? null : plain;
   return null;
