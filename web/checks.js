@@ -26,6 +26,8 @@
 //     when the wage or the hours make no day's pay), and what to say there
 //   restingOn(checks)   the names of the fields whose question is open
 
+import { encodeShiftJis } from "./sjis.js";
+
 // A number as the page writes it in its own words.
 const yen = (n) => String(n);
 
@@ -59,7 +61,29 @@ function meant(text) {
   return null;
 }
 
+// The reader keeps the first 256 bytes of a line (console/reader.h,
+// kLineLimit) and drops the rest unread.
+const LINE_LIMIT = 256;
+const LONG = `この答えは長すぎるので、はじめの${LINE_LIMIT}字(半角)だけが読まれます。`;
+
+// A long run of digits (300 zeros, then 850) as the number it is.
+function shortened(text) {
+  const digits = halfWidth(text).trim();
+  return /^[0-9]+$/.test(digits) ? digits.replace(/^0+(?=\d)/, "") : null;
+}
+
 export function checkAnswer(program, field, text) {
+  const c = checkShort(program, field, text);
+  // Past the reader's limit only what it drops can make a difference.
+  if (c.state === "ok" || encodeShiftJis(text).length <= LINE_LIMIT) return c;
+  const plain = shortened(text);
+  const again = plain === null ? null : program.readAnswer(plain);
+  if (again === null || again.kind !== "number" || String(again.value) !== plain) return { ...c, message: LONG + c.message };
+  const used = c.state === "stop" ? "このままでは読めません。" : `この答えは ${yen(c.value)} として計算されます。`;
+  return { ...c, suggestion: plain, message: `${LONG}${used}「${plain}」と記入して下さい。` };
+}
+
+function checkShort(program, field, text) {
   if (text.trim() === "") return { state: "empty", value: field < 3 ? null : 0, message: "", suggestion: null };
   const read = program.readAnswer(text);
   let suggestion = meant(text);

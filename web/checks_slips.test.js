@@ -96,3 +96,27 @@ test("thousands set apart by a blank, and hours with a fraction: what is used an
   // The wage with a fraction keeps the reader's words.
   assert.match(checkAnswers(program, answers("5.5", "1", "0"))[0].message, /数として読めません/);
 });
+
+test("an answer past the 256 bytes the reader keeps says what is read and what to type", () => {
+  const zeros = "0".repeat(300);
+  // text, state, value read, suggestion, words
+  const table = [
+    [`${zeros}850`, "differs", 0, "850", /^この答えは長すぎるので、はじめの256字\(半角\)だけが読まれます。この答えは 0 として計算されます。「850」と記入して下さい。$/],
+    [`${"0".repeat(254)}850`, "differs", 85, "850", /85 として計算されます。「850」と記入/],
+    [`${" ".repeat(300)}850`, "stop", null, "850", /^この答えは長すぎるので.*このままでは読めません。「850」と記入して下さい。$/],
+    ["8".repeat(300), "stop", null, null, /^この答えは長すぎるので.*数の桁が多すぎます。/],
+    ["x".repeat(300), "stop", null, null, /^この答えは長すぎるので.*数として読めません/],
+    ["８".repeat(129), "stop", null, null, /^この答えは長すぎるので/],
+    // At the limit, or read as typed anyway: no word about its length.
+    [`${"0".repeat(253)}850`, "ok", 850, null, /^$/],
+    [`850${" ".repeat(300)}`, "ok", 850, null, /^$/],
+    ["８".repeat(128), "stop", null, null, /^この答えは数として読めません/],
+  ];
+  for (const [text, state, value, suggestion, words] of table) {
+    const c = checkAnswers(program, [text, "5", "0", ...months()])[0];
+    assert.deepEqual([c.state, c.value, c.suggestion], [state, value, suggestion], `${text.length}: ${text.slice(-5)}`);
+    assert.match(c.message, words, `${text.length}: ${text.slice(-5)}`);
+  }
+  // The console program reads the same: 300 zeros then 850 is 0.
+  assert.deepEqual(program.readAnswer(`${zeros}850`), { kind: "number", value: 0 });
+});

@@ -18,10 +18,10 @@ export default {
   // core of the machine: more only wait for each other.
   concurrency: os.availableParallelism(),
   // Only what the tests read goes into the sandboxes: the modules, their
-  // tests and fixture, and the sample answers.
+  // tests and fixtures, the sample answers and the Notepad files.
   ignorePatterns: ["/*", "!/web", "/web/*", "!/web/*.js", "!/web/package.json", "!/web/test", "/web/test/*",
-                   "!/web/test/program_fixture.mjs", "!/tests", "/tests/*", "!/tests/inputs", "/tests/inputs/*",
-                   "!/tests/inputs/sample_session.in"],
+                   "!/web/test/program_fixture.mjs", "!/web/test/fake_dom.mjs", "!/tests", "/tests/*", "!/tests/inputs",
+                   "/tests/inputs/*", "!/tests/inputs/sample_session.in", "!/tests/inputs/notepad"],
   reporters: ["clear-text", "progress", "json"],
   jsonReporter: { fileName: "build/mutation/mutation.json" },
   tempDirName: "build/stryker-tmp",
