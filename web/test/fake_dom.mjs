@@ -4,10 +4,14 @@
 // browser lays out (scrolling, sizes) is plain numbers here.
 class FakeElement {
   constructor(tag, doc) {
-    Object.assign(this, { tag, doc, children: [], attributes: new Map(), listeners: new Map(), textContent: "",
+    this.own = "";
+    Object.assign(this, { tag, doc, children: [], attributes: new Map(), listeners: new Map(),
                           className: "", hidden: false, disabled: false, value: "", scrollTop: 0, scrollHeight: 0,
                           clientHeight: 0, selectionStart: 0, selectionEnd: 0 });
   }
+  // As in a browser, setting the words replaces what is in the element.
+  get textContent() { return this.own + this.children.map((c) => c.textContent).join(""); }
+  set textContent(v) { this.own = String(v); this.children = []; }
   get id() { return this.attributes.get("id") ?? ""; }
   set id(v) { this.setAttribute("id", v); }
   setAttribute(name, value) { this.attributes.set(name, String(value)); }
@@ -23,9 +27,8 @@ class FakeElement {
   focus() { this.doc.activeElement = this; }
   select() { this.selectionStart = 0; this.selectionEnd = this.value.length; }
   scrollIntoView() {}
-  // The words of the element and what is in it, as a browser's textContent.
-  get text() { return this.textContent + this.children.map((c) => c.text).join(""); }
-  set innerHTML(v) { this.children = []; this.textContent = v; }
+  set innerHTML(v) { this.textContent = v; }
+  after(node) { this.doc.placedAfter.push([this, node]); }
 }
 
 export function fakeDom() {
@@ -33,6 +36,7 @@ export function fakeDom() {
   const classes = new Set();
   const doc = {
     activeElement: null,
+    placedAfter: [],
     documentElement: { classList: { toggle: (name, on) => (on ? classes.add(name) : classes.delete(name)), has: (n) => classes.has(n) } },
     createElement(tag) {
       const e = new FakeElement(tag, doc);

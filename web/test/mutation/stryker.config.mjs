@@ -5,8 +5,13 @@
 // own runner, whose TAP output Stryker's tap runner reads. Run from the top
 // of the repository (npm run mutation, in this folder, does so), after the
 // web and release builds, whose module and program the tests use
-// (TBK_SITE_DIR, TBK_LINUX); the report goes to build/mutation/.
+// (TBK_SITE_DIR, TBK_LINUX); the report goes to TBK_MUTATION_DIR (default
+// build/mutation). The CTest test Web.mutation (label mutation, run.sh) runs
+// it in the web build and fails below the break threshold.
 import os from "node:os";
+import path from "node:path";
+
+const out = process.env.TBK_MUTATION_DIR || "build/mutation";
 
 export default {
   testRunner: "tap",
@@ -23,8 +28,8 @@ export default {
                    "!/web/test/program_fixture.mjs", "!/web/test/fake_dom.mjs", "!/tests", "/tests/*", "!/tests/inputs",
                    "/tests/inputs/*", "!/tests/inputs/sample_session.in", "!/tests/inputs/notepad"],
   reporters: ["clear-text", "progress", "json"],
-  jsonReporter: { fileName: "build/mutation/mutation.json" },
-  tempDirName: "build/stryker-tmp",
+  jsonReporter: { fileName: path.join(out, "mutation.json") },
+  tempDirName: path.join(out, "stryker-tmp"),
   cleanTempDir: true,
   thresholds: { high: 95, low: 90, break: null },
 };
