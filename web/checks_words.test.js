@@ -79,7 +79,7 @@ test("a stop's message names its kind; a month's UV-05 names the month twice", (
   for (const [name, pattern] of Object.entries(words)) assert.match(stopMessage({ name, read: 1 }), pattern, name);
   const messages = Object.keys(words).map((name) => stopMessage({ name, read: 1 }));
   assert.equal(new Set(messages).size, messages.length, "each kind its own words");
-  assert.equal(stopMessage({ name: "write-failed", read: 0 }), "この答えで計算が止まりました。");
+  assert.equal(stopMessage({ name: "no-such-kind", read: 0 }), "この答えで計算が止まりました。", "a kind without words");
 });
 
 test("a stop of a kind the page has no words for, and a meant number the reader takes otherwise", () => {
