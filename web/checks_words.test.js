@@ -2,10 +2,11 @@
 // message, at the edges of the fifteen fields.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { builtProgram } from "./test/program_fixture.mjs";
+import { fakeProgram } from "./test/fake_program.mjs";
 import { checkAnswer, fieldOfStop, fieldName, stopMessage } from "./checks.js";
 
-const program = await builtProgram();
+// What the program reads each answer as is the bridge's test (program.test.js).
+const program = fakeProgram();
 
 test("each kind of answer gets its own words and, where it is plain, what to type", () => {
   // text, state, value, words the message must hold, the suggestion
