@@ -23,7 +23,8 @@ export default {
   // Only what the tests read goes into the sandboxes: the modules, their
   // tests and fixture, and the sample answers.
   ignorePatterns: ["/*", "!/web", "/web/*", "!/web/*.js", "!/web/package.json", "!/web/test", "/web/test/*",
-                   "!/web/test/program_fixture.mjs", "!/tests", "/tests/*", "!/tests/inputs", "/tests/inputs/*",
+                   "!/web/test/program_fixture.mjs", "!/web/test/fake_program.mjs",
+                   "!/tests", "/tests/*", "!/tests/inputs", "/tests/inputs/*",
                    "!/tests/inputs/sample_session.in"],
   reporters: ["clear-text", "progress", "json"],
   jsonReporter: { fileName: "build/mutation/mutation.json" },
