@@ -21,7 +21,7 @@ export async function builtProgram() {
   const files = ["torubaniku.js", "torubaniku.wasm"].map((name) => path.join(siteDir, name));
   const missing = files.filter((file) => !fs.existsSync(file));
   if (missing.length > 0) {
-    throw new Error(`this test needs the web build's module, and ${missing.join(" and ")} is not there: ` +
+    throw new Error(`this test needs the web build's module, and ${missing.join(" and ")} ${missing.length > 1 ? "are" : "is"} not there: ` +
       "build it with `cmake --preset web && cmake --build --preset web` at the top of the repository, " +
       "or name the folder of another build's site with TBK_SITE_DIR");
   }
