@@ -1,13 +1,16 @@
 // The form: the fifteen fields, labelled with the dialogue's own questions
 // (texts.js, from console/texts.h), each answer checked as it is typed by
 // the program's reader (checks.js), and the whole program run on the answers
-// after every change. The result is laid out by result_view.js, the answers
-// kept per calendar year by years.js, the saves made by save_buttons.js.
+// after every change. A value the run takes but a worker would hardly mean
+// gets a question at its field, and the result is marked as resting on it;
+// a run's stop is marked at the field at fault. The result is laid out by
+// result_view.js, the answers kept per calendar year by years.js, the saves
+// made by save_buttons.js, an answers file opened by open_view.js.
 //
 //   setUpForm(program, state) -> { inputs }
 //     state: window.torubaniku, where the browser test reads formBytes and
 //     detail
-import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
+import { checkAnswers, faultOfStop, restingOn } from "./checks.js";
 import { decodeShiftJis } from "./sjis.js";
 import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer, kNoteZeroMonth } from "./texts.js";
 import { BASICS, FIELDS, MONTHS, isMonth, isBlank } from "./fields.js";
@@ -15,6 +18,7 @@ import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
+import { setUpOpenFile } from "./open_view.js";
 
 // A question of the dialogue without its brackets 《》.
 const question = (text) => text.replace(/^《|》$/g, "");
@@ -53,15 +57,16 @@ export function setUpForm(program, state) {
 
   function update() {
     const typed = answers();
-    const checks = typed.map((text, i) => checkAnswer(program, i, text));
+    const checks = checkAnswers(program, typed);
     checks.forEach((c, i) => {
       const note = $(`a${i + 1}-check`);
-      note.textContent = c.message;
-      note.className = `check ${c.state === "none" ? "differs" : c.state}`;
+      note.textContent = c.message + (c.question ?? "");
+      note.className = `check ${c.state === "none" ? "differs" : c.question && c.state === "ok" ? "question" : c.state}`;
       if (c.state === "stop") inputs[i].setAttribute("aria-invalid", "true");
       else inputs[i].removeAttribute("aria-invalid");
     });
     const note = $("result-note");
+    note.className = "";
     result.clear();
     last = null;
     state.formBytes = null;
@@ -83,8 +88,7 @@ export function setUpForm(program, state) {
     result.showReport(lines);
     last = { answers: runAnswers, lines };
     if (run.stop !== null) {
-      const field = fieldOfStop(run.stop);
-      const message = stopMessage(run.stop);
+      const { field, message } = faultOfStop(run.stop, checks);
       note.textContent = message;
       if (field >= 0) {
         const check = $(`a${field + 1}-check`);
@@ -94,15 +98,18 @@ export function setUpForm(program, state) {
       }
       return;
     }
-    note.textContent = "プログラムの結果です(毎月の純所得、合計、103万円までの残り)。";
+    const asked = restingOn(checks);
+    note.textContent = asked.length === 0 ? "プログラムの結果です(毎月の純所得、合計、103万円までの残り)。"
+      : `プログラムの結果です。ただし、確かめてほしい答え(${asked.join("、")})のままで計算しています。`;
+    note.className = asked.length === 0 ? "" : "resting";
     result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
   }
 
-  const years = setUpYears({ inputs, setAnswers, answers, update });
+  const years = setUpYears({ inputs, setAnswers, answers, update, yearShown: result.followYear });
   inputs.forEach((input, i) => {
     input.addEventListener("input", () => {
       update();
-      years.save();
+      years.save(i);
       const check = $(`a${i + 1}-check`);
       if (check.textContent !== "") check.scrollIntoView({ block: "nearest" });
     });
@@ -121,6 +128,18 @@ export function setUpForm(program, state) {
     result: () => (last === null ? null : { answers: LABELS.map((label, i) => ({ label, text: last.answers[i] })),
                                             report: last.lines }),
   });
+  // 答えのファイルを開く: the picker behind its button, and a drop on the form.
+  setUpOpenFile({ picker: $("open-picker"), drop: $("form-view"), note: $("open-note"), question: $("open-question"),
+                  questionText: $("open-question-text"), yes: $("open-yes"), no: $("open-no") }, {
+    program, answers,
+    fill: (list) => {
+      setAnswers(list);
+      update();
+      years.saveAll();
+    },
+  });
+  $("open-answers").addEventListener("click", () => $("open-picker").click());
+
   years.showYear();
   update();
   return { inputs };

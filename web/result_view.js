@@ -3,8 +3,11 @@
 // against the lines of the year chosen on the page, with its picture
 // (chart.js), drawn again when its width or the text size changes.
 //
-//   setUpResult(program, state, onYear) -> { clear, showReport, showDetail }
+//   setUpResult(program, state, onYear) -> { clear, showReport, showDetail, followYear }
 //     onYear()                 called when another year is chosen
+//     followYear(year)         the 内訳 against the lines of the answers'
+//                              year (where the program holds them, else the
+//                              nearest it holds)
 //     clear()                  hides the 内訳 and the months taken as 0
 //     showReport(lines)        the report's lines (none: the box hidden)
 //     showDetail(read, empty)  read: the fifteen values as read; empty: for
@@ -52,13 +55,16 @@ function setUpYearChoice({ first, latest }, onChange) {
     option.textContent = `${y}年`;
     choice.appendChild(option);
   }
-  choice.value = String(thisYear >= first && thisYear <= latest ? thisYear : latest);
+  const follow = (year) => {
+    choice.value = String(Math.min(Math.max(year, first), latest));
+  };
+  follow(thisYear >= first && thisYear <= latest ? thisYear : latest);
   choice.addEventListener("change", onChange);
-  return () => Number(choice.value);
+  return { year: () => Number(choice.value), follow };
 }
 
 export function setUpResult(program, state, onYear) {
-  const detailYear = setUpYearChoice(program.lawYears, onYear);
+  const { year: detailYear, follow: followYear } = setUpYearChoice(program.lawYears, onYear);
 
   let pictured = null;  // { numbers, empty } of the picture shown
   const showChart = () => {
@@ -97,5 +103,5 @@ export function setUpResult(program, state, onYear) {
     if (zero.length > 0) $("zero-months").textContent = `空欄の月(${zero.join("、")})は0として計算しました。`;
   }
 
-  return { clear, showReport, showDetail };
+  return { clear, showReport, showDetail, followYear };
 }

@@ -8,7 +8,7 @@
 //     form.year()    the calendar year of the answers, for the files' names
 //     form.result()  { answers: [{ label, text }], report: [lines] } of the
 //                    last result shown, or null
-import { answersFile, resultFile, nothingToSave } from "./saves.js";
+import { answersFile, resultFile, nothingToSave, saveNames } from "./saves.js";
 import { $, download } from "./dom.js";
 
 export function setUpSaves(form) {
@@ -18,7 +18,7 @@ export function setUpSaves(form) {
       return;
     }
     $("save-note").textContent = "";
-    download(answersFile(form.answers()), "text/plain;charset=Shift_JIS", `torubaniku-answers-${form.year()}.txt`);
+    download(answersFile(form.answers()), "text/plain;charset=Shift_JIS", saveNames(form.year()).answers);
   });
   $("save-result").addEventListener("click", () => {
     const last = form.result();
@@ -29,8 +29,7 @@ export function setUpSaves(form) {
     $("save-note").textContent = "";
     const detail = $("detail").hidden ? [] : Array.from(document.querySelectorAll("#detail-body [data-line]"),
                                                         (e) => e.dataset.line);
-    const year = form.year();
-    download(resultFile({ title: `トルバニク ${year}年の結果`, ...last, detail }),
-             "text/plain;charset=utf-8", `torubaniku-result-${year}.txt`);
+    const names = saveNames(form.year());
+    download(resultFile({ title: names.title, ...last, detail }), "text/plain;charset=utf-8", names.result);
   });
 }

@@ -1,15 +1,18 @@
-// The answers kept on the device, per calendar year (store.js): this year's
-// answers, or the latest kept; on the first visit in a later year, the
-// question whether to start it; and 保存した答えを消す, which asks first.
-// Storage that cannot be reached or refuses a write loses nothing on the
-// screen, and the page says so.
+// The answers kept on the device, per calendar year (store.js): the year
+// list, which opens every year kept and starts this one (years_view.js);
+// the changes of another tab, which reach this one at once (tabs_view.js);
+// and 保存した答えを消す, which asks first. Storage that cannot be reached or
+// refuses a write loses nothing on the screen, and the page says so.
 //
-//   setUpYears(form) -> { year, save, showYear }
-//     form: { inputs, answers(), setAnswers(list), update() } (form.js)
-//     year()      the calendar year of the answers on the screen
-//     save()      keeps the answers on the screen as that year's
-//     showYear()  names that year above the form
-import { openStore, yearToShow } from "./store.js";
+//   setUpYears(form) -> { year, save, saveAll, showYear }
+//     form: { inputs, answers(), setAnswers(list), update(), yearShown(year) }
+//     year()       the calendar year of the answers on the screen
+//     save(field)  keeps that answer on the screen as that year's
+//     saveAll()    keeps every answer on the screen (a file opened)
+//     showYear()   names that year above the form
+import { openStore } from "./store.js";
+import { setUpYears as setUpYearList } from "./years_view.js";
+import { followOtherTabs } from "./tabs_view.js";
 import { $ } from "./dom.js";
 
 const STORAGE_WORDS = {
@@ -30,49 +33,42 @@ function localStorageOrNull() {
 export function setUpYears(form) {
   const store = openStore(localStorageOrNull());
   const thisYear = new Date().getFullYear();
-  let year = thisYear;
 
   $("storage-note").textContent = "記入した答えは、このブラウザーの中だけに、この端末だけに保存されます。どこにも送られません。" +
     "この端末でこのブラウザーを使う人は誰でも見られます。消すには「保存した答えを消す」を押すか、ブラウザーでこのサイトのデータを消して下さい。";
 
-  const showYear = () => {
-    $("year-line").textContent = `${year}年の答え`;
-  };
   function storageSaid(result) {
     $("storage-status").textContent = result.ok ? "" : STORAGE_WORDS[result.reason];
   }
-  function save() {
-    storageSaid(store.save(year, form.answers()));
-  }
-
+  let current = thisYear;  // the year shown, as the list last opened it
+  const year = () => current;
+  const showYear = () => {
+    $("year-line").textContent = `${year()}年の答え`;
+  };
   const loaded = store.load();
-  if (loaded.ok) {
-    const shown = yearToShow(loaded.data, thisYear);
-    year = shown.year;
-    form.setAnswers(loaded.data.years[String(year)] || []);
-    if (shown.ask) {
-      $("year-question-text").textContent = `${thisYear}年になりました。${thisYear}年の記入をはじめますか？${year}年の答えは、消すまで残ります。`;
-      $("start-year").textContent = `${thisYear}年をはじめる`;
-      $("keep-year").textContent = `${year}年の答えを見る`;
-      $("year-question").hidden = false;
-    }
-  } else {
-    storageSaid(loaded);
-  }
-  $("start-year").addEventListener("click", () => {
-    year = thisYear;
-    form.setAnswers([]);
-    $("year-question").hidden = true;
-    showYear();
-    form.update();
-    save();
-    form.inputs[0].focus();
+  if (!loaded.ok) storageSaid(loaded);
+  const list = setUpYearList({ list: $("year-list"), question: $("year-question"), questionText: $("year-question-text"),
+                         start: $("start-year"), keep: $("keep-year") }, {
+    store, thisYear,
+    said: (result) => {
+      if (!result.ok) storageSaid(result);
+    },
+    open: (shown, answers) => {
+      current = shown;
+      if (answers !== null) form.setAnswers(answers);
+      form.yearShown(shown);
+      showYear();
+      form.update();
+    },
   });
-  $("keep-year").addEventListener("click", () => {
-    storageSaid(store.decline(thisYear));
-    $("year-question").hidden = true;
-    form.inputs[0].focus();
-  });
+  // After either answer to the question, the first field.
+  $("start-year").addEventListener("click", () => form.inputs[0].focus());
+  $("keep-year").addEventListener("click", () => form.inputs[0].focus());
+
+  const save = (field) => storageSaid(store.put(year(), field, form.answers()[field]));
+  const saveAll = () => storageSaid(store.save(year(), form.answers()));
+  followOtherTabs(window, { inputs: form.inputs, year, changed: form.update,
+                            said: (words) => { $("storage-status").textContent = words; } });
 
   $("erase").addEventListener("click", () => {
     $("erase-question").hidden = false;
@@ -89,13 +85,15 @@ export function setUpYears(form) {
       storageSaid(result);
       return;
     }
-    year = thisYear;
+    list.reset(thisYear);
+    current = thisYear;
     form.setAnswers([]);
+    form.yearShown(thisYear);
     showYear();
     form.update();
     $("storage-status").textContent = "保存した答えを消しました。";
     form.inputs[0].focus();
   });
 
-  return { year: () => year, save, showYear };
+  return { year, save, saveAll, showYear };
 }

@@ -10,7 +10,8 @@
 //     open(year, answers): show the year's answers (fifteen strings)
 //     said(result): what storage answered a write ({ ok, reason })
 //   -> { year(): the year shown, refresh(): the list again from storage,
-//        choose(year) }
+//        choose(year): open it (kept at once), reset(year): show it
+//        without writing (after erasing) }
 // Storage that fails is told by the caller: open() is still called, with
 // the answers on the screen kept as they are (answers null).
 import { yearToShow, yearList } from "./store.js";
@@ -79,5 +80,9 @@ export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
     said(store.decline(thisYear));
     refresh();
   });
-  return { year: () => shown, refresh, choose };
+  function reset(year) {
+    shown = year;
+    refresh();
+  }
+  return { year: () => shown, refresh, choose, reset };
 }

@@ -86,3 +86,14 @@ test("a first visit, and storage that cannot be reached: this year, no question,
   assert.deepEqual(none.opened.at(-1), { year: 2026, answers: null }, "nothing on the screen is thrown away");
   assert.deepEqual(none.listed(), ["2027:2027年をはじめる", "2026:2026年の答え"]);
 });
+
+test("after erasing, this year is shown and listed to start, with nothing written", () => {
+  const storage = memory();
+  openStore(storage).save(2026, fifteen({ 0: "850" }));
+  const p = page(storage, 2027);
+  p.store.erase();
+  p.years.reset(2027);
+  assert.equal(p.years.year(), 2027);
+  assert.deepEqual(p.listed(), ["2027:2027年をはじめる"]);
+  assert.equal(storage.items.size, 0);
+});
