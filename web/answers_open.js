@@ -13,27 +13,30 @@
 //     read:    the answers whose line said more than the number used
 //              (850 時給), with the line
 import { decodeShiftJis } from "./sjis.js";
-import { isStopLine } from "./program.js";
+import { FIELDS, isMonth } from "./fields.js";
 
-const FIELDS = 15;
 const LF = 0x0a;
+const CR = 0x0d;
 const UTF8_MARK = [0xef, 0xbb, 0xbf];
+// The stops of a read that one answer makes: the answer is put aside and
+// the program reads on. Any other stop is the file's (UTF-16, the end of
+// the file) or comes after every read (a month's UV-05).
+const ANSWER_STOPS = new Set(["not-whole-number", "thousands-separator", "other-kind", "out-of-range"]);
 // What the page says itself, before the console program's words.
 const NOT_READ = "このファイルの答えを読めませんでした。";
 const RESULT_FILE = "これは結果のファイルで、答えのファイルではありません。" +
   "「答えのファイルを保存」で保存したファイル(torubaniku-answers-年.txt)を開いて下さい。";
 
-// The file's lines as byte ranges, each without its line feed.
+// The file's lines as byte ranges, each without its line feed (the last
+// one empty when the file ends with a line feed).
 function linesOf(bytes) {
   const lines = [];
   let start = 0;
-  for (let i = 0; i < bytes.length; ++i) {
-    if (bytes[i] === LF) {
-      lines.push(bytes.subarray(start, i));
-      start = i + 1;
-    }
+  for (let end = bytes.indexOf(LF); end >= 0; end = bytes.indexOf(LF, start)) {
+    lines.push(bytes.subarray(start, end));
+    start = end + 1;
   }
-  if (start < bytes.length) lines.push(bytes.subarray(start));
+  lines.push(bytes.subarray(start));
   return lines;
 }
 
@@ -48,13 +51,10 @@ const joinLines = (lines) => {
   return out;
 };
 
-const startsWith = (bytes, prefix) => prefix.every((b, i) => bytes[i] === b);
-
-// A line's text: without its CR, and (the first) without the mark; UTF-8
-// where it is that, else Shift_JIS as the console program reads it.
-function textOf(line, first) {
-  let bytes = first && startsWith(line, UTF8_MARK) ? line.subarray(3) : line;
-  if (bytes.length > 0 && bytes[bytes.length - 1] === 0x0d) bytes = bytes.subarray(0, bytes.length - 1);
+// A line's text without its CR: UTF-8 where it is that, else Shift_JIS as
+// the console program reads it.
+function textOf(line) {
+  const bytes = line[line.length - 1] === CR ? line.subarray(0, -1) : line;
   try {
     return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
   } catch {
@@ -63,30 +63,27 @@ function textOf(line, first) {
 }
 
 // The console program's words on the stop the run ended with: its *ERR*
-// line, without the mark and the code.
+// line (every stop writes one), without the mark and the code.
 function consoleWords(run) {
-  const line = decodeShiftJis(run.bytes).split("\r\n").find((l) => isStopLine(l) && l.startsWith("*ERR* "));
-  return line === undefined ? "" : line.replace(/^\*ERR\* [A-Z]+-[0-9]+ /, "");
+  const line = decodeShiftJis(run.bytes).split("\r\n").find((l) => l.startsWith("*ERR* "));
+  // Stryker disable next-line Regex: equivalent, the line found starts with the mark
+  return line.replace(/^\*ERR\* [A-Z]+-[0-9]+ /, "");
 }
 
 export function openAnswersFile(program, bytes) {
-  const lines = linesOf(bytes);
-  const title = lines.length > 0 ? textOf(lines[0], true) : "";
-  if (/^トルバニク .*の結果$/.test(title) && lines.some((l) => textOf(l, false) === "【答え】")) {
-    return { ok: false, message: RESULT_FILE };
-  }
+  // The program skips a UTF-8 mark itself; the texts are read without it.
+  const marked = UTF8_MARK.every((b, i) => bytes[i] === b);
+  const lines = linesOf(marked ? bytes.subarray(UTF8_MARK.length) : bytes);
+  if (/^トルバニク [0-9]+年の結果$/.test(textOf(lines[0]))) return { ok: false, message: RESULT_FILE };
   // Each line where the reader would stop is put aside (as 0) and the
-  // program reads on, so that every answer is the program's reading.
+  // program reads on, so that every answer is the program's reading. Each
+  // pass puts aside one more read, so at most sixteen runs.
   const work = lines.slice();
   const stopped = new Map();
-  // Each pass puts aside one more read, so at most sixteen runs.
   for (;;) {
     const run = program.run(joinLines(work));
     const stop = run.stop;
-    const atRead = stop !== null && stop.line >= 0 && stop.read >= 1 && stop.read <= FIELDS &&
-      stop.name !== "utf16-input" && stop.name !== "unset-element" && stop.name !== "unset-variable" &&
-      stop.name !== "interrupt";
-    if (atRead && !stopped.has(stop.read)) {
+    if (stop !== null && ANSWER_STOPS.has(stop.name)) {
       stopped.set(stop.read, stop.line);
       work[stop.line] = Uint8Array.of(0x30);
       continue;
@@ -96,16 +93,15 @@ export function openAnswersFile(program, bytes) {
     }
     const answers = [];
     const read = [];
-    for (let r = 1; r <= FIELDS; ++r) {
-      const index = stopped.has(r) ? stopped.get(r) : run.reads.lastIndexOf(r);
-      const text = textOf(lines[index], index === 0);
+    for (let field = 0; field < FIELDS; ++field) {
+      const r = field + 1;
       if (stopped.has(r)) {
-        answers.push(text);
+        answers.push(textOf(lines[stopped.get(r)]));
         continue;
       }
+      const text = textOf(lines[run.reads.lastIndexOf(r)]);
       const reading = program.readAnswer(text);
-      const field = r - 1;
-      const value = reading.kind === "number" ? String(reading.value) : field >= 3 ? "0" : text;
+      const value = reading.kind === "number" ? String(reading.value) : isMonth(field) ? "0" : text;
       answers.push(value);
       if (value !== text.trim()) read.push({ field, text });
     }

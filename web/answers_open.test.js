@@ -48,6 +48,9 @@ test("blank lines passed over, a line the reader would stop at kept as it is, th
   assert.deepEqual(opened.answers, ["850", "5.5", "200円", "7", "0", "１００", "300", "400", "500", "600", "700", "800",
                                     "900", "1000", "1100"]);
   assert.deepEqual(opened.read, [{ field: 3, text: "7,5" }, { field: 4, text: "," }]);
+  // January with no number is 0 too; the fare with none stays as it is.
+  const january = openAnswersFile(program, bytesOf([...SAMPLE.slice(0, 2), ",", ",", ...SAMPLE.slice(4)].join("\n")));
+  assert.deepEqual(january.answers.slice(2, 4), [",", "0"]);
   // A wage with no number stays as it is, for the form to mark.
   assert.equal(openAnswersFile(program, bytesOf([",", ...SAMPLE.slice(1)].join("\n"))).answers[0], ",");
   // Answers past the fifteenth are not read, as by the console program.
@@ -68,4 +71,25 @@ test("a file short of answers, an empty file and a result file are refused, in t
   assert.deepEqual(openAnswersFile(program, result), {
     ok: false, message: "これは結果のファイルで、答えのファイルではありません。「答えのファイルを保存」で保存したファイル" +
       "(torubaniku-answers-年.txt)を開いて下さい。" });
+});
+
+test("a UTF-8 mark is left out of the texts, part of one is not; a file may begin with a blank line", () => {
+  const rest = SAMPLE.slice(1).join("\n");
+  // The mark before a line the reader stops at: the line's own text.
+  const marked = openAnswersFile(program, Uint8Array.from([0xef, 0xbb, 0xbf, ...encodeShiftJis(`８５０円\n${rest}\n`)]));
+  assert.equal(marked.answers[0], "８５０円");
+  // One byte of the mark is no mark: the console stops there too.
+  const part = openAnswersFile(program, Uint8Array.from([0xef, ...bytesOf(`850\n${rest}\n`)]));
+  assert.equal(part.ok, true);
+  assert.equal(part.answers[0], new TextDecoder("shift_jis").decode(Uint8Array.from([0xef, 0x38, 0x35, 0x30])));
+  assert.deepEqual(openAnswersFile(program, bytesOf(`\n\n${SAMPLE.join("\n")}`)).answers, SAMPLE);
+  assert.deepEqual(openAnswersFile(program, bytesOf(SAMPLE.join("\r\n"))).answers, SAMPLE, "no line end after the last");
+});
+
+test("only a result file's own title is taken for one", () => {
+  for (const title of ["トルバニク 2026年の結果です", "メモ トルバニク 2026年の結果", "トルバニク 年の結果"]) {
+    // Read as answers: the line the reader stops at kept for the form to mark.
+    const opened = openAnswersFile(program, bytesOf(`${title}\n${SAMPLE.join("\n")}\n`));
+    assert.deepEqual(opened.answers, [title, ...SAMPLE.slice(0, 14)], title);
+  }
 });

@@ -44,3 +44,19 @@ test("the drawn month axis is the layout's: its bars and labels at their places"
   assert.ok(xs.length > 0, "bars drawn");
   assert.deepEqual(xs.slice(0, wanted.length), wanted);
 });
+
+test("the key's marks of one row share their middle: the bar's and the empty month's boxes, the total's line", () => {
+  for (const [width, em] of [[600, 16], [600, 24], [800, 24]]) {
+    const { svg } = drawYear(YEAR, { width, em });
+    const mark = (kind) => new RegExp(`<(rect|line) class="swatch" data-kind="${kind}"([^>]*)>`).exec(svg)[2];
+    const at = (attrs, name) => Number(new RegExp(` ${name}="([-\\d.]+)"`).exec(attrs)[1]);
+    const middle = (attrs) => at(attrs, "y") + at(attrs, "height") / 2;
+    const line = at(mark("total"), "y1");
+    // Each number drawn to 0.1 px.
+    assert.ok(Math.abs(middle(mark("bar")) - line) <= 0.15, `${width}/${em}: the bar's box`);
+    // The empty months' item shares the row where the width allows.
+    if (at(mark("zero"), "y") === at(mark("bar"), "y")) {
+      assert.ok(Math.abs(middle(mark("zero")) - line) <= 0.15, `${width}/${em}: the empty month's box`);
+    }
+  }
+});

@@ -64,8 +64,10 @@ function meant(text) {
   // Thousands set apart by blanks (85 000): the reader takes the first group.
   if (SPACED_THOUSANDS.test(half)) return half.replace(/[ \u3000]/g, "");
   const plain = half.replace(/\s*円$/, "");
-  if (/^[0-9]+$/.test(plain)) return plain === text ? null : plain;
-  return null;
+  // Digits alone as typed come back too: the caller offers them only where
+  // the reader takes them as they are, which it then does not need.
+  // Stryker disable next-line Regex: equivalent, a text with more after its digits is never read back as itself
+  return /^[0-9]+$/.test(plain) ? plain : null;
 }
 
 // The reader keeps the first 256 bytes of a line (console/reader.h,
@@ -76,7 +78,9 @@ const LONG = `この答えは長すぎるので、はじめの${LINE_LIMIT}字(�
 // A long run of digits (300 zeros, then 850) as the number it is.
 function shortened(text) {
   const digits = halfWidth(text).trim();
-  return /^[0-9]+$/.test(digits) ? digits.replace(/^0+(?=\d)/, "") : null;
+  // Stryker disable next-line Regex: equivalent, a text with more than digits is never read back as itself
+  if (!/^[0-9]+$/.test(digits)) return null;
+  return digits.replace(/^0+(?=\d)/, "");
 }
 
 export function checkAnswer(program, field, text) {
@@ -84,8 +88,8 @@ export function checkAnswer(program, field, text) {
   // Past the reader's limit only what it drops can make a difference.
   if (c.state === "ok" || encodeShiftJis(text).length <= LINE_LIMIT) return c;
   const plain = shortened(text);
-  const again = plain === null ? null : program.readAnswer(plain);
-  if (again === null || again.kind !== "number" || String(again.value) !== plain) return { ...c, message: LONG + c.message };
+  // A reading that is not a number has no value, never the same as plain.
+  if (plain === null || String(program.readAnswer(plain).value) !== plain) return { ...c, message: LONG + c.message };
   const used = c.state === "stop" ? "このままでは読めません。" : `この答えは ${yen(c.value)} として計算されます。`;
   return { ...c, suggestion: plain, message: `${LONG}${used}「${plain}」と記入して下さい。` };
 }
@@ -96,11 +100,13 @@ function checkShort(program, field, text) {
   let suggestion = meant(text);
   if (suggestion !== null) {
     const again = program.readAnswer(suggestion);
-    if (again.kind !== "number" || String(again.value) !== suggestion.replace(/^0+(?=\d)/, "")) suggestion = null;
+    // A reading that is not a number has no value, never a number's digits.
+    if (String(again.value) !== suggestion.replace(/^0+(?=\d)/, "")) suggestion = null;
   }
   const how = suggestion !== null ? `「${suggestion}」と記入して下さい。` : "";
   if (read.kind === "number") {
     const typed = text.trim();
+    // Stryker disable next-line Regex: equivalent, Number() of a text with more than a signed number is NaN or a number the reader does not read (the reader stops at 1e0, 0x1)
     if (/^[+-]?[0-9]+$/.test(typed) && Number(typed) === read.value) {
       return { state: "ok", value: read.value, message: "", suggestion: null };
     }
@@ -145,25 +151,28 @@ const figure = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
 
 // The question on a value the run takes as it is but a worker would hardly
 // mean, from the values read for the wage, the hours and the fare (null
-// where a field has none).
+// where a field has none: a comparison with null is false, but for null <= 0,
+// so those ask for a number first).
 function questionOf(field, [wage, hours, fare]) {
-  if (field === 0 && wage !== null) {
+  if (field === 0) {
+    if (wage === null) return null;
     if (wage <= 0) return `時給が ${figure(wage)}円になっています。これでよいですか？0円以下の時給では、1日分の給料がありません。`;
-    if (wage > 10000 && hours !== null && hours > 1) {
+    if (wage > 10000 && hours > 1) {
       return `時給が ${figure(wage)}円で、勤務時間が1日 ${figure(hours)}時間です。これでよいですか？` +
         "1日分の給料を時給に記入したときは、勤務時間を「1」にして下さい。";
     }
+    return null;
   }
-  if (field === 1 && hours !== null) {
+  if (field === 1) {
+    if (hours === null) return null;
     if (hours <= 0) return `1日の勤務時間が ${figure(hours)}時間になっています。これでよいですか？0時間以下では、1日分の給料がありません。`;
     if (hours > 24) return `1日の勤務時間が ${figure(hours)}時間で、1日の24時間を超えています。これでよいですか？`;
+    return null;
   }
-  if (field === 2 && fare !== null) {
-    if (fare < 0) return `交通費がマイナス(${figure(fare)}円)になっています。これでよいですか？交通費がないときは「0」と記入して下さい。`;
-    if (wage !== null && hours !== null && wage > 0 && hours > 0 && fare * 2 > wage * hours) {
-      return `往復の交通費(${figure(fare * 2)}円)が、1日分の給料(${figure(wage * hours)}円)より多くなっています。` +
-        "これでよいですか？交通費は片道の額を記入して下さい。";
-    }
+  if (fare < 0) return `交通費がマイナス(${figure(fare)}円)になっています。これでよいですか？交通費がないときは「0」と記入して下さい。`;
+  if (wage > 0 && hours > 0 && fare * 2 > wage * hours) {
+    return `往復の交通費(${figure(fare * 2)}円)が、1日分の給料(${figure(wage * hours)}円)より多くなっています。` +
+      "これでよいですか？交通費は片道の額を記入して下さい。";
   }
   return null;
 }
@@ -174,7 +183,7 @@ function hoursAdvice(text, wage) {
   const hours = /^([0-9]+)[.．]([0-9]+)$/.exec(halfWidth(text).trim());
   if (hours === null) return null;
   const general = "勤務時間に小数は使えません。1日分の給料を時給に、「1」を勤務時間に記入して下さい。";
-  if (wage === null || wage <= 0) return general;
+  if (!(wage > 0)) return general;
   // The day's pay in whole yen, worked out in tenths of hours and so on
   // without floating point.
   const scale = 10 ** hours[2].length;
@@ -186,12 +195,12 @@ function hoursAdvice(text, wage) {
 
 export function checkAnswers(program, texts) {
   const checks = texts.map((text, field) => checkAnswer(program, field, text));
-  const basics = checks.slice(0, BASICS).map((c) => (c.state === "ok" || c.state === "differs" ? c.value : null));
+  // The values read (null for a basic with none: empty, a stop, no number).
+  const basics = checks.slice(0, BASICS).map((c) => c.value);
   return checks.map((c, field) => {
-    if (field === 1 && c.state === "stop") {
-      const advice = hoursAdvice(texts[1], basics[0]);
-      if (advice !== null) return { ...c, message: advice, question: null };
-    }
+    // Hours with a fraction are always a stop of the reader.
+    const advice = field === 1 ? hoursAdvice(texts[field], basics[0]) : null;
+    if (advice !== null) return { ...c, message: advice, question: null };
     return { ...c, question: isMonth(field) ? null : questionOf(field, basics) };
   });
 }

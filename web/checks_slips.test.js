@@ -32,6 +32,16 @@ test("a value the run takes but a worker would hardly mean gets a question at it
     ["85000", "1", "0", -1, null],
     ["10000", "8", "320", -1, null],
     ["1100", "8", "", -1, null],
+    ["1234567", "8", "320", 0, /^時給が 1,234,567円で/],
+    ["850", "5", "3200", 2, /^往復の交通費\(6,400円\)が、1日分の給料\(4,250円\)より多くなっています。これでよいですか？交通費は片道の額を記入して下さい。$/],
+    // A field with no value (empty, a stop, no number) is asked nothing,
+    // and asks nothing about the others.
+    ["", "8", "320", -1, null],
+    ["abc", "8", "320", -1, null],
+    [",", "8", "320", -1, null],
+    ["1100", "", "320", -1, null],
+    ["1100", "8.5", "320", -1, null],
+    ["", "", "-1", 2, /マイナス/],
   ];
   for (const [wage, hours, fare, field, words] of table) {
     const checks = checkAnswers(program, answers(wage, hours, fare));
@@ -39,6 +49,10 @@ test("a value the run takes but a worker would hardly mean gets a question at it
     assert.deepEqual(asked, field < 0 ? [] : [field], `${wage} ${hours} ${fare}`);
     if (field >= 0) assert.match(checks[field].question, words, `${wage} ${hours} ${fare}`);
     assert.deepEqual(restingOn(checks), field < 0 ? [] : [["時給", "1日の勤務時間", "交通費(片道)"][field]]);
+    // A plain answer asked nothing says nothing.
+    for (const f of [0, 1, 2]) {
+      if (f !== field && /^-?[0-9]+$/.test(answers(wage, hours, fare)[f])) assert.equal(checks[f].message, "", `${wage} ${hours} ${fare}: ${f}`);
+    }
   }
 });
 
@@ -80,14 +94,27 @@ test("thousands set apart by a blank, and hours with a fraction: what is used an
     "(数の中に空白は入れられません)。85 でよければ「85」と記入して下さい。");
   assert.equal(checkAnswers(program, answers("1 200 000", "1", "0"))[0].suggestion, "1200000");
   assert.equal(checkAnswers(program, answers("85　000", "1", "0"))[0].suggestion, "85000");
-  // Not thousands: nothing offered but the number used.
-  assert.equal(checkAnswers(program, answers("85 00", "1", "0"))[0].suggestion, null);
+  // Not thousands, or thousands the reader could not take either: nothing
+  // offered but the number used.
+  for (const text of ["85 00", "1 2345 000", "85 000 1", "99 999 999 999"]) {
+    const c = checkAnswers(program, answers(text, "1", "0"))[0];
+    assert.equal(c.suggestion, null, text);
+    assert.doesNotMatch(c.message, /つもりなら/, text);
+  }
   // Hours with a fraction: the day's pay as the wage, where it is whole yen.
   const table = [["1100", "5.5", /時給 1,100円で 5.5時間なら、時給に「6050」、勤務時間に「1」です。$/],
                  ["1000", "７.２５", /7.25時間なら、時給に「7250」/],
                  ["1105", "5.5", /^勤務時間に小数は使えません。1日分の給料を時給に、「1」を勤務時間に記入して下さい。$/],
                  ["", "5.5", /^勤務時間に小数は使えません。1日分の給料を時給に、「1」を勤務時間に記入して下さい。$/],
-                 ["-5", "5.5", /^勤務時間に小数は使えません。1日分の給料を時給に、「1」を勤務時間に記入して下さい。$/]];
+                 ["-5", "5.5", /^勤務時間に小数は使えません。1日分の給料を時給に、「1」を勤務時間に記入して下さい。$/],
+                 ["0", "5.5", /^勤務時間に小数は使えません。1日分の給料を時給に、「1」を勤務時間に記入して下さい。$/],
+                 ["1", "5.5", /^勤務時間に小数は使えません。1日分の給料を時給に、「1」を勤務時間に記入して下さい。$/],
+                 ["1000", "12.5", /12.5時間なら、時給に「12500」/],
+                 ["1000", " 5.5 ", /5.5時間なら、時給に「5500」/],
+                 // Not hours with a fraction: the reader's own words.
+                 ["1000", "x5.5", /^この答えは数として読めません/],
+                 ["1000", "5.5x", /^この答えは数として読めません/],
+                 ["1000", "8時間", /^この答えは数として読めません/]];
   for (const [wage, hours, words] of table) {
     const c = checkAnswers(program, answers(wage, hours, "0"))[1];
     assert.equal(c.state, "stop", hours);
@@ -106,6 +133,7 @@ test("an answer past the 256 bytes the reader keeps says what is read and what t
     [`${" ".repeat(300)}850`, "stop", null, "850", /^この答えは長すぎるので.*このままでは読めません。「850」と記入して下さい。$/],
     ["8".repeat(300), "stop", null, null, /^この答えは長すぎるので.*数の桁が多すぎます。/],
     ["x".repeat(300), "stop", null, null, /^この答えは長すぎるので.*数として読めません/],
+    [`8${zeros}5`, "stop", null, null, /^この答えは長すぎるので.*数の桁が多すぎます。/],
     ["８".repeat(129), "stop", null, null, /^この答えは長すぎるので/],
     // At the limit, or read as typed anyway: no word about its length.
     [`${"0".repeat(253)}850`, "ok", 850, null, /^$/],

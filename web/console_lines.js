@@ -23,6 +23,7 @@ export function replayPlan(run, sent) {
 // on a line of its own after its question, cut at the next question when
 // the run waits there. [{ text, answer }]
 export function screenLines(run, sent) {
+  // Stryker disable next-line EqualityOperator: equivalent, a run never waits with nothing written (its title comes first)
   const end = run.waitingAt >= 0 ? run.waitingAt : run.bytes.length;
   const out = [];
   let from = 0;
@@ -31,8 +32,8 @@ export function screenLines(run, sent) {
     from = to;
     for (const line of text.split("\r\n").slice(0, -1)) out.push({ text: line, answer: false });
   };
+  // Every line was asked for before the run waits or ends: at or before end.
   run.asked.forEach((at, i) => {
-    if (at > end) return;
     program(at);
     out.push({ text: sent[i], answer: true });
   });

@@ -10,8 +10,7 @@
 //   -> { open(bytes) }: what a file of those bytes does (for the tests)
 import { openAnswersFile } from "./answers_open.js";
 import { fieldName } from "./checks.js";
-
-const NOTHING = (t) => t.trim() === "";
+import { isBlank } from "./fields.js";
 
 function filledWords(read) {
   const noted = read.map((r) => `${fieldName(r.field)}の「${r.text}」`).join("、");
@@ -34,7 +33,7 @@ export function setUpOpenFile(el, { program, answers, fill }) {
       el.note.textContent = opened.message;
       return;
     }
-    if (answers().every(NOTHING)) {
+    if (answers().every(isBlank)) {
       put(opened.answers, opened.read);
       return;
     }
@@ -62,10 +61,10 @@ export function setUpOpenFile(el, { program, answers, fill }) {
     });
   });
   el.drop.addEventListener("dragover", (event) => {
-    if (event.dataTransfer && Array.from(event.dataTransfer.types || []).includes("Files")) event.preventDefault();
+    if (Array.from(event.dataTransfer?.types ?? []).includes("Files")) event.preventDefault();
   });
   el.drop.addEventListener("drop", (event) => {
-    const file = event.dataTransfer && event.dataTransfer.files && event.dataTransfer.files[0];
+    const file = event.dataTransfer?.files?.[0];
     if (!file) return;
     event.preventDefault();
     openFile(file);

@@ -77,3 +77,29 @@ test("a UTF-16 file is named in the console's words and fills nothing; a file th
   await new Promise((r) => setTimeout(r, 0));
   assert.equal(f.el.note.textContent, "このファイルを読み込めませんでした。");
 });
+
+test("blank fields count as empty; a new file closes the question; nothing chosen or dropped changes nothing", async () => {
+  const blank = form([" ", ...Array(14).fill("")]);
+  blank.view.open(answersFile(SAMPLE));
+  assert.equal(blank.el.question.hidden, true, "blanks hold no answer");
+  assert.deepEqual(blank.shown, SAMPLE);
+  const f = form(["900", ...Array(14).fill("")]);
+  f.el.note.textContent = "前の言葉";
+  f.view.open(answersFile(SAMPLE));
+  assert.equal(f.el.question.hidden, false);
+  assert.equal(f.el.note.textContent, "", "the question alone");
+  // A file that cannot be read, opened while asking: the question goes.
+  f.view.open(fs.readFileSync(path.join(notepad, "utf16be_final.txt")));
+  assert.equal(f.el.question.hidden, true);
+  f.el.yes.dispatch("click");
+  assert.deepEqual(f.shown, ["900", ...Array(14).fill("")], "置きかえる with nothing waiting");
+  f.el.note.textContent = "";
+  f.el.picker.files = [];
+  f.el.picker.dispatch("change");
+  await new Promise((r) => setTimeout(r, 0));
+  assert.equal(f.el.note.textContent, "", "no file chosen");
+  for (const event of [{}, { dataTransfer: {} }, { dataTransfer: { files: [] } }]) {
+    assert.equal(f.el.drop.dispatch("drop", event).defaultPrevented, false, JSON.stringify(event));
+    assert.equal(f.el.drop.dispatch("dragover", event).defaultPrevented, false, JSON.stringify(event));
+  }
+});

@@ -27,3 +27,13 @@ test("no line of a whole report is a stop line, nor text that only looks like on
   assert.equal(isStopLine("*ERR* "), true);
   assert.equal(isStopLine("  in "), true);
 });
+
+test("the end of the answers belongs to the read that waits: after the last answer, or at a blank one", () => {
+  // answers, the read the stop belongs to, its line
+  for (const [answers, read, line] of [[["850", "5"], 3, -1], [["850", ""], 2, 1], [[], 1, -1], [["8.5"], 1, 0],
+                                       [["850", "5", "200", "  "], 4, 3]]) {
+    const stop = program.run(answers).stop;
+    assert.deepEqual([stop.name, stop.read, stop.line], [answers[0] === "8.5" ? "not-whole-number" : "read-failed", read, line],
+                     JSON.stringify(answers));
+  }
+});

@@ -11,6 +11,7 @@ const shiftJis = (() => {
   let table = null;
 
   function lead_bytes() {
+    // Stryker disable next-line ArrayDeclaration: equivalent, a lead that is no byte (NaN, 0) gives two characters a pair, never taken
     const leads = [];
     for (let b = 0x81; b <= 0x9f; ++b) leads.push(b);
     for (let b = 0xe0; b <= 0xfc; ++b) leads.push(b);
@@ -22,8 +23,11 @@ const shiftJis = (() => {
     const decoder = new TextDecoder("shift_jis");
     // Half-width katakana, one byte each.
     const kana = decoder.decode(Uint8Array.from({ length: 63 }, (_, i) => 0xa1 + i));
+    // Stryker disable next-line EqualityOperator: equivalent, a 64th kana is undefined, a key no character looks up
     for (let i = 0; i < 63; ++i) map.set(kana.codePointAt(i), [0xa1 + i]);
+    // Stryker disable next-line ArrayDeclaration: equivalent, a trail that is no byte gives two characters a pair, never taken
     const trails = [];
+    // Stryker disable next-line ConditionalExpression: equivalent, a lead and 0x7F decode to two characters, never taken
     for (let b = 0x40; b <= 0xfc; ++b) if (b !== 0x7f) trails.push(b);
     for (const lead of lead_bytes()) {
       // Each pair followed by a line feed: a pair that decodes to one

@@ -40,9 +40,21 @@ function reasonOf(error) {
   return name === "QuotaExceededError" || name === "NS_ERROR_DOM_QUOTA_REACHED" ? "full" : "unavailable";
 }
 
+// JSON's value of the text, or null where it is not JSON.
+function parsed(text) {
+  try {
+    return JSON.parse(text);
+  } catch {
+    // Stryker disable next-line BlockStatement: equivalent, undefined is refused as null is
+    return null;
+  }
+}
+
 function valid(data) {
-  return data !== null && typeof data === "object" && data.years !== null && typeof data.years === "object" &&
-    Object.values(data.years).every((a) => Array.isArray(a) && a.every((x) => typeof x === "string"));
+  // Null, numbers and texts have no years.
+  const years = data?.years;
+  return typeof years === "object" && years !== null &&
+    Object.values(years).every((a) => Array.isArray(a) && a.every((x) => typeof x === "string"));
 }
 
 const FIELDS = 15;
@@ -56,8 +68,8 @@ function yearAnswers(data, year) {
 }
 
 export function openStore(storage) {
+  // No storage at all (null) fails as one that refuses: unavailable.
   const attempt = (fn) => {
-    if (storage === null || storage === undefined) return { ok: false, reason: "unavailable" };
     try {
       return fn();
     } catch (error) {
@@ -67,14 +79,9 @@ export function openStore(storage) {
   const read = () => {
     const text = storage.getItem(STORAGE_KEY);
     if (text === null) return empty();
-    let data = null;
-    try {
-      data = JSON.parse(text);
-    } catch {
-      data = null;
-    }
+    const data = parsed(text);
     // An entry this page cannot read is left as it is, never overwritten.
-    if (!valid(data)) throw Object.assign(new Error("unreadable"), { name: "Unreadable" });
+    if (!valid(data)) throw Object.assign(new Error(), { name: "Unreadable" });
     return { years: data.years, declined: Array.isArray(data.declined) ? data.declined : [],
              ...(Number.isInteger(data.shown) ? { shown: data.shown } : {}) };
   };
@@ -87,7 +94,8 @@ export function openStore(storage) {
   return {
     load: () => attempt(() => ({ ok: true, data: read() })),
     save: (year, answers) => write((data) => {
-      data.years[String(year)] = answers.slice();
+      // Stored as JSON: a copy.
+      data.years[String(year)] = answers;
     }),
     put: (year, field, text) => write((data) => {
       const answers = yearAnswers(data, year);
@@ -107,19 +115,21 @@ export function openStore(storage) {
   };
 }
 
-const keptYears = (data) => Object.keys(data.years).map(Number).sort((a, b) => a - b);
+// The years kept, earliest first: an object's keys that are whole numbers
+// come in ascending order.
+const keptYears = (data) => Object.keys(data.years).map(Number);
 
 export function yearToShow(data, thisYear) {
   const years = keptYears(data);
-  const ask = years.length > 0 && !years.includes(thisYear) && years[years.length - 1] < thisYear &&
-    !data.declined.includes(thisYear);
-  if (data.shown !== undefined && years.includes(data.shown)) return { year: data.shown, ask };
+  // Asked when every year kept is earlier (none kept: nothing to ask).
+  const ask = years[years.length - 1] < thisYear && !data.declined.includes(thisYear);
+  if (years.includes(data.shown)) return { year: data.shown, ask };
   if (years.includes(thisYear) || years.length === 0) return { year: thisYear, ask: false };
   return { year: years[years.length - 1], ask };
 }
 
 export function yearList(data, thisYear) {
-  const years = keptYears(data).reverse().map((year) => ({ year, kept: true }));
+  const years = keptYears(data).map((year) => ({ year, kept: true }));
   if (!years.some((y) => y.year === thisYear)) years.push({ year: thisYear, kept: false });
   return years.sort((a, b) => b.year - a.year);
 }
@@ -127,12 +137,7 @@ export function yearList(data, thisYear) {
 export function fromOtherTab(event, { year, answers, typing }) {
   if (event.key !== STORAGE_KEY && event.key !== null) return null;
   if (event.newValue === null) return { erased: true };
-  let data = null;
-  try {
-    data = JSON.parse(event.newValue);
-  } catch {
-    return null;
-  }
+  const data = parsed(event.newValue);
   if (!valid(data)) return null;
   const theirs = data.years[String(year)];
   if (theirs === undefined) return null;

@@ -96,7 +96,10 @@ test("another tab's change reaches this one; the field being typed in keeps what
   assert.deepEqual(fromOtherTab(event, { year: 2026, answers: mine, typing: 0 }).offers, []);
   // Another year's answers, another key, an entry not ours: nothing changes.
   assert.equal(fromOtherTab(event, { year: 2027, answers: mine, typing: -1 }), null);
-  assert.equal(fromOtherTab({ key: "other", newValue: "{}" }, { year: 2026, answers: mine, typing: -1 }), null);
+  assert.equal(fromOtherTab({ key: "other", newValue: event.newValue }, { year: 2026, answers: mine, typing: -1 }), null);
+  assert.equal(fromOtherTab({ key: STORAGE_KEY, newValue: '{"years":{"2026":[5]}}' }, { year: 2026, answers: mine, typing: -1 }),
+               null, "answers that are not texts");
+  assert.equal(fromOtherTab({ key: STORAGE_KEY, newValue: "null" }, { year: 2026, answers: mine, typing: -1 }), null);
   assert.equal(fromOtherTab({ key: STORAGE_KEY, newValue: "{no" }, { year: 2026, answers: mine, typing: -1 }), null);
   assert.equal(fromOtherTab({ key: STORAGE_KEY, newValue: '{"years":5}' }, { year: 2026, answers: mine, typing: -1 }), null);
   // Erased there (or the whole storage cleared).

@@ -33,6 +33,8 @@ function device() {
     t.inputs = Array.from({ length: 15 }, (_, i) => {
       const input = t.dom.element("input");
       input.id = `t${tabs.length}a${i + 1}`;
+      // The field's note, beside which an offer goes.
+      t.dom.element("p").id = `${input.id}-check`;
       return input;
     });
     t.type = (field, text) => {
@@ -56,6 +58,9 @@ test("September typed in A and January changed in B: each reaches the other at o
   a.type(8, "120000");
   assert.equal(b.inputs[8].value, "120000", "B has A's September");
   assert.equal(b.changes, 1);
+  // A change there that changes nothing here: nothing is run again.
+  b.type(8, "120000");
+  assert.equal(a.changes, 0);
   b.type(3, "90000");
   assert.equal(a.inputs[3].value, "90000", "A has B's January");
   assert.equal(a.inputs[8].value, "120000");
@@ -71,9 +76,21 @@ test("the field being typed in keeps what is typed; the other's answer is offere
   b.type(3, "90000");      // ...when B changes it
   assert.equal(a.inputs[3].value, "8", "not written over");
   assert.deepEqual(a.follow.offers(), [{ field: 3, text: "90000" }]);
-  const [, box] = a.dom.document.placedAfter.at(-1);
+  const [beside, box] = a.dom.document.placedAfter.at(-1);
+  assert.equal(beside, a.dom.document.getElementById(`${a.inputs[3].id}-check`), "beside the field's note");
   const button = box.children[0];
+  assert.deepEqual([box.tag, box.className, box.hidden, button.tag, button.type], ["p", "other-tab", false, "button", "button"]);
   assert.equal(button.textContent, "別のタブの答え「90000」にする");
+  // The same offer again (another change there): the same box stays, and
+  // typing something else keeps it.
+  const placed = a.dom.document.placedAfter.length;
+  b.type(6, "3");
+  assert.equal(a.dom.document.placedAfter.length, placed);
+  assert.equal(box.hidden, false);
+  a.inputs[3].focus();
+  a.inputs[3].value = "80";
+  a.inputs[3].dispatch("input");
+  assert.deepEqual(a.follow.offers(), [{ field: 3, text: "90000" }]);
   button.dispatch("click");
   assert.equal(a.inputs[3].value, "90000");
   assert.deepEqual(a.follow.offers(), []);

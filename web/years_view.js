@@ -21,7 +21,8 @@ const yearWords = ({ year, kept }) => (kept ? `${year}年の答え` : `${year}�
 
 export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
   let shown = thisYear;
-  let data = { years: {}, declined: [] };
+  // What storage holds, as last read (nothing where it cannot be read).
+  let data = { years: {} };
 
   function fill() {
     const years = yearList(data, thisYear);
@@ -51,17 +52,16 @@ export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
     open(year, kept ? Array.from({ length: FIELDS }, (_, i) => kept[i] ?? "") : null);
   }
 
-  const first = refresh();
-  if (first.ok) {
-    const what = yearToShow(data, thisYear);
-    shown = what.year;
-    if (what.ask) {
-      el.questionText.textContent = `${thisYear}年になりました。${thisYear}年の記入をはじめますか？` +
-        `${shown}年の答えも残り、上の「答えの年」からいつでも開けます。`;
-      el.start.textContent = `${thisYear}年をはじめる`;
-      el.keep.textContent = `${shown}年の答えを見る`;
-      el.question.hidden = false;
-    }
+  refresh();
+  // Storage that cannot be read holds no year: this year, nothing asked.
+  const what = yearToShow(data, thisYear);
+  shown = what.year;
+  if (what.ask) {
+    el.questionText.textContent = `${thisYear}年になりました。${thisYear}年の記入をはじめますか？` +
+      `${shown}年の答えも残り、上の「答えの年」からいつでも開けます。`;
+    el.start.textContent = `${thisYear}年をはじめる`;
+    el.keep.textContent = `${shown}年の答えを見る`;
+    el.question.hidden = false;
   }
   fill();
   const kept = data.years[String(shown)];

@@ -24,7 +24,12 @@ function page(storage, thisYear) {
   const opened = [];
   const store = openStore(storage);
   const years = setUpYears(el, { store, thisYear, open: (year, answers) => opened.push({ year, answers }) });
-  const listed = () => el.list.children.map((o) => `${o.value}:${o.textContent}`);
+  const listed = () => {
+    // Options, and nothing else, in the list.
+    assert.ok(el.list.children.every((o) => o.tag === "option"));
+    assert.equal(el.list.textContent, el.list.children.map((o) => o.textContent).join(""));
+    return el.list.children.map((o) => `${o.value}:${o.textContent}`);
+  };
   const pick = (year) => {
     el.list.value = String(year);
     el.list.dispatch("change");
@@ -42,6 +47,13 @@ test("2026 reopened in January 2027: finish 2026, start 2027, both reachable aft
   assert.deepEqual([p.el.start.textContent, p.el.keep.textContent], ["2027年をはじめる", "2026年の答えを見る"]);
   assert.deepEqual(p.opened.at(-1), { year: 2026, answers: fifteen({ 0: "1100", 1: "5", 2: "0", 3: "100000" }) });
   assert.deepEqual(p.listed(), ["2027:2027年をはじめる", "2026:2026年の答え"]);
+  // Another year picked from the list while asked: the question goes.
+  const asked = page(storage, 2027);
+  asked.pick(2026);
+  assert.equal(asked.el.question.hidden, true);
+  openStore(storage).save(2026, fifteen({ 0: "1100", 1: "5", 2: "0", 3: "100000" }));
+  storage.items.set("torubaniku-answers", JSON.stringify({ years: JSON.parse(storage.items.get("torubaniku-answers")).years, declined: [] }));
+  p = page(storage, 2027);
   // 「2026年の答えを見る」, December put in; after a reload 2027 is still in the list.
   p.el.keep.dispatch("click");
   assert.equal(p.el.question.hidden, true);
