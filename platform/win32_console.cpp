@@ -243,7 +243,13 @@ void pause(const PauseSteps& steps, std::string_view line) {
   steps.discard_input();  // if it fails, a typed-ahead line may end the wait early: no harm
   const std::wstring shown = console_text(std::string(line) + "\r\n", Encoding::kShiftJis);
   if (!steps.show(shown)) return;
-  steps.wait();
+  const ULONGLONG shown_at = steps.now_ms();
+  for (;;) {
+    const PauseRead read = steps.wait();
+    if (!read.ok || read.ctrl_z) return;
+    // Unsigned: a clock read wrong can only end the pause, never hold it.
+    if (steps.now_ms() - shown_at >= kPauseGraceMs) return;
+  }
 }
 
 // ---- Console input ----

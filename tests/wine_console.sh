@@ -25,11 +25,18 @@
 #   - The console's title: the Windows tests' own check of it
 #     (Win32ConsoleTitle, skipped where there is no console) run at wine's
 #     console, where it must pass.
+#   - A double Enter after the last answer (the second 0.15 s after the
+#     first, as an IME's Enter to confirm and Enter to send): the second is
+#     dropped and the pause still waits 2 s later; Enter then ends it.
 #   - `start /wait torubaniku.exe PATH` in cmd, the program in a console
 #     window of its own as after a double-click or a drop (on an Xvfb
 #     display, the window found and Enter typed with xdotool): the window is
 #     named トルバニク, the end of the run waits, and Enter ends it with the
-#     run's status (0 for a file of answers, 2 for a folder).
+#     run's status (0 for a file of answers in a folder whose name holds a
+#     blank, 2 for that folder). The path and cmd's `&` are arguments of
+#     their own, so that wine quotes the path alone; the wine session of the
+#     whole test is started with the Xvfb display, since a session started
+#     without one draws no console window later.
 # Ctrl-Break cannot be typed into wine's console from tmux; the in-process
 # tests cover it. What the console window of `start` shows cannot be read
 # from here; the runs straight from the terminal above show it.
@@ -54,7 +61,33 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 socket=torubaniku-wine-$$
 tmux_() { tmux -L "$socket" "$@"; }
 work=$(mktemp -d)
-trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=
+# The wine session started here (with the display) ends with the test, and
+# one without a display, as the fixture started it, takes its place.
+restart_session() { bash "$root/tests/wine_prefix.sh" start "$prefix" "$wine" >/dev/null; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null || true
+  if [ -n "$xvfb" ]; then
+    unset DISPLAY
+    restart_session || true
+    kill "$xvfb" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# `start /wait` opens the program's own console window, which wine draws on
+# an X display: a virtual one, its number chosen by the server. The wine
+# session must have it from its start: one started without a display (as
+# the fixture's was) makes every later console window headless.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  Xvfb -displayfd 5 -screen 0 1024x768x24 5>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.1; done
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+  restart_session
+fi
 
 screen() { tmux_ capture-pane -p -t "$1" -S - | sed -e 's/[[:space:]]*$//' -e '/^$/d'; }
 
@@ -175,17 +208,22 @@ end_pause() {
   screen "$session" >"$work/$session.screen"
 }
 
-# A whole year, then Enter at the pause.
+# A whole year with a double Enter after the last answer: the second Enter
+# comes before the pause line or within 0.5 s of it and is dropped; the
+# pause still waits 2 s later, and Enter then ends it.
 session=pause_enter
 start "$session" "\"$wine\" \"$exe\""
 type_answers "$session"
+sleep 0.15
+tmux_ send-keys -t "$session" Enter
 end_pause "$session" Enter
 if ! grep -qF "$(tail -n 1 "$work/expected")" "$work/$session.screen" ||
   ! grep -q '^exit status 0$' "$work/$session.screen"; then
   echo "FAILED: a whole year started straight from the terminal did not end with status 0 after Enter"
   failed=1
 fi
-echo "A whole year started straight from the terminal, Enter at the pause (last lines):"
+echo "A whole year started straight from the terminal, a double Enter after the last answer," \
+  "then Enter at the pause 2 s later (last lines):"
 tail -n 4 "$work/$session.screen"
 
 # Ctrl-C during the read of the wage, then one more line; Ctrl-C again ends
@@ -265,32 +303,19 @@ fi
 echo "A folder dropped on the program:"
 cat "$work/$session.screen"
 
-# `start /wait` opens the program's own console window, which wine draws
-# on an X display: a virtual one, its number chosen by the server.
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  Xvfb -displayfd 5 -screen 0 1024x768x24 5>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill "$xvfb" 2>/dev/null || true; tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-  for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.1; done
-  DISPLAY=":$(cat "$work/display")"
-  export DISPLAY
-  # The wine session so far has no display: a new one gets it.
-  wineserver=/usr/lib/wine/wineserver64
-  [ -x "$wineserver" ] || wineserver=wineserver
-  WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
-  WINEPREFIX=$prefix "$wineserver" -w 2>/dev/null || true
+# `start /wait` in cmd: the program's own console window, as after a
+# double-click or a drop, with the path of a file (its folder's name holds a
+# blank) or of that folder.
+if [ -n "$xvfb" ]; then
   cp "$exe" "$work/torubaniku.exe"
-  # A folder without a blank: through wine's start, a quoted path holding a
-  # blank ended with status 2 (not looked into further); a blank in the path
-  # is tried by the run straight from the terminal above.
-  mkdir -p "$work/日本語"
-  cp "$root/tests/inputs/sample_session.in" "$work/日本語/答え.txt"
   for dropped_case in "答え.txt:0" ":2"; do
-    target="$work/日本語"
+    target=$dropped
     [ -z "${dropped_case%%:*}" ] || target="$target/${dropped_case%%:*}"
     want=${dropped_case#*:}
     session=start_wait_$want
-    start "$session" "DISPLAY=$DISPLAY \"$wine\" cmd /c \"start /wait torubaniku.exe $(windows_path "$target") & echo start ended %ERRORLEVEL%\""
+    # Each argument whole: wine quotes the one with a blank for cmd, and
+    # cmd takes the lone & as its own.
+    start "$session" "DISPLAY=$DISPLAY \"$wine\" cmd /c start /wait torubaniku.exe \"$(windows_path "$target")\" '&' echo start ended '%ERRORLEVEL%'"
     window=
     for ((i = 0; i < 600; i++)); do
       window=$(xdotool search --name '^トルバニク$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
@@ -314,8 +339,6 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     fi
     echo "start /wait with $(windows_path "$target"): a window named トルバニク that waited for Enter, status $want"
   done
-  kill "$xvfb" 2>/dev/null || true
-  unset DISPLAY
 else
   echo "FAILED: start /wait needs Xvfb and xdotool"
   failed=1
@@ -342,5 +365,6 @@ echo "wine console: dialogue right at code pages 437, 932 and 65001 and with --u
   "no pause through cmd /c; started straight, the end pauses until Enter, Ctrl-C or Ctrl-Z" \
   "then Enter, keeping the run's status; Ctrl-C gives KO-05 and status 130;" \
   "Ctrl-Z then Enter gives IO-09 and status 1; a dropped file (a path in Japanese) gives" \
-  "its year and the pause, a dropped folder says so and pauses, status 2; start /wait with" \
-  "a path: a window named トルバニク that waits for Enter; the title put back on a shared console"
+  "its year and the pause, a dropped folder says so and pauses, status 2; a double Enter" \
+  "does not close the pause; start /wait with a path holding a blank: a window named" \
+  "トルバニク that waits for Enter; the title put back on a shared console"
