@@ -69,8 +69,10 @@ HANDLE open_answers(AnswersFile& answers, Encoding encoding) {
   }
   if (file != INVALID_HANDLE_VALUE) return file;
   answers.failure = win32::open_failure_of(error);
-  if (answers.failure == OpenFailure::kOther)
+  if (answers.failure == OpenFailure::kOther) {
     answers.failure_text = win32::failure_text(error, encoding);
+    answers.failure_text_utf8 = win32::failure_text(error, Encoding::kUtf8);
+  }
   return INVALID_HANDLE_VALUE;
 }
 

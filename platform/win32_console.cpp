@@ -292,7 +292,16 @@ ConsoleOutput::ConsoleOutput(WriteConsoleFn write, Encoding encoding, HANDLE han
     : write_(std::move(write)), encoding_(encoding), handle_(handle) {}
 
 IoResult ConsoleOutput::write(const char* data, std::size_t size) {
-  const std::wstring text = console_text(std::string_view(data, size), encoding_);
+  return write_in(std::string_view(data, size), encoding_);
+}
+
+IoResult ConsoleOutput::write_utf8(const char* data, std::size_t size) {
+  return write_in(std::string_view(data, size), Encoding::kUtf8);
+}
+
+IoResult ConsoleOutput::write_in(std::string_view bytes, Encoding encoding) {
+  const std::size_t size = bytes.size();
+  const std::wstring text = console_text(bytes, encoding);
   std::size_t done = 0;
   while (done < text.size()) {
     DWORD written = 0;

@@ -169,8 +169,13 @@ class ConsoleOutput final : public OutputStream {
   IoResult write(const char* data, std::size_t size) override;
   [[nodiscard]] const char* close() override;
   bool is_terminal() const override { return true; }
+  bool shows_characters() const override { return true; }
+  // The bytes read as UTF-8 whatever the output encoding.
+  IoResult write_utf8(const char* data, std::size_t size) override;
 
  private:
+  IoResult write_in(std::string_view bytes, Encoding encoding);
+
   WriteConsoleFn write_;
   Encoding encoding_;
   HANDLE handle_;

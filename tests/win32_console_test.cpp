@@ -408,6 +408,30 @@ TEST(Win32ConsoleOutput, AConsoleThatTakesNothingEndsTheWriteShort) {
   }
 }
 
+// A console shows characters: text given in UTF-8 shows whole, also a
+// character that code page 932 lacks (a path's "ü" or "😀"), whatever the
+// output encoding; files and pipes keep the output encoding's bytes only.
+TEST(Win32ConsoleOutput, TextGivenInUtf8ShowsEveryCharacter) {
+  for (const Encoding encoding : {Encoding::kShiftJis, Encoding::kUtf8}) {
+    std::wstring shown;
+    ConsoleOutput out(
+        [&](const wchar_t* text, DWORD n, DWORD* written) {
+          shown.append(text, n);
+          *written = n;
+          return true;
+        },
+        encoding);
+    EXPECT_TRUE(out.shows_characters());
+    const std::string line = reinterpret_cast<const char*>(u8"「C:\\ü\\日本語😀」\n");
+    const IoResult r = out.write_utf8(line.data(), line.size());
+    EXPECT_EQ(r.bytes, line.size());
+    EXPECT_EQ(units(shown), units(L"\x300C"
+                                  L"C:\\\xFC\\\x65E5\x672C\x8A9E\xD83D\xDE00\x300D\n"));
+  }
+  HandleOutput file(nullptr, Encoding::kShiftJis);
+  EXPECT_FALSE(file.shows_characters());
+}
+
 TEST(Win32ConsoleOutput, AFailedConsoleWriteCarriesTheSystemText) {
   ConsoleOutput out(
       [](const wchar_t*, DWORD, DWORD*) {

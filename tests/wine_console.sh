@@ -18,10 +18,16 @@
 #     `stty susp undef` in the pane the key reaches wine's console.
 #   - A file dropped on the program: started straight from the terminal
 #     with the file's whole Windows path (Z:\..., in a folder named in
-#     Japanese, with a blank), as Explorer starts it: the dialogue and the
-#     report of that file's answers, then the pause. A folder dropped
-#     instead: the two lines that say so, pointing to お読み下さい.txt, then
-#     the pause, and status 2.
+#     Japanese, with a blank and a "ü", which code page 932 lacks), as
+#     Explorer starts it: the dialogue with each answer of the file after
+#     its question, the report, the line that says the 16th answer was not
+#     read, then the pause. A folder dropped instead: the two lines that say
+#     so, Japanese first, both showing the path whole (its "ü" too),
+#     pointing to お読み下さい.txt, then the pause, and status 2.
+#   - A dropped file whose day's pay ends the take-home table early: after
+#     計算できません and the whole report, the sentence that the result
+#     holds, then the pause.
+#   - /h, -? and /? through cmd: the help each time, Japanese first.
 #   - The console's title: the Windows tests' own check of it
 #     (Win32ConsoleTitle, skipped where there is no console) run at wine's
 #     console, where it must pass.
@@ -89,7 +95,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   restart_session
 fi
 
-screen() { tmux_ capture-pane -p -t "$1" -S - | sed -e 's/[[:space:]]*$//' -e '/^$/d'; }
+# The screen of session $1, its lines wrapped at the pane's width joined.
+screen() { tmux_ capture-pane -p -J -t "$1" -S - | sed -e 's/[[:space:]]*$//' -e '/^$/d'; }
 
 # Waits up to 60 s for a text on the screen of session $1.
 wait_for() {
@@ -269,10 +276,18 @@ cat "$work/ctrl_z.screen"
 
 # A file dropped on the program: Explorer starts it with the file's whole
 # path, at a console of its own.
-dropped="$work/日本語 の答え"
+dropped="$work/日本語 の答え ü"
 mkdir -p "$dropped"
-cp "$root/tests/inputs/sample_session.in" "$dropped/答え.txt"
+# The answers, and a 16th that is not read.
+{ cat "$root/tests/inputs/sample_session.in"; printf '999\n'; } >"$dropped/答え.txt"
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+# What the window shows: the Linux program's lines, each answer of the file
+# after its question (lines 3, 4, 5 and 9 to 20), then the line that says
+# answers past the fifteenth were not read.
+awk 'NR == FNR { answer[++n] = $0; next }
+     { print } FNR == 3 || FNR == 4 || FNR == 5 || (FNR >= 9 && FNR <= 20) { print answer[++k] }' \
+  "$root/tests/inputs/sample_session.in" "$work/expected" >"$work/expected_dropped"
+echo "16個目からの答えは読んでいません(答えは15個です)" >>"$work/expected_dropped"
 session=dropped_file
 start "$session" "\"$wine\" \"$exe\" \"$(windows_path "$dropped/答え.txt")\""
 pauses "$session" || failed=1
@@ -280,28 +295,68 @@ screen "$session" >"$work/$session.screen"
 tmux_ send-keys -t "$session" Enter
 wait_for "$session" "exit status"
 screen "$session" >"$work/$session.after"
-if ! diff <(grep -vF -e "$pause_line" -e 'exit status' "$work/$session.screen") "$work/expected" >/dev/null ||
+if ! diff <(grep -vF -e "$pause_line" -e 'exit status' "$work/$session.screen") \
+  "$work/expected_dropped" >"$work/$session.diff" ||
   ! grep -q '^exit status 0$' "$work/$session.after"; then
-  echo "FAILED: a dropped file in a folder named in Japanese did not give the whole year, the pause and status 0:"
-  cat "$work/$session.after"
+  echo "FAILED: a dropped file did not give the answers after their questions, the year, the" \
+    "line on the 16th answer, the pause and status 0:"
+  cat "$work/$session.diff" "$work/$session.after"
   failed=1
 fi
 echo "A file dropped on the program (a path in Japanese), last lines and the pause:"
-tail -n 4 "$work/$session.after"
+tail -n 5 "$work/$session.after"
 
 session=dropped_folder
 start "$session" "\"$wine\" \"$exe\" \"$(windows_path "$dropped")\""
 end_pause "$session" Enter
-if ! grep -qF "「Z:" "$work/$session.screen" ||
-  ! grep -qF "日本語 の答え」はフォルダです。" "$work/$session.screen" ||
+japanese_at=$(grep -nF "日本語 の答え ü」はフォルダです。" "$work/$session.screen" | head -n 1 | cut -d: -f1)
+english_at=$(grep -nF "日本語 の答え ü': it is a folder" "$work/$session.screen" | head -n 1 | cut -d: -f1)
+if ! grep -qF "「Z:" "$work/$session.screen" || [ -z "$japanese_at" ] || [ -z "$english_at" ] ||
+  [ "$japanese_at" -ge "$english_at" ] ||
   ! grep -qF "お読み下さい.txt" "$work/$session.screen" ||
   ! grep -q '^exit status 2$' "$work/$session.screen"; then
-  echo "FAILED: a dropped folder did not say so in Japanese, point to お読み下さい.txt and end with status 2:"
+  echo "FAILED: a dropped folder did not say so in Japanese first, then in English, each with" \
+    "the whole path (ü too), point to お読み下さい.txt and end with status 2:"
   cat "$work/$session.screen"
   failed=1
 fi
 echo "A folder dropped on the program:"
 cat "$work/$session.screen"
+
+# A dropped file whose day's pay ends the take-home table early: after
+# 計算できません and the whole report, the sentence that the result holds.
+cp "$root/tests/inputs/run_cannot_compute.in" "$dropped/高い時給.txt"
+holds="1日分の給料が高いので推定できる振込額に上限がありますが、どの月もその範囲内なので、この結果はそのまま使えます"
+session=dropped_high_wage
+start "$session" "\"$wine\" \"$exe\" \"$(windows_path "$dropped/高い時給.txt")\""
+end_pause "$session" Enter
+if ! grep -qF "計算できません" "$work/$session.screen" ||
+  [ "$(grep -vF -e "$pause_line" -e 'exit status' "$work/$session.screen" | tail -n 2)" != \
+    "$(printf '%s\n%s' "$(tail -n 1 "$work/expected")" "$holds")" ] ||
+  ! grep -q '^exit status 0$' "$work/$session.screen"; then
+  echo "FAILED: after 計算できません and a whole report, the sentence that the result holds" \
+    "was not the last line before the pause:"
+  cat "$work/$session.screen"
+  failed=1
+fi
+echo "A dropped file with a day's pay that ends the table early (last lines):"
+tail -n 4 "$work/$session.screen"
+
+# The help, however a Windows user asks for it: Japanese first, then English.
+cp "$exe" "$work/torubaniku.exe"
+session=help
+start "$session" "\"$wine\" cmd /c \"torubaniku.exe /h & torubaniku.exe -? & torubaniku.exe /?\""
+wait_for "$session" "exit status"
+screen "$session" >"$work/$session.screen"
+if [ "$(grep -c '^使い方：torubaniku' "$work/$session.screen")" -ne 3 ] ||
+  [ "$(grep -c '^Usage: torubaniku' "$work/$session.screen")" -ne 3 ] ||
+  [ "$(grep -m 1 -n '^使い方：' "$work/$session.screen" | cut -d: -f1)" -ge \
+    "$(grep -m 1 -n '^Usage:' "$work/$session.screen" | cut -d: -f1)" ]; then
+  echo "FAILED: /h, -? and /? did not each show the help, Japanese first:"
+  cat "$work/$session.screen"
+  failed=1
+fi
+echo "/h, -? and /?: the help each time, its Japanese part first ($(grep -c '' "$work/$session.screen") lines in all)"
 
 # `start /wait` in cmd: the program's own console window, as after a
 # double-click or a drop, with the path of a file (its folder's name holds a
@@ -365,6 +420,9 @@ echo "wine console: dialogue right at code pages 437, 932 and 65001 and with --u
   "no pause through cmd /c; started straight, the end pauses until Enter, Ctrl-C or Ctrl-Z" \
   "then Enter, keeping the run's status; Ctrl-C gives KO-05 and status 130;" \
   "Ctrl-Z then Enter gives IO-09 and status 1; a dropped file (a path in Japanese) gives" \
-  "its year and the pause, a dropped folder says so and pauses, status 2; a double Enter" \
+  "its answers after their questions, its year, the line on a 16th answer and the pause;" \
+  "after 計算できません and a whole report, the sentence that the result holds; a dropped" \
+  "folder says so, Japanese first, the path whole in both lines, and pauses, status 2;" \
+  "/h, -? and /? show the help, Japanese first; a double Enter" \
   "does not close the pause; start /wait with a path holding a blank: a window named" \
   "トルバニク that waits for Enter; the title put back on a shared console"
