@@ -44,7 +44,8 @@ void annual_report(Run& run, MainVariables& v, const DetailChoice& detail, bool 
   // says it in its own block.
   if (table_cut && run.own_console().says_result_holds && !detail.shown) {
     run.statement("PRINT result holds");
-    run.print_line({texts::kCannotComputeResultHolds});
+    run.print_line({texts::kDetailCutShort1});
+    run.print_line({texts::kDetailCutShort2});
   }
 
   run.statement("END");

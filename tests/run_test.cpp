@@ -385,7 +385,8 @@ TEST(OwnConsole, ALineThatStopsTheRunIsShownBeforeTheDiagnostic) {
 TEST(OwnConsole, AWholeReportAfterCannotComputeSaysTheResultHolds) {
   std::string high_wage = "100000\n100000\n200\n";
   for (int k = 0; k < 12; ++k) high_wage += "0\n";
-  const std::string holds = std::string(texts::kCannotComputeResultHolds.sjis) + "\r\n";
+  const std::string holds = std::string(texts::kDetailCutShort1.sjis) + "\r\n" +
+                            std::string(texts::kDetailCutShort2.sjis) + "\r\n";
   const std::string plain = run_out(high_wage, {});
   ASSERT_NE(plain.find(texts::kCannotCompute.sjis), std::string::npos);
   const std::string typed = run_out(high_wage, {.says_result_holds = true});
@@ -406,7 +407,7 @@ TEST(OwnConsole, AWholeReportAfterCannotComputeSaysTheResultHolds) {
   testkit::MemoryConsole mc(high_wage);
   (void)run_program(mc.console, platform::Encoding::kShiftJis, {.shown = true},
                     {.says_result_holds = true});
-  EXPECT_EQ(mc.out.bytes().find(texts::kCannotComputeResultHolds.sjis), std::string::npos);
+  EXPECT_EQ(mc.out.bytes().find(texts::kDetailCutShort2.sjis), std::string::npos);
 }
 
 }  // namespace

@@ -326,12 +326,13 @@ cat "$work/$session.screen"
 # A dropped file whose day's pay ends the take-home table early: after
 # 計算できません and the whole report, the sentence that the result holds.
 cp "$root/tests/inputs/run_cannot_compute.in" "$dropped/高い時給.txt"
-holds="1日分の給料が高いので推定できる振込額に上限がありますが、どの月もその範囲内なので、この結果はそのまま使えます"
+holds="1日分の給料が高いので推定できる振込額に上限がありますが、
+どの月もその範囲内なので、この結果はそのまま使えます"
 session=dropped_high_wage
 start "$session" "\"$wine\" \"$exe\" \"$(windows_path "$dropped/高い時給.txt")\""
 end_pause "$session" Enter
 if ! grep -qF "計算できません" "$work/$session.screen" ||
-  [ "$(grep -vF -e "$pause_line" -e 'exit status' "$work/$session.screen" | tail -n 2)" != \
+  [ "$(grep -vF -e "$pause_line" -e 'exit status' "$work/$session.screen" | tail -n 3)" != \
     "$(printf '%s\n%s' "$(tail -n 1 "$work/expected")" "$holds")" ] ||
   ! grep -q '^exit status 0$' "$work/$session.screen"; then
   echo "FAILED: after 計算できません and a whole report, the sentence that the result holds" \
