@@ -3,17 +3,19 @@
 // field being typed in is never written over: the other tab's answer is
 // offered beside it, to take with one tap.
 //
-//   followOtherTabs(target, { inputs, year, changed, said })
+//   followOtherTabs(target, { inputs, year, changed, said, latest })
 //     target: the window (its "storage" events, its document)
 //     inputs: the fifteen fields; year(): the year shown
 //     changed(): the answers on the screen changed (check, run, show)
 //     said(text): a word for the page's storage line
+//     latest(): the entry as storage holds it now: an event may come after
+//               a later write (this tab's own), and its value is then old
 //   -> { offers(): [{ field, text }] the answers offered now }
 import { fromOtherTab } from "./store.js";
 
 const ERASED = "別のタブで、保存した答えが消されました。この画面の答えは、そのまま残っています。";
 
-export function followOtherTabs(target, { inputs, year, changed, said }) {
+export function followOtherTabs(target, { inputs, year, changed, said, latest }) {
   const document = target.document;
   const offered = new Map();  // field -> { text, box }
 
@@ -45,7 +47,7 @@ export function followOtherTabs(target, { inputs, year, changed, said }) {
 
   target.addEventListener("storage", (event) => {
     const typing = inputs.indexOf(document.activeElement);
-    const change = fromOtherTab(event, { year: year(), answers: inputs.map((i) => i.value), typing });
+    const change = fromOtherTab({ key: event.key, newValue: latest() }, { year: year(), answers: inputs.map((i) => i.value), typing });
     if (change === null) return;
     if (change.erased) {
       said(ERASED);

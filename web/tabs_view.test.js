@@ -44,7 +44,7 @@ function device() {
       t.store.put(2026, field, text);
     };
     t.follow = followOtherTabs(t.window, { inputs: t.inputs, year: () => 2026, changed: () => ++t.changes,
-                                           said: (w) => t.words.push(w) });
+                                           said: (w) => t.words.push(w), latest: () => (items.has(STORAGE_KEY) ? items.get(STORAGE_KEY) : null) });
     tabs.push(t);
     return t;
   }
@@ -64,6 +64,11 @@ test("September typed in A and January changed in B: each reaches the other at o
   b.type(3, "90000");
   assert.equal(a.inputs[3].value, "90000", "A has B's January");
   assert.equal(a.inputs[8].value, "120000");
+  // An event that comes after a later write (its value old): what storage
+  // holds now is taken.
+  const old = JSON.stringify({ years: { 2026: Array(15).fill("") } });
+  a.window.dispatch("storage", { key: STORAGE_KEY, newValue: old });
+  assert.equal(a.inputs[3].value, "90000", "not the old value");
   // A reloaded: both answers are kept.
   assert.deepEqual([3, 8].map((f) => JSON.parse(d.items.get(STORAGE_KEY)).years[2026][f]), ["90000", "120000"]);
 });

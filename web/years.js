@@ -10,7 +10,7 @@
 //     save(field)  keeps that answer on the screen as that year's
 //     saveAll()    keeps every answer on the screen (a file opened)
 //     showYear()   names that year above the form
-import { openStore } from "./store.js";
+import { openStore, STORAGE_KEY } from "./store.js";
 import { setUpYears as setUpYearList } from "./years_view.js";
 import { followOtherTabs } from "./tabs_view.js";
 import { $ } from "./dom.js";
@@ -31,7 +31,8 @@ function localStorageOrNull() {
 }
 
 export function setUpYears(form) {
-  const store = openStore(localStorageOrNull());
+  const storage = localStorageOrNull();
+  const store = openStore(storage);
   const thisYear = new Date().getFullYear();
 
   $("storage-note").textContent = "記入した答えは、このブラウザーの中だけに、この端末だけに保存されます。どこにも送られません。" +
@@ -67,8 +68,10 @@ export function setUpYears(form) {
 
   const save = (field) => storageSaid(store.put(year(), field, form.answers()[field]));
   const saveAll = () => storageSaid(store.save(year(), form.answers()));
+  // A storage event comes only where storage works.
   followOtherTabs(window, { inputs: form.inputs, year, changed: form.update,
-                            said: (words) => { $("storage-status").textContent = words; } });
+                            said: (words) => { $("storage-status").textContent = words; },
+                            latest: () => storage.getItem(STORAGE_KEY) });
 
   $("erase").addEventListener("click", () => {
     $("erase-question").hidden = false;
