@@ -48,6 +48,9 @@ test("blank lines passed over, a line the reader would stop at kept as it is, th
   assert.deepEqual(opened.answers, ["850", "5.5", "200円", "7", "0", "１００", "300", "400", "500", "600", "700", "800",
                                     "900", "1000", "1100"]);
   assert.deepEqual(opened.read, [{ field: 3, text: "7,5" }, { field: 4, text: "," }]);
+  // Each kind of stop a line makes: the line kept as it is, the rest read on.
+  const kinds = openAnswersFile(program, bytesOf(["1,200", "T", "99999999999", ...SAMPLE.slice(3), "9"].join("\n")));
+  assert.deepEqual(kinds.answers, ["1,200", "T", "99999999999", ...SAMPLE.slice(3)]);
   // January with no number is 0 too; the fare with none stays as it is.
   const january = openAnswersFile(program, bytesOf([...SAMPLE.slice(0, 2), ",", ",", ...SAMPLE.slice(4)].join("\n")));
   assert.deepEqual(january.answers.slice(2, 4), [",", "0"]);

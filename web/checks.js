@@ -27,7 +27,7 @@
 //   restingOn(checks)   the names of the fields whose question is open
 
 import { encodeShiftJis } from "./sjis.js";
-import { BASICS, FIELDS, isMonth, monthOf } from "./fields.js";
+import { FIELDS, isMonth, monthOf } from "./fields.js";
 
 // A number as the page writes it in its own words.
 const yen = (n) => String(n);
@@ -78,7 +78,7 @@ const LONG = `この答えは長すぎるので、はじめの${LINE_LIMIT}字(�
 // A long run of digits (300 zeros, then 850) as the number it is.
 function shortened(text) {
   const digits = halfWidth(text).trim();
-  // Stryker disable next-line Regex: equivalent, a text with more than digits is never read back as itself
+  // Stryker disable next-line Regex,ConditionalExpression: equivalent, a text with more than digits is never read back as itself
   if (!/^[0-9]+$/.test(digits)) return null;
   return digits.replace(/^0+(?=\d)/, "");
 }
@@ -195,8 +195,9 @@ function hoursAdvice(text, wage) {
 
 export function checkAnswers(program, texts) {
   const checks = texts.map((text, field) => checkAnswer(program, field, text));
-  // The values read (null for a basic with none: empty, a stop, no number).
-  const basics = checks.slice(0, BASICS).map((c) => c.value);
+  // The values read, the basics first (null for one with none: empty, a
+  // stop, no number).
+  const basics = checks.map((c) => c.value);
   return checks.map((c, field) => {
     // Hours with a fraction are always a stop of the reader.
     const advice = field === 1 ? hoursAdvice(texts[field], basics[0]) : null;

@@ -69,6 +69,10 @@ test("the field at fault is marked for the run's stop: the wage or the hours, no
     assert.match(fault.message, words);
     assert.match(fault.message, /1月分から先を計算できません。$/);
   }
+  // Another stop than a month's is the field it names, whatever is asked.
+  const asked = checkAnswers(program, answers("-1100", "8", ","));
+  assert.deepEqual(faultOfStop({ name: "unset-variable", code: "UV-05", detail: "C", read: 3, line: 2 }, asked),
+                   { field: 2, message: "この答えには数がありません(「,」や「/」だけの答えなど)。半角数字で記入して下さい。" });
   // Answers that are all as meant: the month itself.
   const typed = answers("1100", "8", "320", "1000");
   const run = program.run(typed);

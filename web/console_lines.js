@@ -12,6 +12,7 @@ import { decodeShiftJis } from "./sjis.js";
 // run did not stop at an answer (its normal end, the end of the input).
 export function replayPlan(run, sent) {
   const stop = run.stop;
+  // Stryker disable next-line ConditionalExpression: equivalent, only the end of the input (read-failed) has no line
   if (stop === null || stop.name === "read-failed" || stop.line < 0) return null;
   const asked = run.asked.length;
   if (stop.name === "interrupt") return { field: null, before: sent.slice(0, asked), correct: null, after: [] };

@@ -79,3 +79,11 @@ test("出力を保存 saves the bytes written so far, and nothing before an answ
   assert.equal(v.saved[0].name, "torubaniku-output-sjis.txt");
   assert.deepEqual(Buffer.from(v.saved[0].bytes), Buffer.from(program.run(["850"]).bytes.subarray(0, program.run(["850"]).waitingAt)));
 });
+
+test("an answer past the 256 bytes the reader keeps gets the check's words before it is sent", () => {
+  const v = consoleView();
+  v.view.begin();
+  v.send(`${"0".repeat(300)}850`);
+  assert.match(v.el.hint.textContent, /^この答えは長すぎるので、はじめの256字\(半角\)だけが読まれます。この答えは 0 として計算されます。「850」と記入して下さい。このまま送るときは、もう一度「送信」を押して下さい。$/);
+  assert.equal(v.state.reads, 1, "not sent yet");
+});

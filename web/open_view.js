@@ -61,7 +61,7 @@ export function setUpOpenFile(el, { program, answers, fill }) {
     });
   });
   el.drop.addEventListener("dragover", (event) => {
-    if (Array.from(event.dataTransfer?.types ?? []).includes("Files")) event.preventDefault();
+    if (event.dataTransfer?.types?.includes("Files")) event.preventDefault();
   });
   el.drop.addEventListener("drop", (event) => {
     const file = event.dataTransfer?.files?.[0];

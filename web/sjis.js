@@ -37,6 +37,7 @@ const shiftJis = (() => {
       const pieces = decoder.decode(Uint8Array.from(bytes)).split("\n");
       trails.forEach((trail, i) => {
         const piece = pieces[i];
+        // Stryker disable next-line ConditionalExpression: equivalent, every pair decodes to one UTF-16 unit (no Shift_JIS character is past the BMP) or to U+FFFD alone
         if (piece.length !== 1 || piece === "\ufffd") return;
         const pair = (lead << 8) | trail;
         if (pair >= 0xed40 && pair <= 0xeefc) return;

@@ -44,8 +44,8 @@ function reasonOf(error) {
 function parsed(text) {
   try {
     return JSON.parse(text);
-  } catch {
     // Stryker disable next-line BlockStatement: equivalent, undefined is refused as null is
+  } catch {
     return null;
   }
 }

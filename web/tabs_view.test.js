@@ -118,6 +118,18 @@ test("the field being typed in keeps what is typed; the other's answer is offere
   assert.equal(a.inputs[5].value, "");
 });
 
+test("an offer goes once its field is no longer typed in, while another field's stays", () => {
+  const d = device();
+  const a = d.tab();
+  const b = d.tab();
+  a.type(3, "8");
+  b.type(3, "90000");
+  a.type(4, "1");      // A goes on to February...
+  b.type(4, "12");     // ...and B changes both
+  assert.deepEqual(a.follow.offers(), [{ field: 4, text: "12" }]);
+  assert.equal(a.inputs[3].value, "90000", "January follows B once it is left");
+});
+
 test("erased in another tab: told, and the screen keeps its answers; other keys change nothing", () => {
   const d = device();
   const a = d.tab();

@@ -58,7 +58,7 @@ export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
   shown = what.year;
   if (what.ask) {
     el.questionText.textContent = `${thisYear}年になりました。${thisYear}年の記入をはじめますか？` +
-      `${shown}年の答えも残り、上の「答えの年」からいつでも開けます。`;
+      `${shown}年の答えも残り、「答えの年」からいつでも開けます。`;
     el.start.textContent = `${thisYear}年をはじめる`;
     el.keep.textContent = `${shown}年の答えを見る`;
     el.question.hidden = false;

@@ -99,6 +99,15 @@ test("a first visit, and storage that cannot be reached: this year, no question,
   assert.deepEqual(none.listed(), ["2027:2027年をはじめる", "2026:2026年の答え"]);
 });
 
+test("an entry of fewer answers (an older page's) opens as fifteen", () => {
+  const storage = memory();
+  storage.items.set("torubaniku-answers", JSON.stringify({ years: { 2026: ["850", "5"], 2025: ["900"] }, declined: [] }));
+  const p = page(storage, 2026);
+  assert.deepEqual(p.opened.at(-1), { year: 2026, answers: fifteen({ 0: "850", 1: "5" }) });
+  p.pick(2025);
+  assert.deepEqual(p.opened.at(-1), { year: 2025, answers: fifteen({ 0: "900" }) });
+});
+
 test("after erasing, this year is shown and listed to start, with nothing written", () => {
   const storage = memory();
   openStore(storage).save(2026, fifteen({ 0: "850" }));
