@@ -17,6 +17,8 @@
 import { yearToShow, yearList } from "./store.js";
 
 const FIELDS = 15;
+// A year's answers as fifteen (an older page kept fewer).
+const fifteen = (kept) => Array.from({ length: FIELDS }, (_, i) => kept[i] ?? "");
 const yearWords = ({ year, kept }) => (kept ? `${year}年の答え` : `${year}年をはじめる`);
 
 export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
@@ -49,7 +51,7 @@ export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
     said(store.show(year));
     const loaded = refresh();
     const kept = loaded.ok ? data.years[String(year)] : null;
-    open(year, kept ? Array.from({ length: FIELDS }, (_, i) => kept[i] ?? "") : null);
+    open(year, kept ? fifteen(kept) : null);
   }
 
   refresh();
@@ -65,7 +67,7 @@ export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
   }
   fill();
   const kept = data.years[String(shown)];
-  open(shown, kept ? Array.from({ length: FIELDS }, (_, i) => kept[i] ?? "") : Array(FIELDS).fill(""));
+  open(shown, fifteen(kept || []));
 
   el.list.addEventListener("change", () => {
     el.question.hidden = true;
