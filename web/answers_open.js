@@ -65,9 +65,10 @@ function textOf(line) {
 // The console program's words on the stop the run ended with: its *ERR*
 // line (every stop writes one), without the mark and the code.
 function consoleWords(run) {
-  const line = decodeShiftJis(run.bytes).split("\r\n").find((l) => l.startsWith("*ERR* "));
-  // Stryker disable next-line Regex: equivalent, the line found starts with the mark
-  return line.replace(/^\*ERR\* [A-Z]+-[0-9]+ /, "");
+  const mark = "*ERR* ";
+  const line = decodeShiftJis(run.bytes).split("\r\n").find((l) => l.startsWith(mark));
+  // After the mark, the code (IO-07), then a blank.
+  return line.slice(line.indexOf(" ", mark.length) + 1);
 }
 
 export function openAnswersFile(program, bytes) {

@@ -66,8 +66,8 @@ function meant(text) {
   const plain = half.replace(/\s*円$/, "");
   // Digits alone as typed come back too: the caller offers them only where
   // the reader takes them as they are, which it then does not need.
-  // Stryker disable next-line Regex: equivalent, a text with more after its digits is never read back as itself
-  return /^[0-9]+$/.test(plain) ? plain : null;
+  // Digits and nothing else: the first run of digits is all there is.
+  return plain !== "" && plain.replace(/[0-9]+/, "") === "" ? plain : null;
 }
 
 // The reader keeps the first 256 bytes of a line (console/reader.h,
@@ -75,13 +75,10 @@ function meant(text) {
 const LINE_LIMIT = 256;
 const LONG = `この答えは長すぎるので、はじめの${LINE_LIMIT}字(半角)だけが読まれます。`;
 
-// A long run of digits (300 zeros, then 850) as the number it is.
-function shortened(text) {
-  const digits = halfWidth(text).trim();
-  // Stryker disable next-line Regex,ConditionalExpression: equivalent, a text with more than digits is never read back as itself
-  if (!/^[0-9]+$/.test(digits)) return null;
-  return digits.replace(/^0+(?=\d)/, "");
-}
+// A long run of digits (300 zeros, then 850) as the number it is. Any
+// other text stays as long as it is, which the reader never reads back as
+// itself.
+const shortened = (text) => halfWidth(text).trim().replace(/^0+(?=\d)/, "");
 
 export function checkAnswer(program, field, text) {
   const c = checkShort(program, field, text);
@@ -89,7 +86,7 @@ export function checkAnswer(program, field, text) {
   if (c.state === "ok" || encodeShiftJis(text).length <= LINE_LIMIT) return c;
   const plain = shortened(text);
   // A reading that is not a number has no value, never the same as plain.
-  if (plain === null || String(program.readAnswer(plain).value) !== plain) return { ...c, message: LONG + c.message };
+  if (String(program.readAnswer(plain).value) !== plain) return { ...c, message: LONG + c.message };
   const used = c.state === "stop" ? "このままでは読めません。" : `この答えは ${yen(c.value)} として計算されます。`;
   return { ...c, suggestion: plain, message: `${LONG}${used}「${plain}」と記入して下さい。` };
 }
@@ -106,8 +103,8 @@ function checkShort(program, field, text) {
   const how = suggestion !== null ? `「${suggestion}」と記入して下さい。` : "";
   if (read.kind === "number") {
     const typed = text.trim();
-    // Stryker disable next-line Regex: equivalent, Number() of a text with more than a signed number is NaN or a number the reader does not read (the reader stops at 1e0, 0x1)
-    if (/^[+-]?[0-9]+$/.test(typed) && Number(typed) === read.value) {
+    // A signed number and nothing else: its first match is all there is.
+    if (typed.replace(/[+-]?[0-9]+/, "") === "" && Number(typed) === read.value) {
       return { state: "ok", value: read.value, message: "", suggestion: null };
     }
     const spaced = suggestion !== null && SPACED_THOUSANDS.test(halfWidth(typed));

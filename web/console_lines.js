@@ -12,8 +12,8 @@ import { decodeShiftJis } from "./sjis.js";
 // run did not stop at an answer (its normal end, the end of the input).
 export function replayPlan(run, sent) {
   const stop = run.stop;
-  // Stryker disable next-line ConditionalExpression: equivalent, only the end of the input (read-failed) has no line
-  if (stop === null || stop.name === "read-failed" || stop.line < 0) return null;
+  // Only the end of the input (read-failed) may have no line.
+  if (stop === null || stop.name === "read-failed") return null;
   const asked = run.asked.length;
   if (stop.name === "interrupt") return { field: null, before: sent.slice(0, asked), correct: null, after: [] };
   return { field: stop.read - 1, before: sent.slice(0, stop.line), correct: sent[stop.line],
@@ -24,8 +24,7 @@ export function replayPlan(run, sent) {
 // on a line of its own after its question, cut at the next question when
 // the run waits there. [{ text, answer }]
 export function screenLines(run, sent) {
-  // Stryker disable next-line EqualityOperator: equivalent, a run never waits with nothing written (its title comes first)
-  const end = run.waitingAt >= 0 ? run.waitingAt : run.bytes.length;
+  const end = run.waitingAt === -1 ? run.bytes.length : run.waitingAt;
   const out = [];
   let from = 0;
   const program = (to) => {

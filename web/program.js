@@ -127,8 +127,7 @@ function wrapModule(m) {
     const waitingAt = m._tbk_web_waiting_at();
     const lastRead = reads.length > 0 ? reads[reads.length - 1] : 0;
     // With no line asked, asked.at(-1) is undefined, never a size.
-    // Stryker disable next-line EqualityOperator: equivalent, a run never waits with nothing written (its title comes first)
-    const waitingRead = waitingAt < 0 ? 0 : (asked.at(-1) === waitingAt ? lastRead : lastRead + 1);
+    const waitingRead = waitingAt === -1 ? 0 : (asked.at(-1) === waitingAt ? lastRead : lastRead + 1);
     const kind = m._tbk_web_stop_kind();
     let stop = null;
     if (kind >= 0) {
@@ -136,11 +135,8 @@ function wrapModule(m) {
       // A stop at a read belongs to the line it was reading; a value never
       // given (UV-05) to the read its detail names.
       let read = readOfDetail(detail);
-      // Stryker disable next-line ConditionalExpression,LogicalOperator,StringLiteral: equivalent, a UV-05's detail always names A, B, C or Z(K), whose read is never 0
-      if (read === 0 && stops[kind].name !== "unset-variable" && stops[kind].name !== "unset-element") {
-        // Stryker disable next-line EqualityOperator: equivalent, a run never waits with nothing written
-        read = waitingAt >= 0 ? waitingRead : lastRead;
-      }
+      // (A UV-05's detail always names A, B, C or Z(K): its read is never 0.)
+      if (read === 0) read = waitingAt === -1 ? lastRead : waitingRead;
       const line = reads.lastIndexOf(read);
       stop = { ...stops[kind], detail, read, line };
     }

@@ -41,15 +41,15 @@ function reasonOf(error) {
 }
 
 // JSON's value of the text, or null where it is not JSON.
-// Stryker disable BlockStatement: equivalent, an empty catch gives undefined, refused as null is
 function parsed(text) {
   try {
     return JSON.parse(text);
-  } catch {
+  }
+  // Stryker disable next-line BlockStatement: equivalent, an empty catch gives undefined, refused as null is
+  catch {
     return null;
   }
 }
-// Stryker restore BlockStatement
 
 function valid(data) {
   // Null, numbers and texts have no years.

@@ -35,5 +35,8 @@ export default {
   jsonReporter: { fileName: path.join(out, "mutation.json") },
   tempDirName: path.join(out, "stryker-tmp"),
   cleanTempDir: true,
-  thresholds: { high: 95, low: 90, break: null },
+  // The break threshold is the score reached (docs/web.md): a mutant that
+  // survives fails the test until a test kills it or it is named as
+  // equivalent where it stands.
+  thresholds: { high: 100, low: 95, break: 100 },
 };
