@@ -32,6 +32,39 @@ namespace tbk {
 // them gets no lines, never a guess.
 inline constexpr std::int32_t kFirstLawYear = 2020;
 inline constexpr std::int32_t kLatestLawYear = 2027;
+// The year after the latest, whose amounts the amended law gives but which
+// are to be reviewed before they apply: not held, and said so.
+inline constexpr std::int32_t kReviewedLawYear = kLatestLawYear + 1;
+
+// What the table says of a year: its lines, that the amended law gives
+// amounts that are to be reviewed before they apply (so none are held), or
+// nothing.
+enum class LawYearKind : std::uint8_t {
+  kHeld,
+  kToBeReviewed,
+  kNotHeld,
+};
+
+// Whom a line binds: the worker's situation in the year, ages as of 12月31日.
+enum class Situation : std::uint8_t {
+  kNotDependant,       // 扶養に入っていない
+  kParentYoung,        // 親などの扶養(19〜22歳)
+  kParentOther,        // 親などの扶養(ほかの年齢)
+  kSpouse,             // 配偶者の扶養
+  kElderlyOrDisabled,  // 60〜74歳か障害のある方で家族の扶養
+};
+inline constexpr std::size_t kSituationCount = 5;
+
+// A set of situations, one bit each (bit 0 kNotDependant).
+using Situations = std::uint8_t;
+constexpr Situations situations(Situation s) {
+  return static_cast<Situations>(1U << static_cast<unsigned>(s));
+}
+template <typename... More>
+constexpr Situations situations(Situation s, More... more) {
+  return static_cast<Situations>(situations(s) | situations(more...));
+}
+constexpr bool binds(Situations set, Situation s) { return (set & situations(s)) != 0; }
 
 // How a line is judged on the year's gross pay (給与収入).
 enum class LineRule {
@@ -66,15 +99,22 @@ struct LawLine {
   Purpose purpose;
   bool counts_commuting_allowance;  // an allowance paid by the employer counts too
   Source source;
+  Situations binds;  // whom it binds
 };
 
-inline constexpr std::size_t kMaxLawLines = 6;
+inline constexpr std::size_t kMaxLawLines = 7;
 
 struct LawYear {
   std::int32_t year;   // 2020 to 2027
   std::int32_t reiwa;  // the same year in 令和
   std::array<LawLine, kMaxLawLines> lines;
   std::size_t line_count;  // lines[0] to lines[line_count - 1]
+  // The employers at which one working 20 hours a week or more joins their
+  // social insurance whatever the year's pay: those of at least this many
+  // (被保険者 counted as 日本年金機構 counts them), and from October of the
+  // year at least the second figure; 0 where the table holds no figure.
+  std::int32_t employer_size = 0;
+  std::int32_t employer_size_from_october = 0;
 };
 
 // The words of a purpose (with ※ where the allowance counts) and of a
@@ -86,6 +126,7 @@ texts::Text sources_text(const LawYear& year);
 
 // The lines of `year`, or null for a year the table does not hold.
 const LawYear* law_year(std::int32_t year);
+LawYearKind law_year_kind(std::int32_t year);
 
 // ---- The numbers ----
 

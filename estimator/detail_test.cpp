@@ -44,12 +44,12 @@ TEST(DetailNumbers, TheWorkedExample) {
   EXPECT_EQ(d.annual_line_over, 92000);
   ASSERT_NE(d.law, nullptr);
   EXPECT_EQ(d.law->reiwa, 8);
-  ASSERT_EQ(d.line_count, 5U);
+  ASSERT_EQ(d.line_count, 7U);
   EXPECT_EQ(d.lines[0].line->amount, 1780000);  // own income tax
   EXPECT_TRUE(d.lines[0].inside);
   EXPECT_EQ(d.lines[0].room, 658000);
-  EXPECT_EQ(d.lines[3].line->amount, 1300000);  // social insurance, less than
-  EXPECT_EQ(d.lines[3].room, 177999);
+  EXPECT_EQ(d.lines[4].line->amount, 1300000);  // social insurance, less than
+  EXPECT_EQ(d.lines[4].room, 177999);
 }
 
 // Months of their own: no transfer, bands each side of the fare adjustment,
@@ -101,7 +101,7 @@ TEST(DetailNumbers, LinesAreJudgedAtTheLineAndOneYenEitherSide) {
   const LawYear* year = law_year(2026);
   ASSERT_NE(year, nullptr);
   const LawLine& at_most = year->lines[0];  // 178万円以下
-  const LawLine& below = year->lines[3];    // 130万円未満
+  const LawLine& below = year->lines[4];    // 130万円未満
   ASSERT_EQ(at_most.rule, LineRule::kAtMost);
   ASSERT_EQ(below.rule, LineRule::kBelow);
   const struct {
@@ -136,11 +136,11 @@ TEST(DetailNumbers, TheLinesOfEachYear) {
     std::int32_t year;
     std::vector<std::int32_t> amounts;
   } cases[] = {
-      {2020, {1030000, 1030000, 1300000}},
-      {2024, {1030000, 1030000, 1300000}},
-      {2025, {1600000, 1230000, 1500000, 1880000, 1300000, 1500000}},
-      {2026, {1780000, 1360000, 1970000, 1300000, 1500000}},
-      {2027, {1780000, 1360000, 1970000, 1300000, 1500000}},
+      {2020, {1030000, 1030000, 1300000, 1800000}},
+      {2024, {1030000, 1030000, 1300000, 1800000}},
+      {2025, {1600000, 1230000, 1500000, 1880000, 1300000, 1500000, 1800000}},
+      {2026, {1780000, 1360000, 1590000, 1970000, 1300000, 1500000, 1800000}},
+      {2027, {1780000, 1360000, 1590000, 1970000, 1300000, 1500000, 1800000}},
   };
   for (const auto& c : cases) {
     const LawYear* year = law_year(c.year);

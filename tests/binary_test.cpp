@@ -850,16 +850,19 @@ std::vector<LawRow> lines_of_2026() {
   using namespace texts;
   return {{kPurposeOwnTax, 1780000, true},
           {kPurposeDependant, 1360000, true},
+          {kPurposeRelativeFull, 1590000, true},
           {kPurposeRelativeEnd, 1970000, true},
           {kPurposeInsurance, 1300000, false},
-          {kPurposeInsuranceYoung, 1500000, false}};
+          {kPurposeInsuranceYoung, 1500000, false},
+          {kPurposeInsurance, 1800000, false}};
 }
 
 std::vector<LawRow> lines_through_2024() {
   using namespace texts;
   return {{kPurposeOwnTax, 1030000, true},
           {kPurposeDependant, 1030000, true},
-          {kPurposeInsurance, 1300000, false}};
+          {kPurposeInsurance, 1300000, false},
+          {kPurposeInsurance, 1800000, false}};
 }
 
 std::string unknown_year(std::string_view year) {
@@ -994,7 +997,8 @@ TEST(BinaryDetail, TheYearChosen) {
                   {texts::kPurposeRelativeFull, 1500000, true},
                   {texts::kPurposeRelativeEnd, 1880000, true},
                   {texts::kPurposeInsurance, 1300000, false},
-                  {texts::kPurposeInsuranceYoung2025, 1500000, false}},
+                  {texts::kPurposeInsuranceYoung2025, 1500000, false},
+                  {texts::kPurposeInsurance, 1800000, false}},
                  texts::kDetailSources2025)},
       {{"--year", "2026"},
        detail_year_line("2026", "8"),
