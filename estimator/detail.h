@@ -32,6 +32,9 @@ namespace tbk {
 // them gets no lines, never a guess.
 inline constexpr std::int32_t kFirstLawYear = 2020;
 inline constexpr std::int32_t kLatestLawYear = 2027;
+// The last year whose lines were 1,030,000 yen (103万円), the line the
+// report has always compared with.
+inline constexpr std::int32_t kLastYearOfAnnualLine = 2024;
 // The year after the latest, whose amounts the amended law gives but which
 // are to be reviewed before they apply: not held, and said so.
 inline constexpr std::int32_t kReviewedLawYear = kLatestLawYear + 1;
@@ -76,19 +79,21 @@ enum class LineRule {
 enum class Purpose : std::uint8_t {
   kOwnTax,                     // 本人の所得税
   kDependant,                  // 扶養・配偶者控除の対象
-  kRelativeFull,               // 19-22歳の特定親族特別控除(満額)
-  kRelativeEnd,                // 19-22歳の特定親族特別控除(終わり)
+  kRelativeFull,               // 19-22歳の特定親族特別控除(満額の線)
+  kRelativeEnd,                // 19-22歳の特定親族特別控除(なくなる線)
   kInsurance,                  // 社会保険の扶養
   kInsuranceYoung,             // 19-22歳の社会保険の扶養
   kInsuranceYoungFromOctober,  // the same, from 2025-10-01
+  kInsuranceElderly,           // 60歳以上・障害者の社会保険の扶養
 };
 
 // The official page that states a line. Its words are source_text().
 enum class Source : std::uint8_t {
-  kOwnTax,     // 国税庁 タックスアンサー No.1410・No.1199
-  kDependant,  // No.1180・No.1191
-  kRelative,   // No.1177
-  kInsurance,  // 日本年金機構
+  kOwnTax,             // 国税庁 タックスアンサー No.1410・No.1199
+  kDependant,          // No.1180・No.1191
+  kRelative,           // No.1177
+  kRelativeWorkedOut,  // worked out from No.1177 and No.1410
+  kInsurance,          // 日本年金機構
 };
 
 // The table holds numbers and names only, no addresses, so that loading the
@@ -115,6 +120,9 @@ struct LawYear {
   // year at least the second figure; 0 where the table holds no figure.
   std::int32_t employer_size = 0;
   std::int32_t employer_size_from_october = 0;
+  // The resident tax on this year's pay counts 給与所得控除 at no less than
+  // 74万円 (from 令和9年度), its line differing by municipality.
+  bool resident_tax_minimum = false;
 };
 
 // The words of a purpose (with ※ where the allowance counts) and of a
@@ -122,6 +130,10 @@ struct LawYear {
 // they were read.
 texts::Text purpose_text(Purpose purpose);
 texts::Text source_text(Source source);
+// A situation's short tag (扶養なし), for the 内訳's lines, and its name
+// (扶養に入っていない).
+texts::Text situation_tag(Situation situation);
+texts::Text situation_name(Situation situation);
 texts::Text sources_text(const LawYear& year);
 
 // The lines of `year`, or null for a year the table does not hold.

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "estimator/driver.h"
+#include "estimator/line_room.h"
 #include "testkit/memory_console.h"
 
 namespace tbk {
@@ -169,24 +171,26 @@ TEST(DetailNumbers, TheLinesOfEachYear) {
 
 // The guide (README.ja.md) gives the lines of each year in a table of its
 // own, rows such as
-//   | 2026・2027年分 | 本人の所得税 | 178万円 | 以下 | 国税庁タックスアンサーNo.1410・No.1199 |
+//   | 2026・2027年分 | 本人の所得税 | 178万円 | 以下 | 扶養なし |
+//   国税庁タックスアンサーNo.1410・No.1199 |
 // It must say what the program's table says: every year, every line, its
-// amount, its rule and its source, and nothing else.
+// amount, its rule, whom it binds (the 内訳's tags) and its source, and
+// nothing else.
 TEST(DetailNumbers, TheGuidesTableOfLinesIsTheProgramsTable) {
   std::ifstream file(TORUBANIKU_SOURCE_DIR "/README.ja.md");
   ASSERT_TRUE(file) << "cannot read README.ja.md";
   const std::string guide{std::istreambuf_iterator<char>(file), {}};
-  using Row = std::tuple<std::string, std::int32_t, std::string, std::string>;
+  using Row = std::tuple<std::string, std::int32_t, std::string, std::string, std::string>;
   std::map<std::int32_t, std::vector<Row>> in_guide;
   const std::regex row("\\| (\\d{4})(?:(〜|・)(\\d{4}))?年分 \\| ([^|]+) \\| (\\d+)万円 \\| "
-                       "(以下|未満) \\| ([^|]+) \\|");
+                       "(以下|未満) \\| ([^|]+) \\| ([^|]+) \\|");
   for (auto it = std::sregex_iterator(guide.begin(), guide.end(), row);
        it != std::sregex_iterator(); ++it) {
     const std::smatch& m = *it;
     const std::int32_t first = std::stoi(m[1]);
     const std::int32_t last = m[3].matched ? std::stoi(m[3]) : first;
     for (std::int32_t year = first; year <= last; ++year) {
-      in_guide[year].emplace_back(m[4], std::stoi(m[5]) * 10000, m[6], m[7]);
+      in_guide[year].emplace_back(m[4], std::stoi(m[5]) * 10000, m[6], m[7], m[8]);
     }
   }
   ASSERT_FALSE(in_guide.empty()) << "no table of lines in README.ja.md";
@@ -202,11 +206,90 @@ TEST(DetailNumbers, TheGuidesTableOfLinesIsTheProgramsTable) {
         if (const std::size_t mark = purpose.find("※"); mark != std::string::npos) {
           purpose.erase(mark);  // the mark of the 内訳's note
         }
+        std::string whom;
+        for (std::size_t s = 0; s < kSituationCount; ++s) {
+          if (!binds(l.binds, static_cast<Situation>(s))) continue;
+          if (!whom.empty()) whom += "・";
+          whom += reading(situation_tag(static_cast<Situation>(s)));
+        }
         in_program.emplace_back(purpose, l.amount, l.rule == LineRule::kAtMost ? "以下" : "未満",
-                                reading(source_text(l.source)));
+                                whom, reading(source_text(l.source)));
       }
     }
     EXPECT_EQ(in_guide[year], in_program) << year;
+  }
+}
+
+// Every figure of the 内訳 is line_room()'s and detail_numbers()'s: the
+// months' and the totals' days and yen, and under each line of the year the
+// yen left and the days, or the yen over, read back from what the run wrote
+// (UTF-8).
+TEST(DetailRun, TheFiguresAreThoseOfLineRoom) {
+  const struct {
+    std::vector<std::int32_t> answers;  // A, B, C, then January to December
+  } cases[] = {
+      {{850, 5, 200, 100000, 100000, 0, 128059, 100000, 100000, 100000, 100000, 100000, 100000,
+        100000, 100000}},
+      {{1000, 8, 200, 170000, 150000, 0, 40000, 170000, 160000, 170000, 170000, 170000, 170000,
+        170000, 170000}},
+      {{10000, 8, 0, 80000, 200000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {{1300, 4, 0, 100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000,
+        100000, 100000}},
+  };
+  auto number = [](const std::string& digits) {
+    std::string plain;
+    for (const char c : digits) {
+      if (c != ',') plain += c;
+    }
+    return std::stoi(plain);
+  };
+  const std::regex month_line(
+      "^ *(\\d+月|合計) +([-\\d,]+)日 +([-\\d,]+)円 +([-\\d,]+)円 +([-\\d,]+)円$");
+  const std::regex left_line("^    線まであと([\\d,]+)円(?:・約([\\d,]+)日)?$");
+  const std::regex over_line("^    ([\\d,]+)円超えています$");
+  for (const auto& c : cases) {
+    std::string input;
+    for (const std::int32_t a : c.answers) input += std::to_string(a) + "\n";
+    DetailAnswers a{c.answers[0], c.answers[1], c.answers[2], {}};
+    for (std::size_t k = 0; k < 12; ++k) a.transfers[k] = c.answers[3 + k];
+    for (const std::int32_t year : {2020, 2025, 2026, 2027}) {
+      const std::string what = std::to_string(c.answers[0]) + " in " + std::to_string(year);
+      testkit::MemoryConsole console(input);
+      ASSERT_EQ(run_program(console.console, platform::Encoding::kUtf8, {true, year}), 0) << what;
+      const DetailNumbers numbers = detail_numbers(a, year);
+      const LineRoom room = line_room(a, numbers);
+      std::vector<DetailMonth> months;
+      std::vector<std::vector<std::int32_t>> distances;
+      std::istringstream out(console.out.bytes().substr(console.out.bytes().find("〈内訳(")));
+      for (std::string l; std::getline(out, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        std::smatch m;
+        if (std::regex_match(l, m, month_line)) {
+          months.push_back({true, number(m[2]), number(m[3]), number(m[4]), number(m[5])});
+        } else if (std::regex_match(l, m, left_line)) {
+          distances.push_back({number(m[1]), m[2].matched ? number(m[2]) : -1});
+        } else if (std::regex_match(l, m, over_line)) {
+          distances.push_back({-number(m[1])});
+        }
+      }
+      ASSERT_EQ(months.size(), 13U) << what;
+      for (std::size_t k = 0; k < 13; ++k) {
+        const DetailMonth& want = k < 12 ? numbers.months[k] : numbers.total;
+        EXPECT_EQ(months[k].days, want.days) << what << " month " << k + 1;
+        EXPECT_EQ(months[k].gross, want.gross) << what << " month " << k + 1;
+        EXPECT_EQ(months[k].fares, want.fares) << what << " month " << k + 1;
+        EXPECT_EQ(months[k].net, want.net) << what << " month " << k + 1;
+      }
+      ASSERT_EQ(distances.size(), room.line_count) << what;
+      for (std::size_t i = 0; i < room.line_count; ++i) {
+        const RoomToLine& r = room.lines[i];
+        const std::vector<std::int32_t> want =
+            r.standing == Standing::kOver
+                ? std::vector<std::int32_t>{-r.over}
+                : std::vector<std::int32_t>{r.left, r.has_days ? r.days : -1};
+        EXPECT_EQ(distances[i], want) << what << " line " << r.line->amount;
+      }
+    }
   }
 }
 

@@ -37,6 +37,8 @@
 
 namespace tbk {
 
+using enum Situation;
+
 namespace {
 
 constexpr texts::Text purpose_words(Purpose purpose) {
@@ -55,11 +57,27 @@ constexpr texts::Text purpose_words(Purpose purpose) {
       return texts::kPurposeInsuranceYoung;
     case Purpose::kInsuranceYoungFromOctober:
       return texts::kPurposeInsuranceYoung2025;
+    case Purpose::kInsuranceElderly:
+      return texts::kPurposeInsuranceElderly;
   }
   return {};  // not reached: every purpose is listed above
 }
 
-using enum Situation;
+constexpr texts::Text tag_words(Situation situation) {
+  switch (situation) {
+    case kNotDependant:
+      return texts::kTagNotDependant;
+    case kParentYoung:
+      return texts::kTagParentYoung;
+    case kParentOther:
+      return texts::kTagParentOther;
+    case kSpouse:
+      return texts::kTagSpouse;
+    case kElderlyOrDisabled:
+      return texts::kTagElderlyOrDisabled;
+  }
+  return {};  // not reached: every situation is listed above
+}
 
 constexpr LawLine at_most(std::int32_t amount, Purpose purpose, Source source, Situations binds) {
   return {amount, LineRule::kAtMost, purpose, false, source, binds};
@@ -70,10 +88,12 @@ constexpr LawLine insurance(std::int32_t amount, Purpose purpose, Situations bin
 
 // The dependant of 60 or more, or with a disability: every year.
 constexpr LawLine kInsuranceElderly =
-    insurance(1800000, Purpose::kInsurance, situations(kElderlyOrDisabled));
+    insurance(1800000, Purpose::kInsuranceElderly, situations(kElderlyOrDisabled));
 
-// The employers of 51人以上, from 2024-10-01 (as the pages read in December
-// 2026 state it), and of 36人以上 from 2027-10-01.
+// The 20-hour rule's employers: 51人以上 today, 36人以上 from 2027-10-01 (as
+// the pages read in December 2026 state it). Held for 2026 and 2027, the
+// years whose short-time workers join whatever their pay (the wage condition
+// went on 2026-10-01); for the years before, the table holds no figure.
 constexpr std::int32_t kEmployerSize = 51;
 constexpr std::int32_t kEmployerSizeFrom202710 = 36;
 
@@ -100,13 +120,15 @@ constexpr LawYear reform_years(std::int32_t year) {
       {at_most(1780000, Purpose::kOwnTax, Source::kOwnTax, situations(kNotDependant)),
        at_most(1360000, Purpose::kDependant, Source::kDependant,
                situations(kParentOther, kSpouse, kElderlyOrDisabled)),
-       at_most(1590000, Purpose::kRelativeFull, Source::kRelative, situations(kParentYoung)),
+       at_most(1590000, Purpose::kRelativeFull, Source::kRelativeWorkedOut,
+               situations(kParentYoung)),
        at_most(1970000, Purpose::kRelativeEnd, Source::kRelative, situations(kParentYoung)),
        insurance(1300000, Purpose::kInsurance, situations(kParentOther, kSpouse)),
        insurance(1500000, Purpose::kInsuranceYoung, situations(kParentYoung)), kInsuranceElderly},
       7,
       kEmployerSize,
-      year == 2027 ? kEmployerSizeFrom202710 : kEmployerSize};
+      year == 2027 ? kEmployerSizeFrom202710 : kEmployerSize,
+      true};
 }
 
 constexpr std::array kLawYears{
@@ -128,12 +150,31 @@ constexpr std::array kLawYears{
          insurance(1300000, Purpose::kInsurance, situations(kParentYoung, kParentOther, kSpouse)),
          insurance(1500000, Purpose::kInsuranceYoungFromOctober, situations(kParentYoung)),
          kInsuranceElderly},
-        7,
-        kEmployerSize,
-        kEmployerSize},
+        7},
     reform_years(2026),
     reform_years(2027),
 };
+
+// The 内訳 writes a line's amount in whole 万円 (at most three digits), its
+// rule, its purpose and its tags on one line of at most 80 columns.
+constexpr bool fits_the_detail(const LawLine& line) {
+  if (line.amount % 10000 != 0 || line.amount < 10000 || line.amount >= 10000000) return false;
+  const std::int32_t man = line.amount / 10000;
+  std::size_t width = (man >= 100  ? 3
+                       : man >= 10 ? 2
+                                   : 1) +
+                      texts::kLineAtMost.sjis.size() + purpose_words(line.purpose).sjis.size() +
+                      texts::kBlank.sjis.size() + texts::kLineTagsOpen.sjis.size() +
+                      texts::kLineTagsClose.sjis.size();
+  bool first = true;
+  for (std::size_t s = 0; s < kSituationCount; ++s) {
+    if (!binds(line.binds, static_cast<Situation>(s))) continue;
+    if (!first) width += texts::kLineTagsJoin.sjis.size();
+    width += tag_words(static_cast<Situation>(s)).sjis.size();
+    first = false;
+  }
+  return !first && width <= 80;
+}
 
 // One entry a year, in order, from the first year to the latest.
 constexpr bool years_in_order() {
@@ -147,11 +188,8 @@ constexpr bool years_in_order() {
     Situations bound = 0;
     for (std::size_t j = 0; j < y.line_count; ++j) bound |= y.lines[j].binds;
     if (bound != (1U << kSituationCount) - 1) return false;
-    // The 内訳 pads each purpose to the width of kDetailPad.
     for (std::size_t j = 0; j < y.line_count; ++j) {
-      if (purpose_words(y.lines[j].purpose).sjis.size() > texts::kDetailPad.sjis.size()) {
-        return false;
-      }
+      if (!fits_the_detail(y.lines[j])) return false;
     }
   }
   return kLawYears.back().year == kLatestLawYear;
@@ -170,10 +208,30 @@ texts::Text source_text(Source source) {
       return texts::kSourceDependant;
     case Source::kRelative:
       return texts::kSourceRelative;
+    case Source::kRelativeWorkedOut:
+      return texts::kSourceRelativeWorkedOut;
     case Source::kInsurance:
       return texts::kSourceInsurance;
   }
   return {};  // not reached: every source is listed above
+}
+
+texts::Text situation_tag(Situation situation) { return tag_words(situation); }
+
+texts::Text situation_name(Situation situation) {
+  switch (situation) {
+    case kNotDependant:
+      return texts::kSituationNotDependant;
+    case kParentYoung:
+      return texts::kSituationParentYoung;
+    case kParentOther:
+      return texts::kSituationParentOther;
+    case kSpouse:
+      return texts::kSituationSpouse;
+    case kElderlyOrDisabled:
+      return texts::kSituationElderlyOrDisabled;
+  }
+  return {};  // not reached: every situation is listed above
 }
 
 // No.1177 states the lines of 特定親族特別控除, which begins in 2025.

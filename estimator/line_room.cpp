@@ -111,6 +111,7 @@ LineRoom line_room(const DetailAnswers& answers, const DetailNumbers& numbers,
     }
     room.employer_size = room.law->employer_size;
     room.employer_size_from_october = room.law->employer_size_from_october;
+    room.resident_tax_minimum = room.law->resident_tax_minimum;
   }
   for (std::size_t s = 0; s < kSituationCount; ++s) {
     room.nearest[s] = nearest_line(room, situations(static_cast<Situation>(s)));

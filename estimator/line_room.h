@@ -72,6 +72,7 @@ struct LineRoom {
   // The employer sizes of the year's 20-hour rule (LawYear), 0 where unknown.
   std::int32_t employer_size;
   std::int32_t employer_size_from_october;
+  bool resident_tax_minimum;  // LawYear's: the resident tax's note applies
   // TEDORI stopped its table short (計算できません) and still every month had
   // a band: the result holds as it is.
   bool cut_short_but_complete;
