@@ -15,12 +15,19 @@ differ, when texts.h is not what texts.txt gives (the unit test
 Texts.header_is_made_from_texts_txt runs it).
 
 The format of texts.txt: a line "NAME LIST [BYTES]" begins a text, NAME
-its C++ name (kSomething), LIST "page" or "console", BYTES the length in
+its C++ name (kSomething), LIST "page", "console" or "web", BYTES the length in
 bytes its layout needs (checked here; leave it out where nothing depends on
 it). Its reading follows as one or more quoted pieces, on that line or on
 the lines after it (indented), joined as they stand; inside a piece \\n is a
 line end and \\" a double quote. Lines starting with # are comments; those
 just before a text become its comment in texts.h.
+
+The list "web" holds the page's own words (its labels, headings and
+notes), which the console program never writes: they are not in texts.h
+and have no Shift_JIS bytes; web/make_site.py puts them in the page's
+texts module beside the program's, and the page shows them in the phone's
+own font. They keep the one-form rule below all the same, so that a word
+the page and the console share reads the same in both.
 
 One form for each character that Unicode has twice. A few Shift_JIS codes
 read as two characters, depending on the converter: the JIS table gives
@@ -41,6 +48,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[1]
 SOURCE = ROOT / "console" / "texts.txt"
 HEADER = ROOT / "console" / "texts.h"
 LISTS = {"page": "kPageTexts", "console": "kConsoleOnly"}
+WEB = "web"  # the page's own words: in the page's texts module only
 
 # The form the JIS table gives -> code page 932's form, for the same bytes.
 OTHER_FORMS = {
@@ -103,6 +111,18 @@ def pieces(rest, where):
     return "".join(out)
 
 
+def refuse_other_forms(text, where):
+    """A word of the page alone keeps the one form of each doubled character
+    too, and no control character but the line end."""
+    for ch in text.reading:
+        if ch in OTHER_FORMS:
+            good = OTHER_FORMS[ch]
+            fail(where, f"U+{ord(ch):04X} {ch}: write U+{ord(good):04X} {good} instead, the form the "
+                 f"program's own texts use")
+        if ch != "\n" and (ord(ch) < 0x20 or ord(ch) == 0x7F):
+            fail(where, f"control character U+{ord(ch):04X}")
+
+
 def encode(text):
     """The code page 932 bytes of the text's reading; a character with no
     single form there is refused."""
@@ -156,8 +176,8 @@ def read_source(path=SOURCE):
         if not match:
             fail(where, 'expected "NAME LIST [BYTES] [\"reading\"]", as "kYen page 2 \"円\""')
         name, list_name, length, rest = match.groups()
-        if list_name not in LISTS:
-            fail(where, f"list {list_name!r}: say page or console")
+        if list_name not in LISTS and list_name != WEB:
+            fail(where, f"list {list_name!r}: say page, console or web")
         if name in names:
             fail(where, f"{name} is already a text")
         names.add(name)
@@ -171,6 +191,12 @@ def read_source(path=SOURCE):
         where = f"{path.name}:{text.line}: {text.name}"
         if not text.reading:
             fail(where, "no reading")
+        if text.list == WEB:
+            if text.length is not None:
+                fail(where, "a word of the page alone has no length in bytes")
+            refuse_other_forms(text, where)
+            text.sjis = None
+            continue
         text.sjis = encode(text)
         if text.length is not None and len(text.sjis) != text.length:
             fail(where, f"{len(text.sjis)} bytes, but the layout needs {text.length}: {text.sjis.hex(' ').upper()}")
@@ -222,6 +248,7 @@ def c_reading(reading):
 
 
 def header(texts):
+    texts = [t for t in texts if t.list != WEB]
     lines = [
         "// Every text the program shows, as the Shift_JIS bytes it writes, with the",
         "// Japanese reading beside it and the length in bytes. Made by",
@@ -293,6 +320,7 @@ def committed_bytes(source):
 
 
 def check(texts, made):
+    texts = [t for t in texts if t.list != WEB]
     if not HEADER.exists():
         sys.exit(f"{HEADER} is missing: run {sys.argv[0]}")
     committed = HEADER.read_text(encoding="utf-8")

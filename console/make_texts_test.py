@@ -31,7 +31,9 @@ class Refusals(unittest.TestCase):
             ('kA page "~"', "0x7E reads as"),
             ('kA page "😀"', "has no Shift_JIS bytes"),
             ('kA page 3 "円"', "2 bytes, but the layout needs 3: 89 7E"),
-            ('kA web "円"', "say page or console"),
+            ('kA words "円"', "say page, console or web"),
+            ('kA web 2 "円"', "has no length in bytes"),
+            ('kA web "〜"', "write U+FF5E ～ instead"),
             ('kA page "円"\nkA console "月"', "kA is already a text"),
             ('kA page "円"\nkB console "円"', "the same text as kA"),
             ('kA page\n', "no reading"),
@@ -51,6 +53,13 @@ class Refusals(unittest.TestCase):
         self.assertEqual([t.sjis for t in texts], [b"\x81\x60\x81\x7c", b'a"b\n\x81\x8f'])
         self.assertEqual(texts[0].comments, ["a note"])
         self.assertEqual(texts[1].reading, 'a"b\n￥')
+
+    def test_the_pages_own_words_stay_out_of_the_header(self):
+        texts = read('kA page 2 "円"\nkB web "時給(円)、例 1100 😀"\n')
+        self.assertEqual(texts[1].reading, "時給(円)、例 1100 😀")
+        made = make_texts.header(texts)
+        self.assertIn("kA{", made)
+        self.assertNotIn("kB", made)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,6 @@
 #include "takehome/tedori.h"
 
 #include "console/texts.h"
-#include "takehome/withholding.h"
 
 namespace tbk {
 
@@ -37,10 +36,9 @@ void fill_table(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {
     }
     L.set(row->withheld);
 
-    run.statement("X = M - L");
+    run.statement("X = M - L");  // L is the row's amount, set just now
     const std::int32_t m = run.use(M);
-    const std::int32_t l = run.use(L);
-    X.set(sub(m, l));
+    X.set(take_home_pay(m, *row));
 
     run.statement("Y(N) = X");
     Y(N).set(run.use(X));
