@@ -164,17 +164,6 @@ struct DetailMonth {
   std::int32_t net;    // gross - fares (純所得), the month's line of the report
 };
 
-// The gross estimate against one line. Inside: `room` is the most it could
-// still grow and stay inside (0 at a 以下 line, and one yen below a 未満
-// line). Outside: `excess` is the least it must shrink to be inside (1 one
-// yen past a 以下 line, and at a 未満 line).
-struct DetailLine {
-  const LawLine* line;
-  bool inside;
-  std::int32_t room;
-  std::int32_t excess;
-};
-
 struct DetailNumbers {
   std::array<DetailMonth, 12> months;  // January first
   bool complete;                       // every month estimated: the run reached its report
@@ -186,13 +175,13 @@ struct DetailNumbers {
   std::int32_t annual_line_over;  // gross - 1,030,000, when over
   std::int32_t year;              // the year compared with
   const LawYear* law;             // its lines, or null when the table does not hold it
-  std::array<DetailLine, kMaxLawLines> lines;
-  std::size_t line_count;  // 0 when `law` is null
+  // TEDORI's table stops before 31 days (計算できません): a day count's gross
+  // pay that the withholding table does not cover.
+  bool table_cut_short;
 };
 
+// The distance of the gross total from each line of the year is
+// line_room()'s (estimator/line_room.h).
 DetailNumbers detail_numbers(const DetailAnswers& answers, std::int32_t year);
-
-// The gross estimate `gross` against one line, as detail_numbers judges it.
-DetailLine judge_line(const LawLine& line, std::int32_t gross);
 
 }  // namespace tbk

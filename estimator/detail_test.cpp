@@ -13,6 +13,7 @@
 
 #include "estimator/driver.h"
 #include "estimator/line_room.h"
+#include "takehome/tedori.h"
 #include "testkit/memory_console.h"
 
 namespace tbk {
@@ -46,12 +47,14 @@ TEST(DetailNumbers, TheWorkedExample) {
   EXPECT_EQ(d.annual_line_over, 92000);
   ASSERT_NE(d.law, nullptr);
   EXPECT_EQ(d.law->reiwa, 8);
-  ASSERT_EQ(d.line_count, 7U);
-  EXPECT_EQ(d.lines[0].line->amount, 1780000);  // own income tax
-  EXPECT_TRUE(d.lines[0].inside);
-  EXPECT_EQ(d.lines[0].room, 658000);
-  EXPECT_EQ(d.lines[4].line->amount, 1300000);  // social insurance, less than
-  EXPECT_EQ(d.lines[4].room, 177999);
+  EXPECT_FALSE(d.table_cut_short);
+  const LineRoom room = line_room(answers(850, 5, 200, 100000), d);
+  ASSERT_EQ(room.line_count, 7U);
+  EXPECT_EQ(room.lines[0].line->amount, 1780000);  // own income tax
+  EXPECT_EQ(room.lines[0].standing, Standing::kInside);
+  EXPECT_EQ(room.lines[0].left, 658000);
+  EXPECT_EQ(room.lines[4].line->amount, 1300000);  // social insurance, less than
+  EXPECT_EQ(room.lines[4].left, 177999);
 }
 
 // Months of their own: no transfer, bands each side of the fare adjustment,
@@ -96,36 +99,30 @@ TEST(DetailNumbers, EachMonthAsTheMonthEstimateCountsIt) {
   expect_month(cut.months[0], 1, 80000, 0, 80000, "one day");
   expect_month(cut.months[1], 2, 160000, 0, 160000, "two days");
   EXPECT_FALSE(cut.months[2].estimated);
+  EXPECT_TRUE(cut.table_cut_short);
+  EXPECT_FALSE(stopped.table_cut_short);
 }
 
-// A 以下 line holds a gross pay equal to it; a 未満 line does not.
-TEST(DetailNumbers, LinesAreJudgedAtTheLineAndOneYenEitherSide) {
-  const LawYear* year = law_year(2026);
-  ASSERT_NE(year, nullptr);
-  const LawLine& at_most = year->lines[0];  // 178万円以下
-  const LawLine& below = year->lines[4];    // 130万円未満
-  ASSERT_EQ(at_most.rule, LineRule::kAtMost);
-  ASSERT_EQ(below.rule, LineRule::kBelow);
-  const struct {
-    const LawLine* line;
-    std::int32_t gross;
-    bool inside;
-    std::int32_t room;
-    std::int32_t excess;
-  } cases[] = {
-      {&at_most, 1779999, true, 1, 0},  {&at_most, 1780000, true, 0, 0},
-      {&at_most, 1780001, false, 0, 1}, {&below, 1299999, true, 0, 0},
-      {&below, 1300000, false, 0, 1},   {&below, 1300001, false, 0, 2},
-  };
-  for (const auto& c : cases) {
-    const DetailLine l = judge_line(*c.line, c.gross);
-    const std::string what = std::to_string(c.line->amount) + " at " + std::to_string(c.gross);
-    EXPECT_EQ(l.line, c.line) << what;
-    EXPECT_EQ(l.inside, c.inside) << what;
-    EXPECT_EQ(l.room, c.room) << what;
-    EXPECT_EQ(l.excess, c.excess) << what;
-  }
-  // The 1,030,000 yen of the totals is judged the same way as 103万円以下.
+// The 1,030,000 yen of the totals is judged as 103万円以下: a gross total
+// of exactly 1,030,000 is 0 left, never 0 over (over it, the worked
+// example above).
+TEST(DetailNumbers, TheAnnualLineHoldsItsOwnAmount) {
+  // 10 days of 10,300 yen in each of ten months, the transfer that of 10
+  // days exactly.
+  const WithholdingRow* row = withholding_row(103000);
+  ASSERT_NE(row, nullptr);
+  DetailAnswers exact = answers(10300, 1, 0, 0);
+  for (std::size_t k = 0; k < 10; ++k) exact.transfers[k] = take_home_pay(103000, *row);
+  const DetailNumbers on = detail_numbers(exact, 2024);
+  ASSERT_EQ(on.total.gross, 1030000);
+  EXPECT_TRUE(on.within_annual_line);
+  EXPECT_EQ(on.annual_line_left, 0);
+  EXPECT_EQ(on.annual_line_over, 0);
+  const RoomToLine own_tax = line_room(exact, on).lines[0];
+  EXPECT_EQ(own_tax.standing, Standing::kInside);
+  EXPECT_EQ(own_tax.left, 0);
+
+  // A gross total of 1 yen: 1,029,999 left.
   DetailAnswers a = answers(1, 1, 0, 0);
   a.transfers[0] = 1;  // band 1 of one yen a day: 1 day, gross 1
   EXPECT_EQ(detail_numbers(a, 2026).annual_line_left, 1029999);
@@ -161,9 +158,10 @@ TEST(DetailNumbers, TheLinesOfEachYear) {
   }
   for (const std::int32_t unknown : {0, 1999, 2019, 2028, 9999}) {
     EXPECT_EQ(law_year(unknown), nullptr) << unknown;
-    const DetailNumbers d = detail_numbers(answers(850, 5, 200, 100000), unknown);
+    const DetailAnswers a = answers(850, 5, 200, 100000);
+    const DetailNumbers d = detail_numbers(a, unknown);
     EXPECT_EQ(d.law, nullptr);
-    EXPECT_EQ(d.line_count, 0U);
+    EXPECT_EQ(line_room(a, d).line_count, 0U);
     EXPECT_EQ(d.year, unknown);
   }
   EXPECT_EQ(law_year(kLatestLawYear)->year, 2027);

@@ -3,8 +3,6 @@
 #include <limits>
 
 #include "estimator/variables.h"
-#include "takehome/tedori.h"
-#include "takehome/withholding.h"
 
 namespace tbk {
 
@@ -41,16 +39,6 @@ std::int8_t nearest_line(const LineRoom& room, Situations among) {
     best = static_cast<std::int8_t>(i);
   }
   return best;
-}
-
-// Whether TEDORI stops its table before the 31st day: the gross pay of a day
-// count that the withholding table does not cover.
-bool table_cut_short(std::int32_t wage, std::int32_t hours) {
-  const std::int32_t day = mul(hours, wage);
-  for (std::int32_t n = 1; n <= kTableDays; ++n) {
-    if (withholding_row(mul(n, day)) == nullptr) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -128,7 +116,7 @@ LineRoom line_room(const DetailAnswers& answers, const DetailNumbers& numbers,
     }
   }
 
-  room.cut_short_but_complete = numbers.complete && table_cut_short(answers.wage, answers.hours);
+  room.cut_short_but_complete = numbers.complete && numbers.table_cut_short;
   return room;
 }
 
