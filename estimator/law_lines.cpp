@@ -63,20 +63,23 @@ constexpr texts::Text purpose_words(Purpose purpose) {
   return {};  // not reached: every purpose is listed above
 }
 
+// Each situation's tag and name, in the order of Situation.
+struct SituationWords {
+  texts::Text tag;
+  texts::Text name;
+};
+constexpr std::array<SituationWords, kSituationCount> kSituationWords{{
+    {texts::kTagNotDependant, texts::kSituationNotDependant},
+    {texts::kTagParentYoung, texts::kSituationParentYoung},
+    {texts::kTagParentOther, texts::kSituationParentOther},
+    {texts::kTagSpouse, texts::kSituationSpouse},
+    {texts::kTagElderlyOrDisabled, texts::kSituationElderlyOrDisabled},
+}};
+static_assert(static_cast<std::size_t>(kElderlyOrDisabled) == kSituationWords.size() - 1,
+              "kSituationWords has the words of every situation, in order");
+
 constexpr texts::Text tag_words(Situation situation) {
-  switch (situation) {
-    case kNotDependant:
-      return texts::kTagNotDependant;
-    case kParentYoung:
-      return texts::kTagParentYoung;
-    case kParentOther:
-      return texts::kTagParentOther;
-    case kSpouse:
-      return texts::kTagSpouse;
-    case kElderlyOrDisabled:
-      return texts::kTagElderlyOrDisabled;
-  }
-  return {};  // not reached: every situation is listed above
+  return kSituationWords[static_cast<std::size_t>(situation)].tag;
 }
 
 constexpr LawLine at_most(std::int32_t amount, Purpose purpose, Source source, Situations binds) {
@@ -219,19 +222,7 @@ texts::Text source_text(Source source) {
 texts::Text situation_tag(Situation situation) { return tag_words(situation); }
 
 texts::Text situation_name(Situation situation) {
-  switch (situation) {
-    case kNotDependant:
-      return texts::kSituationNotDependant;
-    case kParentYoung:
-      return texts::kSituationParentYoung;
-    case kParentOther:
-      return texts::kSituationParentOther;
-    case kSpouse:
-      return texts::kSituationSpouse;
-    case kElderlyOrDisabled:
-      return texts::kSituationElderlyOrDisabled;
-  }
-  return {};  // not reached: every situation is listed above
+  return kSituationWords[static_cast<std::size_t>(situation)].name;
 }
 
 // No.1177 states the lines of 特定親族特別控除, which begins in 2025.
