@@ -63,23 +63,22 @@ constexpr texts::Text purpose_words(Purpose purpose) {
   return {};  // not reached: every purpose is listed above
 }
 
-// Each situation's tag and name, in the order of Situation.
-struct SituationWords {
-  texts::Text tag;
-  texts::Text name;
-};
-constexpr std::array<SituationWords, kSituationCount> kSituationWords{{
-    {texts::kTagNotDependant, texts::kSituationNotDependant},
-    {texts::kTagParentYoung, texts::kSituationParentYoung},
-    {texts::kTagParentOther, texts::kSituationParentOther},
-    {texts::kTagSpouse, texts::kSituationSpouse},
-    {texts::kTagElderlyOrDisabled, texts::kSituationElderlyOrDisabled},
-}};
-static_assert(static_cast<std::size_t>(kElderlyOrDisabled) == kSituationWords.size() - 1,
-              "kSituationWords has the words of every situation, in order");
-
+// A switch rather than a table of texts: a table of addresses would be
+// relocated each time the program loads.
 constexpr texts::Text tag_words(Situation situation) {
-  return kSituationWords[static_cast<std::size_t>(situation)].tag;
+  switch (situation) {
+    case kNotDependant:
+      return texts::kTagNotDependant;
+    case kParentYoung:
+      return texts::kTagParentYoung;
+    case kParentOther:
+      return texts::kTagParentOther;
+    case kSpouse:
+      return texts::kTagSpouse;
+    case kElderlyOrDisabled:
+      return texts::kTagElderlyOrDisabled;
+  }
+  return {};  // not reached: every situation is listed above
 }
 
 constexpr LawLine at_most(std::int32_t amount, Purpose purpose, Source source, Situations binds) {
@@ -222,7 +221,19 @@ texts::Text source_text(Source source) {
 texts::Text situation_tag(Situation situation) { return tag_words(situation); }
 
 texts::Text situation_name(Situation situation) {
-  return kSituationWords[static_cast<std::size_t>(situation)].name;
+  switch (situation) {
+    case kNotDependant:
+      return texts::kSituationNotDependant;
+    case kParentYoung:
+      return texts::kSituationParentYoung;
+    case kParentOther:
+      return texts::kSituationParentOther;
+    case kSpouse:
+      return texts::kSituationSpouse;
+    case kElderlyOrDisabled:
+      return texts::kSituationElderlyOrDisabled;
+  }
+  return {};  // not reached: every situation is listed above
 }
 
 // No.1177 states the lines of 特定親族特別控除, which begins in 2025.
