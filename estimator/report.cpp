@@ -41,7 +41,7 @@ void annual_report(Run& run, MainVariables& v, const DetailChoice& detail, bool 
   run.statement("PRINT closing note");
   run.print_line({texts::kClosingNote});
 
-  if (detail.shown) print_detail(run, v, detail.year);
+  if (detail.shown && detail.print != nullptr) detail.print(run, v, detail.year);
 
   // After 計算できません every month was within the table (one past it
   // would have stopped the run): at a console of its own, where nobody

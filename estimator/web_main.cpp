@@ -233,7 +233,9 @@ extern "C" {
 int tbk_web_run(const char* input, int size, int interrupt_line) {
   auto& console = tbk::platform::web::page_console(
       std::string_view(input, static_cast<std::size_t>(size)), interrupt_line);
-  g_run = tbk::run_program_outcome(console);
+  // No --detail here: the page lays the 内訳 out from tbk_web_detail.
+  g_run = tbk::run_program_outcome(console, tbk::platform::Encoding::kShiftJis,
+                                   {.shown = false, .print = nullptr});
   return g_run.status();
 }
 
