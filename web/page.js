@@ -6,10 +6,11 @@
 import { loadProgram, isStopLine } from "./program.js";
 import { setUpConsole } from "./console_view.js";
 import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
-import { openStore, yearToShow } from "./store.js";
+import { openStore } from "./store.js";
 import { answersFile, resultFile, nothingToSave } from "./saves.js";
 import { decodeShiftJis, encodeShiftJis } from "./sjis.js";
-import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer, kNoteZeroMonth } from "./texts.js";
+import { LABELS } from "./form_markup.js";
+import { putBack, yearLine } from "./kept.js";
 import { layOutDetail } from "./detail_view.js";
 import { drawYear } from "./chart.js";
 
@@ -20,11 +21,6 @@ const $ = (id) => document.getElementById(id);
 const state = { firstPromptMs: null, reads: 0, exitStatus: null, running: false, ready: false, formBytes: null, detail: null,
                 encodeShiftJis: (text) => Array.from(encodeShiftJis(text)) };
 window.torubaniku = state;
-
-// A question of the dialogue without its brackets 《》.
-const question = (text) => text.replace(/^《|》$/g, "");
-const LABELS = [question(kPromptWage), question(kPromptHours), question(kPromptFare),
-                ...Array.from({ length: 12 }, (_, i) => `${i + 1}${kMonthTransfer}`)];
 
 function download(bytes, type, name) {
   const link = document.createElement("a");
@@ -51,28 +47,19 @@ const STORAGE_WORDS = {
   full: "ブラウザーの保存場所がいっぱいで、答えを保存できませんでした。画面の答えはそのままです。残すには「答えのファイルを保存」を使って下さい。",
 };
 
-function buildFields() {
-  const inputs = [];
-  LABELS.forEach((label, i) => {
-    const box = document.createElement("div");
-    box.className = i < 3 ? "field" : "field month";
-    const id = `a${i + 1}`;
-    box.innerHTML = `<label for="${id}"></label><input id="${id}" type="text" inputmode="numeric" ` +
-      `enterkeyhint="${i < 14 ? "next" : "done"}" maxlength="256" spellcheck="false" autocapitalize="off" ` +
-      `aria-describedby="${id}-check"><p id="${id}-check" class="check" aria-live="polite"></p>`;
-    box.querySelector("label").textContent = label;
-    (i < 3 ? $("basics") : $("months")).appendChild(box);
-    inputs.push(box.querySelector("input"));
-  });
-  $("months-legend").textContent = `${question(kNoteZeroMonth.replace(/^〈|〉$/g, ""))}(空欄も0として計算します)`;
-  return inputs;
-}
+// The fields, written into the page by the build (form_markup.js).
+const fieldsOfPage = () => LABELS.map((_, i) => $(`a${i + 1}`));
 
 function setUpForm(program) {
-  const inputs = buildFields();
+  const inputs = fieldsOfPage();
   const store = openStore(localStorageOrNull());
   const thisYear = new Date().getFullYear();
-  let year = thisYear;
+  // What the script inside the page found and put back before the program
+  // arrived (kept_inline.js); what was typed since is in the fields, and
+  // stays as it is.
+  const kept = window.torubanikuKept || putBack(inputs, localStorageOrNull(), thisYear);
+  if (kept.stop) kept.stop();
+  let year = kept.year;
   let last = null;  // { answers, lines } of the last result shown
 
   $("storage-note").textContent = "記入した答えは、このブラウザーの中だけに、この端末だけに保存されます。どこにも送られません。" +
@@ -85,7 +72,7 @@ function setUpForm(program) {
     input.value = list[i] ?? "";
   });
   const showYear = () => {
-    $("year-line").textContent = `${year}年の答え`;
+    $("year-line").textContent = yearLine(year);
   };
 
   function storageSaid(result) {
@@ -239,12 +226,9 @@ function setUpForm(program) {
 
   // The year: this calendar year's answers, or the latest kept; on the first
   // visit in a later year, the question whether to start it.
-  const loaded = store.load();
+  const loaded = kept.loaded;
   if (loaded.ok) {
-    const shown = yearToShow(loaded.data, thisYear);
-    year = shown.year;
-    setAnswers(loaded.data.years[String(year)] || []);
-    if (shown.ask) {
+    if (kept.ask) {
       $("year-question-text").textContent = `${thisYear}年になりました。${thisYear}年の記入をはじめますか？${year}年の答えは、消すまで残ります。`;
       $("start-year").textContent = `${thisYear}年をはじめる`;
       $("keep-year").textContent = `${year}年の答えを見る`;
@@ -364,6 +348,8 @@ async function main() {
     restartYes: $("restart-yes"), restartNo: $("restart-no"),
   }, { state, download });
   setUpViews(form, consoleView);
+  // The calculation is ready: the words that said it was getting ready go.
+  $("page-status").textContent = "";
   state.ready = true;
   requestAnimationFrame(() => {
     state.firstPromptMs = performance.now();

@@ -29,6 +29,8 @@
 //
 // Page:
 //   goto(url)                 loads url in the frame and waits for its load
+//   goto(url, { wait: false })  starts loading url in the frame and returns
+//                             at once (for a page whose load is held back)
 //   reload()                  reloads the frame's document, waits for its load
 //   evaluate(fn, ...args)     runs fn(...args) in the app's document (inside the
 //                             frame) and returns its JSON-like result; an
@@ -221,7 +223,7 @@ class ChromiumPage extends BasePage {
     return self;
   }
 
-  async goto(url) {
+  async goto(url, { wait = true } = {}) {
     this.top = !url.startsWith(this.origin + "/");
     if (this.top) {
       await this.page.goto(url);
@@ -233,7 +235,8 @@ class ChromiumPage extends BasePage {
         await this.page.evaluate(([w, h]) => window.__size(w, h), [width, height]);
         this.frame = await (await this.page.$("#app")).contentFrame();
       }
-      await this.page.evaluate((u) => window.__load(u), url);
+      if (wait) await this.page.evaluate((u) => window.__load(u), url);
+      else await this.page.evaluate((u) => Boolean(window.__load(u)), url);
     }
   }
 
@@ -345,7 +348,7 @@ class FirefoxPage extends BasePage {
     return self;
   }
 
-  async goto(url) {
+  async goto(url, { wait = true } = {}) {
     this.top = !url.startsWith(this.origin + "/");
     if (this.top) {
       await this.page.goto(url);
@@ -356,7 +359,8 @@ class FirefoxPage extends BasePage {
         await this.page.evaluate((w, h) => window.__size(w, h), this.size.width, this.size.height);
         this.frame = await (await this.page.$("#app")).contentFrame();
       }
-      await this.page.evaluate((u) => window.__load(u), url);
+      if (wait) await this.page.evaluate((u) => window.__load(u), url);
+      else await this.page.evaluate((u) => Boolean(window.__load(u)), url);
     }
   }
 
@@ -549,7 +553,7 @@ class WebKitPage extends BasePage {
     }
   }
 
-  async goto(url) {
+  async goto(url, { wait = true } = {}) {
     const top = !url.startsWith(this.origin + "/");
     if (top) {
       this.top = true;
@@ -560,9 +564,9 @@ class WebKitPage extends BasePage {
         this.top = false;
         await this.frameDocument();
       }
-      await this.topScript("return window.__load(arguments[0])", url);
+      await this.topScript(wait ? "return window.__load(arguments[0])" : "return Boolean(window.__load(arguments[0]))", url);
     }
-    await this.evaluate(watchErrors);
+    if (wait) await this.evaluate(watchErrors);
   }
 
   async reload() {

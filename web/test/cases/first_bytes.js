@@ -1,0 +1,72 @@
+// The form before the program arrives: its fields are in the page itself,
+// the kept answers are put back by the small script inside it, and what is
+// typed before the program is ready is kept, once, and gives the result as
+// soon as it is. The test server holds back the program (and, in the second
+// case, the page's script too) while a user types.
+"use strict";
+
+// Loads the page with the sample kept but its wage, holding back `paths`,
+// types the wage while they are held, then lets them load.
+async function typeBeforeTheProgram(page, ctx, paths) {
+  const { helpers, linux, SAMPLE, expect, expectEqual, server } = ctx;
+  const held = server.hold(paths);
+  try {
+    await page.goto(`${ctx.url}?kept-sample-but-wage`, { wait: false });
+    const before = await page.waitFor(() => {
+      const last = document.getElementById("a15");
+      return last !== null && last.value !== "" && {
+        answers: Array.from(document.querySelectorAll("#answers input"), (i) => i.value),
+        status: document.getElementById("page-status").textContent,
+        year: document.getElementById("year-line").textContent,
+        ready: Boolean(window.torubaniku && window.torubaniku.ready),
+      };
+    });
+    expectEqual(before.answers, ["", ...SAMPLE.slice(1)], "the kept answers, put back before the program is there");
+    expect(before.status.includes("計算の準備をしています"), `the status before the program: ${before.status}`);
+    expectEqual(before.year, `${new Date().getFullYear()}年の答え`, "the year of the answers");
+    expect(!before.ready, "the page was ready before its program had arrived");
+
+    await page.type("#a1", SAMPLE[0]);
+    const typed = await page.evaluate(() => ({
+      wage: document.getElementById("a1").value, ready: Boolean(window.torubaniku && window.torubaniku.ready),
+      report: document.getElementById("report").textContent,
+    }));
+    expectEqual(typed.wage, SAMPLE[0], "the wage typed before the program arrived");
+    expect(!typed.ready && typed.report === "", "a result before the program arrived");
+    expect(held.waiting() > 0, `nothing of ${paths.join(", ")} was asked for while the wage was typed`);
+  } finally {
+    held.release();
+  }
+
+  await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+  const after = await page.waitFor(() => window.torubaniku.formBytes && {
+    answers: Array.from(document.querySelectorAll("#answers input"), (i) => i.value),
+    status: document.getElementById("page-status").textContent,
+    bytes: window.torubaniku.formBytes,
+    kept: JSON.parse(localStorage.getItem("torubaniku-answers")).years[String(new Date().getFullYear())],
+  });
+  expectEqual(after.answers, SAMPLE, "the answers once the program is ready");
+  expectEqual(after.status, "", "the status once the program is ready");
+  expect(Buffer.from(after.bytes).equals(linux(helpers.answersInput(SAMPLE)).bytes),
+         "the result once the program is ready differs from the Linux output");
+  expectEqual(after.kept, SAMPLE, "the answers kept on the device");
+  const errors = await page.errors();
+  expect(errors.length === 0, `page errors: ${errors}`);
+}
+
+module.exports = [
+  {
+    name: "first bytes: typed before the program arrives is kept once, and the result follows",
+    sizes: [[390, 844]],
+    // A session of its own in WebKit: no service worker of an earlier case
+    // answers for the server.
+    fresh: true,
+    run: (page, ctx) => typeBeforeTheProgram(page, ctx, ["/torubaniku.wasm"]),
+  },
+  {
+    name: "first bytes: the form takes typing with no script of the page's but the one inside it",
+    sizes: [[390, 844]],
+    fresh: true,
+    run: (page, ctx) => typeBeforeTheProgram(page, ctx, ["/page.js", "/torubaniku.js", "/torubaniku.wasm"]),
+  },
+];
