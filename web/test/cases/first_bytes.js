@@ -5,6 +5,18 @@
 // case, the page's script too) while a user types.
 "use strict";
 
+// page.waitFor(fn) while the frame may still be between two documents: an
+// evaluation that the navigation cut short is tried again.
+async function waitThroughNavigation(page, fn) {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await page.waitFor(fn);
+    } catch (e) {
+      if (attempt === 5 || !/context was destroyed|navigat/i.test(String(e))) throw e;
+    }
+  }
+}
+
 // Loads the page with the sample kept but its wage, holding back `paths`,
 // types the wage while they are held, then lets them load.
 async function typeBeforeTheProgram(page, ctx, paths) {
@@ -12,7 +24,7 @@ async function typeBeforeTheProgram(page, ctx, paths) {
   const held = server.hold(paths);
   try {
     await page.goto(`${ctx.url}?kept-sample-but-wage`, { wait: false });
-    const before = await page.waitFor(() => {
+    const before = await waitThroughNavigation(page, () => {
       const last = document.getElementById("a15");
       return last !== null && last.value !== "" && {
         answers: Array.from(document.querySelectorAll("#answers input"), (i) => i.value),
@@ -33,7 +45,12 @@ async function typeBeforeTheProgram(page, ctx, paths) {
     }));
     expectEqual(typed.wage, SAMPLE[0], "the wage typed before the program arrived");
     expect(!typed.ready && typed.report === "", "a result before the program arrived");
-    expect(held.waiting() > 0, `nothing of ${paths.join(", ")} was asked for while the wage was typed`);
+    // The page did ask for what is held (nothing else answered for it).
+    for (const until = Date.now() + 10000; held.waiting() === 0; await new Promise((r) => setTimeout(r, 50))) {
+      expect(Date.now() < until, `the page never asked for ${paths.join(", ")}`);
+    }
+    expect(!(await page.evaluate(() => Boolean(window.torubaniku && window.torubaniku.ready))),
+           "the page was ready before its program had arrived");
   } finally {
     held.release();
   }
@@ -66,7 +83,10 @@ module.exports = [
   {
     name: "first bytes: the form takes typing with no script of the page's but the one inside it",
     sizes: [[390, 844]],
-    fresh: true,
+    // WebKitWebDriver takes no command while a page's deferred scripts are
+    // held back (it waits for the document to be parsed), so WebKit types
+    // only with the program held, above.
+    engines: ["chromium", "firefox"],
     run: (page, ctx) => typeBeforeTheProgram(page, ctx, ["/page.js", "/torubaniku.js", "/torubaniku.wasm"]),
   },
 ];
