@@ -139,9 +139,10 @@ def bundle(tool, source_dir, texts_js, stage, out):
 def page(tool, node, source_dir, texts_js, stage, template, css, out):
     stage_modules(source_dir, texts_js, stage)
     # The form's markup, from the one table of the form (form_markup.js).
-    url = "file://" + os.path.abspath(os.path.join(stage, "form_markup.js"))
-    program = ("const m = await import(process.argv[1]); const f = m.fieldsMarkup(); "
-               "process.stdout.write(JSON.stringify({ ...f, situation: m.situationMarkup(m.SITUATIONS) }));")
+    url = "file://" + os.path.abspath(stage) + "/"
+    program = ("const m = await import(process.argv[1] + 'form_markup.js'); "
+               "const texts = await import(process.argv[1] + 'texts.js'); "
+               "process.stdout.write(JSON.stringify({ ...m.fieldsMarkup(texts), situation: m.situationMarkup(m.SITUATIONS) }));")
     result = subprocess.run([node, "--input-type=module", "-e", program, url], capture_output=True, text=True,
                             check=False)
     if result.returncode != 0:

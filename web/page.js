@@ -9,12 +9,15 @@ import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
 import { openStore } from "./store.js";
 import { answersFile, resultFile, nothingToSave } from "./saves.js";
 import { decodeShiftJis, encodeShiftJis } from "./sjis.js";
-import { LABELS } from "./form_markup.js";
+import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer } from "./texts.js";
+import { labels } from "./form_markup.js";
 import { putBack, yearLine } from "./kept.js";
 import { layOutDetail } from "./detail_view.js";
 import { drawYear } from "./chart.js";
 
 const $ = (id) => document.getElementById(id);
+// The fields' labels, as the build wrote them into the page.
+const LABELS = labels({ kPromptWage, kPromptHours, kPromptFare, kMonthTransfer });
 
 // What the browser test reads.
 // formBytes: the standard output of the form's last run, as bytes.
