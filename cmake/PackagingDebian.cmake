@@ -8,7 +8,7 @@ set(CPACK_PACKAGE_VENDOR "torubaniku authors")
 # project has one.
 set(CPACK_PACKAGE_CONTACT "torubaniku authors <authors@torubaniku.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "estimate of a part-time worker's yearly income against 1,030,000 yen")
+    "estimate of a part-time worker's yearly pay against tax and insurance lines")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 
@@ -23,9 +23,15 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A small Japanese console program for a worker paid by the hour whose pay
 arrives by bank transfer once a month. From the hourly wage, the hours
 worked per day, the one-way commuting fare and the twelve monthly
-transfers it estimates the days worked and the net income of each month,
-adds up the year and says how far it is from the 1,030,000 yen line of
-the rules before the 2025 tax reform.
+transfers it estimates the days worked and the pay of each month, and
+with --detail shows how far the year's gross pay is from each tax and
+social-insurance line of a year from 2020 to 2027. For 2026 and 2027, as
+the official pages stated them in December 2026: at most 1,780,000 yen
+for one's own income tax, at most 1,360,000 yen for a dependant, less
+than 1,300,000 yen for a dependant in health insurance (1,500,000 yen at
+19 to 22 if not the spouse, 1,800,000 yen at 60 or more or with a
+disability). Without --detail the report compares the net income with
+1,030,000 yen, the line through 2024.
 
 It writes Shift_JIS by default; give --utf-8 at a UTF-8 terminal.")
 

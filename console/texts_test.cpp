@@ -17,18 +17,59 @@ using testkit::iconv_convert;
 
 std::string_view view(const char8_t* reading) { return reinterpret_cast<const char*>(reading); }
 
-// Whether `sjis` is what both of the C library's converters, SHIFT_JIS and
-// CP932 (code page 932, what Windows and browsers use), make of `reading`,
-// and what both read back from it. The two differ on a few characters, such
-// as 0x5C, 0x7E and the wave dash, so a text may use only characters on
-// which they agree.
-::testing::AssertionResult both_converters_agree(std::string_view sjis, std::string_view reading) {
-  for (const char* charset : {"SHIFT_JIS", "CP932"}) {
-    if (iconv_convert(charset, "UTF-8", reading) != std::string(sjis)) {
-      return ::testing::AssertionFailure() << charset << " encodes it otherwise: " << reading;
+std::string hex(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto b = static_cast<unsigned char>(c);
+    if (!out.empty()) out += ' ';
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0xF];
+  }
+  return out;
+}
+
+// The characters that Unicode has twice for one Shift_JIS code: the texts
+// use code page 932's form (console/make_texts.py refuses the other), which
+// the JIS table (the C library's SHIFT_JIS) spells otherwise.
+std::string as_jis_table_spells_it(std::string reading) {
+  const struct {
+    const char8_t* code_page_932;
+    const char8_t* jis;
+  } forms[] = {{u8"\uFF5E", u8"\u301C"}, {u8"\u2225", u8"\u2016"}, {u8"\uFF0D", u8"\u2212"},
+               {u8"\uFFE0", u8"\u00A2"}, {u8"\uFFE1", u8"\u00A3"}, {u8"\uFFE2", u8"\u00AC"}};
+  for (const auto& form : forms) {
+    const std::string_view from = view(form.code_page_932);
+    for (std::size_t at = reading.find(from); at != std::string::npos;
+         at = reading.find(from, at)) {
+      reading.replace(at, from.size(), view(form.jis));
     }
-    if (iconv_convert("UTF-8", charset, sjis) != std::string(reading)) {
-      return ::testing::AssertionFailure() << charset << " reads it back otherwise: " << reading;
+  }
+  return reading;
+}
+
+// Whether `sjis` is what both of the C library's converters, CP932 (code
+// page 932, what Windows and browsers use) and SHIFT_JIS, make of `reading`,
+// and what both read back from it. The two differ on 0x5C and 0x7E, so a
+// text may not use them; where Unicode has two forms for one code (0x8160
+// as U+FF5E or U+301C), SHIFT_JIS is given its own form of the reading. A
+// failure shows the bytes expected (the converter's) and the bytes found.
+::testing::AssertionResult both_converters_agree(std::string_view sjis, std::string_view reading) {
+  for (const char* charset : {"CP932", "SHIFT_JIS"}) {
+    const std::string own = charset == std::string_view("CP932")
+                                ? std::string(reading)
+                                : as_jis_table_spells_it(std::string(reading));
+    const std::optional<std::string> encoded = iconv_convert(charset, "UTF-8", own);
+    if (encoded != std::string(sjis)) {
+      return ::testing::AssertionFailure()
+             << charset << " encodes it otherwise: " << reading << "\n  expected "
+             << (encoded ? hex(*encoded) : "(no bytes)") << "\n  found    " << hex(sjis);
+    }
+    const std::optional<std::string> decoded = iconv_convert("UTF-8", charset, sjis);
+    if (decoded != own) {
+      return ::testing::AssertionFailure()
+             << charset << " reads it back otherwise: " << reading << "\n  bytes " << hex(sjis)
+             << "\n  read as " << decoded.value_or("(nothing)");
     }
   }
   return ::testing::AssertionSuccess();
@@ -41,21 +82,25 @@ TEST(Texts, EveryTextIsTheShiftJisAndTheCodePage932EncodingOfItsReading) {
   for (const Text* text : kAll) EXPECT_TRUE(both_converters_agree(text->sjis, view(text->reading)));
 }
 
-// The check refuses the characters on which the converters differ, whatever
-// bytes a text would give them.
+// The check refuses the characters on which the converters differ and the
+// JIS table's form of a character Unicode has twice, whatever bytes a text
+// would give them; it takes code page 932's form.
 TEST(Texts, TheCheckRefusesCharactersTheConvertersDisagreeOn) {
   const struct {
     const char8_t* reading;
     const char* sjis;
   } cases[] = {
       {u8"\\", "\x5C"},         {u8"~", "\x7E"},          {u8"\u00A5", "\x5C"},
-      {u8"\u301C", "\x81\x60"}, {u8"\uFF5E", "\x81\x60"}, {u8"\u2016", "\x81\x61"},
-      {u8"\uFF0D", "\x81\x7C"}, {u8"\u2014", "\x81\x5C"},
+      {u8"\u301C", "\x81\x60"}, {u8"\u2016", "\x81\x61"}, {u8"\u2212", "\x81\x7C"},
+      {u8"\u2014", "\x81\x5C"}, {u8"\u00A2", "\x81\x91"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(both_converters_agree(c.sjis, view(c.reading))) << view(c.reading);
   }
   EXPECT_TRUE(both_converters_agree("\x83\x5C", view(u8"\u30BD")));  // a 0x5C second byte is fine
+  EXPECT_TRUE(both_converters_agree("\x81\x60", view(u8"\uFF5E")));
+  EXPECT_TRUE(both_converters_agree("\x81\x7C", view(u8"\uFF0D")));
+  EXPECT_FALSE(both_converters_agree("\x81\x61", view(u8"\uFF5E")));  // the wrong bytes
 }
 
 TEST(Texts, EveryTextHasTheLengthTheLayoutExpects) {

@@ -1,9 +1,7 @@
 #include "estimator/detail.h"
 
 #include "estimator/month_estimate.h"
-#include "estimator/report.h"
 #include "takehome/tedori.h"
-#include "takehome/withholding.h"
 
 namespace tbk {
 
@@ -11,14 +9,14 @@ namespace {
 
 // The take-home table as TEDORI leaves it: y[n] for n = 1 to 31, 0 from the
 // day count whose gross pay the withholding table does not cover.
-std::array<std::int32_t, kTableDays + 2> take_home(std::int32_t wage, std::int32_t hours) {
+std::array<std::int32_t, kTableDays + 2> take_home_table(std::int32_t wage, std::int32_t hours) {
   std::array<std::int32_t, kTableDays + 2> y{};
   const std::int32_t day = mul(hours, wage);
   for (std::int32_t n = 1; n <= kTableDays; ++n) {
     const std::int32_t gross = mul(n, day);
     const WithholdingRow* row = withholding_row(gross);
     if (row == nullptr) break;
-    y[static_cast<std::size_t>(n)] = sub(gross, row->withheld);
+    y[static_cast<std::size_t>(n)] = take_home_pay(gross, *row);
   }
   return y;
 }
@@ -34,7 +32,7 @@ DetailLine judge_line(const LawLine& line, std::int32_t gross) {
 
 DetailNumbers detail_numbers(const DetailAnswers& answers, std::int32_t year) {
   DetailNumbers numbers{};
-  const auto y = take_home(answers.wage, answers.hours);
+  const auto y = take_home_table(answers.wage, answers.hours);
   numbers.complete = true;
   for (std::size_t k = 0; k < numbers.months.size(); ++k) {
     DetailMonth& month = numbers.months[k];
@@ -43,14 +41,11 @@ DetailNumbers detail_numbers(const DetailAnswers& answers, std::int32_t year) {
     if (transfer != 0) {
       // As the month estimate: every band is tested, the last to hold the
       // transfer decides.
-      for (std::int32_t n = 1; n < kTableDays; ++n) {
+      for (std::int32_t n = 1; n <= kBands; ++n) {
         const auto at = static_cast<std::size_t>(n);
-        if (transfer < y[at] || transfer >= y[at + 1]) continue;
-        month.estimated = true;
-        month.days = days_counted(answers.fare, n);
-        month.gross = mul(mul(answers.hours, answers.wage), month.days);
-        month.fares = mul(mul(answers.fare, 2), month.days);
-        month.net = sub(month.gross, month.fares);
+        if (!band_holds(transfer, y[at], y[at + 1])) continue;
+        const MonthPay pay = month_pay(answers.wage, answers.hours, answers.fare, n);
+        month = {true, pay.days, pay.gross, pay.fares, pay.net};
       }
     }
     numbers.complete = numbers.complete && month.estimated;

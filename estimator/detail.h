@@ -28,6 +28,10 @@ namespace tbk {
 
 // ---- The lines of each year ----
 
+// The line the report judges the year's gross total against (1,030,000
+// yen), as the dialogue has always printed it; the 内訳 compares with it too.
+inline constexpr std::int32_t kAnnualLine = 1030000;
+
 // The years whose lines the table holds, oldest and latest. A year outside
 // them gets no lines, never a guess.
 inline constexpr std::int32_t kFirstLawYear = 2020;

@@ -11,8 +11,6 @@
 
 namespace tbk {
 
-inline constexpr std::int32_t kAnnualLine = 1030000;
-
 // Whether the 内訳 follows the report (--detail), and the year whose lines it
 // compares with (--year).
 struct DetailChoice {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,33 +29,117 @@ tbk::ReadOutcome g_read;
 
 const tbk::platform::web::RunRecord& record() { return tbk::platform::web::last_run(); }
 
-// The 内訳's numbers, laid out flat for the page (web/program.js reads them
-// in this order): a head of kDetailHead values, then the twelve months and
-// the total, then the lines of the year.
-constexpr std::size_t kDetailHead = 8;
-constexpr std::size_t kDetailMonthValues = 5;
-constexpr std::size_t kDetailLineValues = 8;
-constexpr std::size_t kDetailSize =
-    kDetailHead + 13 * kDetailMonthValues + tbk::kMaxLawLines * kDetailLineValues;
-std::int32_t g_detail[kDetailSize];
-tbk::DetailNumbers g_numbers;
+namespace texts = tbk::texts;
 
-std::int32_t* put_month(std::int32_t* at, const tbk::DetailMonth& m) {
-  for (const std::int32_t v : {std::int32_t{m.estimated}, m.days, m.gross, m.fares, m.net})
-    *at++ = v;
-  return at;
-}
-
-std::int32_t* put_line(std::int32_t* at, const tbk::DetailLine& d) {
-  const tbk::LawLine& l = *d.line;
-  for (const std::int32_t v :
-       {l.amount, std::int32_t{l.rule == tbk::LineRule::kBelow},
-        static_cast<std::int32_t>(l.purpose), std::int32_t{l.counts_commuting_allowance},
-        static_cast<std::int32_t>(l.source), std::int32_t{d.inside}, d.room, d.excess}) {
-    *at++ = v;
+// The 内訳 goes to the page as one JSON object, its keys the names
+// web/program.js hands on: the names are written here once (detail_json
+// below), and the page takes the object as it is. docs/web.md says how to
+// add a field.
+class Json {
+ public:
+  void put(const char* key, std::int32_t value) { name(key) += std::to_string(value); }
+  void put(const char* key, bool value) { name(key) += value ? "true" : "false"; }
+  void put(const char* key, const char* text) {
+    std::string& out = name(key);
+    out += '"';
+    for (const char* c = text; *c != '\0'; ++c) {
+      const auto byte = static_cast<unsigned char>(*c);
+      if (byte == '"' || byte == '\\') {
+        out += '\\';
+        out += *c;
+      } else if (byte < 0x20) {
+        constexpr char kHex[] = "0123456789abcdef";
+        out += "\\u00";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xf];
+      } else {
+        out += *c;
+      }
+    }
+    out += '"';
   }
-  return at;
+  void put(const char* key, texts::Text text) {
+    put(key, text.reading != nullptr ? reinterpret_cast<const char*>(text.reading) : "");
+  }
+  // An object under `key` (none for an element of an array), its members
+  // put by `members`.
+  template <typename Members>
+  void object(const char* key, Members members) {
+    name(key) += '{';
+    first_ = true;
+    members();
+    out_ += '}';
+    first_ = false;
+  }
+  // An array under `key` of one object for each of `items`, its members put
+  // by `members(item)`.
+  template <typename Items, typename Members>
+  void array(const char* key, const Items& items, Members members) {
+    name(key) += '[';
+    first_ = true;
+    for (const auto& item : items) object(nullptr, [&] { members(item); });
+    out_ += ']';
+    first_ = false;
+  }
+  const std::string& text() const { return out_; }
+
+ private:
+  std::string& name(const char* key) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    if (key != nullptr) {
+      out_ += '"';
+      out_ += key;
+      out_ += "\":";
+    }
+    return out_;
+  }
+  std::string out_;
+  bool first_ = true;
+};
+
+void put_month(Json& json, const tbk::DetailMonth& m) {
+  json.put("estimated", m.estimated);
+  json.put("days", m.days);
+  json.put("gross", m.gross);
+  json.put("fares", m.fares);
+  json.put("net", m.net);
 }
+
+void put_line(Json& json, const tbk::DetailLine& d) {
+  const tbk::LawLine& l = *d.line;
+  json.put("amount", l.amount);
+  json.put("below", l.rule == tbk::LineRule::kBelow);
+  json.put("purpose", static_cast<std::int32_t>(l.purpose));
+  json.put("purposeText", tbk::purpose_text(l.purpose));
+  json.put("countsAllowance", l.counts_commuting_allowance);
+  json.put("source", static_cast<std::int32_t>(l.source));
+  json.put("sourceText", tbk::source_text(l.source));
+  json.put("inside", d.inside);
+  json.put("room", d.room);
+  json.put("excess", d.excess);
+}
+
+std::string detail_json(const tbk::DetailNumbers& n) {
+  Json json;
+  json.object(nullptr, [&] {
+    json.put("complete", n.complete);
+    json.put("withinAnnualLine", n.within_annual_line);
+    json.put("annualLineLeft", n.annual_line_left);
+    json.put("annualLineOver", n.annual_line_over);
+    json.put("year", n.year);
+    json.put("held", n.law != nullptr);
+    json.put("reiwa", n.law != nullptr ? n.law->reiwa : 0);
+    json.array("months", n.months, [&](const tbk::DetailMonth& m) { put_month(json, m); });
+    json.object("total", [&] { put_month(json, n.total); });
+    json.array("lines", std::span(n.lines.data(), n.line_count),
+               [&](const tbk::DetailLine& d) { put_line(json, d); });
+    json.put("sourcesText", n.law != nullptr ? tbk::sources_text(*n.law) : texts::Text{});
+  });
+  return json.text();
+}
+
+std::string g_detail;
 
 }  // namespace
 
@@ -111,49 +196,17 @@ int tbk_web_read_value() { return g_read.value; }
 int tbk_web_read_stop() { return static_cast<int>(g_read.stop); }
 
 // The 内訳 of the answers the run read (the wage, the hours, the fare and
-// the twelve transfers at `transfers`) against the lines of `year`: fills
-// the values tbk_web_detail_values() points at, and returns how many.
-//   head: complete, within the annual line, left below it, over it, the
-//         year, whether the table holds it, its 令和 year, the line count;
-//   then January to December and the total: estimated, days, gross, fares,
-//         net;
-//   then each line: amount, below (未満, else 以下), purpose, whether the
-//         commuting allowance counts, source, inside, room, excess.
-int tbk_web_detail(int wage, int hours, int fare, const int* transfers, int year) {
+// the twelve transfers at `transfers`) against the lines of `year`, as a
+// JSON object (detail_json above), UTF-8 and ended by a zero byte.
+const char* tbk_web_detail(int wage, int hours, int fare, const int* transfers, int year) {
   tbk::DetailAnswers answers{wage, hours, fare, {}};
   for (std::size_t k = 0; k < answers.transfers.size(); ++k) answers.transfers[k] = transfers[k];
-  g_numbers = tbk::detail_numbers(answers, year);
-  const tbk::DetailNumbers& n = g_numbers;
-  std::int32_t* at = g_detail;
-  for (const std::int32_t v :
-       {std::int32_t{n.complete}, std::int32_t{n.within_annual_line}, n.annual_line_left,
-        n.annual_line_over, n.year, std::int32_t{n.law != nullptr},
-        n.law != nullptr ? n.law->reiwa : 0, static_cast<std::int32_t>(n.line_count)}) {
-    *at++ = v;
-  }
-  for (const tbk::DetailMonth& m : n.months) at = put_month(at, m);
-  at = put_month(at, n.total);
-  for (std::size_t i = 0; i < n.line_count; ++i) at = put_line(at, n.lines[i]);
-  return static_cast<int>(at - g_detail);
+  g_detail = detail_json(tbk::detail_numbers(answers, year));
+  return g_detail.c_str();
 }
-const std::int32_t* tbk_web_detail_values() { return g_detail; }
 
-// The years the table of lines holds, and the words (UTF-8) of a purpose, of
-// a source and of the sources of the last 内訳's year (empty when the table
-// does not hold it).
+// The years the table of lines holds.
 int tbk_web_first_law_year() { return tbk::kFirstLawYear; }
 int tbk_web_latest_law_year() { return tbk::kLatestLawYear; }
-const char* tbk_web_purpose_text(int purpose) {
-  return reinterpret_cast<const char*>(
-      tbk::purpose_text(static_cast<tbk::Purpose>(purpose)).reading);
-}
-const char* tbk_web_source_text(int source) {
-  return reinterpret_cast<const char*>(tbk::source_text(static_cast<tbk::Source>(source)).reading);
-}
-const char* tbk_web_sources_text() {
-  return g_numbers.law == nullptr
-             ? ""
-             : reinterpret_cast<const char*>(tbk::sources_text(*g_numbers.law).reading);
-}
 
 }  // extern "C"

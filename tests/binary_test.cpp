@@ -127,6 +127,7 @@ template <typename Case>
 void print_name(const Case& c, std::ostream* os) {
   *os << c.name;
 }
+void PrintTo(const Encoding& c, std::ostream* os) { print_name(c, os); }
 
 std::string traceback(std::string_view statement) {
   return "  in MAIN PROGRAM at " + std::string(statement) + "\r\n";

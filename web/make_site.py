@@ -4,8 +4,9 @@
   make_site.py texts TEXTS_H OUT_JS
       Writes OUT_JS, an ES module with one export for each text of TEXTS_H
       (console/texts.h): its name (kPromptWage) and its reading, the text as
-      the program shows it. The page's labels and words of the program come
-      from there, never from a copy.
+      the program shows it; then one for each of the page's own words (list
+      web of console/texts.txt). The page's labels and words of the program
+      come from there, never from a copy.
 
   make_site.py bundle ESBUILD SOURCE_DIR TEXTS_JS STAGE_DIR OUT_JS
       Bundles the page's script: the modules of SOURCE_DIR (*.js) and
@@ -49,6 +50,10 @@ import re
 import shutil
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ left in console/
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "console"))
+import make_texts  # noqa: E402  (console/make_texts.py, which reads the texts' source)
 
 TYPES = {".woff": "font/woff", ".woff2": "font/woff2", ".svg": "image/svg+xml", ".png": "image/png"}
 
@@ -104,9 +109,13 @@ def texts(header, out):
     found = re.findall(r"inline constexpr Text (k\w+)\{(.*?)\};", read(header), flags=re.S)
     if not found:
         sys.exit(f"make_site.py: no texts in {header}")
-    lines = ["// Written by make_site.py from console/texts.h: do not edit."]
+    lines = ["// Written by make_site.py from console/texts.h and the page's own words of",
+             "// console/texts.txt (list web): do not edit."]
     for name, body in found:
         lines.append(f"export const {name} = {json.dumps(c_string(body), ensure_ascii=False)};")
+    for text in make_texts.read_source():
+        if text.list == make_texts.WEB:
+            lines.append(f"export const {text.name} = {json.dumps(text.reading, ensure_ascii=False)};")
     write(out, "\n".join(lines) + "\n")
 
 

@@ -35,7 +35,8 @@
 //                 fare, 4 to 15 January to December; 0 for none) and the
 //                 index of the line that read took (-1 for none)
 //
-// Detail (estimator/detail.h, every number whole yen, or days):
+// Detail (estimator/detail.h, every number whole yen, or days; the object as
+// detail_json in estimator/web_main.cpp writes it, docs/web.md):
 //   complete      every month estimated (false: the run stops with UV-05)
 //   months[12], total: { estimated, days, gross, fares, net }
 //   withinAnnualLine, annualLineLeft, annualLineOver: the gross total
@@ -157,25 +158,11 @@ function wrapModule(m) {
     while (m.HEAPU8[end] !== 0) ++end;
     return utf8.decode(m.HEAPU8.subarray(at, end));
   };
-  const month = (v, at) => ({ estimated: v[at] !== 0, days: v[at + 1], gross: v[at + 2], fares: v[at + 3], net: v[at + 4] });
-
+  // The 内訳 comes as one JSON object, its names given once on the C++ side
+  // (detail_json in estimator/web_main.cpp).
   function detail({ wage, hours, fare, transfers }, year) {
     const bytes = new Uint8Array(Int32Array.from(transfers).buffer);
-    const count = withBytes(bytes, (p) => m._tbk_web_detail(wage, hours, fare, p, year));
-    const at = m._tbk_web_detail_values() >> 2;
-    const v = m.HEAP32.slice(at, at + count);
-    const months = Array.from({ length: 12 }, (_, k) => month(v, 8 + 5 * k));
-    const lines = Array.from({ length: v[7] }, (_, i) => {
-      const l = 8 + 5 * 13 + 8 * i;
-      return { amount: v[l], below: v[l + 1] !== 0, purpose: v[l + 2], purposeText: text(m._tbk_web_purpose_text(v[l + 2])),
-               countsAllowance: v[l + 3] !== 0, source: v[l + 4], sourceText: text(m._tbk_web_source_text(v[l + 4])),
-               inside: v[l + 5] !== 0, room: v[l + 6], excess: v[l + 7] };
-    });
-    return {
-      complete: v[0] !== 0, withinAnnualLine: v[1] !== 0, annualLineLeft: v[2], annualLineOver: v[3],
-      year: v[4], held: v[5] !== 0, reiwa: v[6], months, total: month(v, 8 + 5 * 12), lines,
-      sourcesText: text(m._tbk_web_sources_text()),
-    };
+    return JSON.parse(text(withBytes(bytes, (p) => m._tbk_web_detail(wage, hours, fare, p, year))));
   }
 
   const lawYears = { first: m._tbk_web_first_law_year(), latest: m._tbk_web_latest_law_year() };

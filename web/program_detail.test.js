@@ -100,3 +100,23 @@ test("the purposes mean the same in every year", () => {
   }
   for (const [purpose, texts] of seen) assert.equal(texts.size, 1, `${purpose}: ${[...texts]}`);
 });
+
+// The names come over the boundary as the C++ side writes them: a name
+// misspelt there would reach the page as a field that is never set.
+test("the 内訳 carries the fields program.js names, and no others", () => {
+  const read = { wage: 850, hours: 5, fare: 200, transfers: SAMPLE.slice(3).map(Number) };
+  const d = program.detail(read, 2027);
+  const month = ["days", "estimated", "fares", "gross", "net"];
+  assert.deepEqual(Object.keys(d).sort(), ["annualLineLeft", "annualLineOver", "complete", "held", "lines", "months",
+                                           "reiwa", "sourcesText", "total", "withinAnnualLine", "year"]);
+  assert.equal(d.months.length, 12);
+  for (const m of [...d.months, d.total]) assert.deepEqual(Object.keys(m).sort(), month);
+  assert.ok(d.lines.length > 0);
+  for (const l of d.lines) {
+    assert.deepEqual(Object.keys(l).sort(), ["amount", "below", "countsAllowance", "excess", "inside", "purpose",
+                                             "purposeText", "room", "source", "sourceText"]);
+  }
+  assert.equal(d.reiwa, 9);
+  const unheld = program.detail(read, program.lawYears.latest + 1);
+  assert.deepEqual([unheld.held, unheld.reiwa, unheld.lines, unheld.sourcesText], [false, 0, [], ""]);
+});

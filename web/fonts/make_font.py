@@ -3,10 +3,10 @@
 
 The page shows the program's output in a subset of Noto Sans Mono CJK JP
 (Debian's fonts-noto-cjk) holding only the characters the program can write
-there: every character of the texts in console/texts.h but those that only
-the console program writes (the list kConsoleOnly there: the help, the 内訳
-of --detail, which the page lays out in the phone's own font, and the like),
-and printable ASCII, which
+there: every character of the texts of console/texts.txt in the list page
+(kPageTexts), not those that only the console program writes (the list
+console: the help, the 内訳 of --detail, which the page lays out in the
+phone's own font, and the like), and printable ASCII, which
 covers the numbers, the diagnostics and the traceback lines. Its half-width
 glyphs are exactly half as wide as its full-width ones, so the 12-byte number
 fields line up as on a console. Run it again whenever a text is added:
@@ -23,42 +23,27 @@ every character in it at the right width.
 """
 import io
 import pathlib
-import re
 import sys
 
 from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-TEXTS = ROOT / "console" / "texts.h"
 OUT_DIR = ROOT / "web" / "fonts"
 LIST = OUT_DIR / "characters.txt"
 FONT = OUT_DIR / "torubaniku-mono.woff2"
 SOURCE = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 FAMILY = "Noto Sans Mono CJK JP"
 
-ESCAPES = {"n": "\n", "t": "\t", "r": "\r", '"': '"', "'": "'", "\\": "\\", "?": "?"}
+sys.dont_write_bytecode = True  # no __pycache__ left in console/
+sys.path.insert(0, str(ROOT / "console"))
+import make_texts  # noqa: E402  (console/make_texts.py, which reads the texts' source)
 
 
 def readings():
-    """The UTF-8 readings (u8"..." literals) of console/texts.h that the page
-    can show: every one but those of the texts in kConsoleOnly."""
-    source = TEXTS.read_text(encoding="utf-8")
-    listed = re.search(r"kConsoleOnly = std::to_array<const Text\*>\(\{(.*?)\}\);", source, re.S)
-    if not listed:
-        sys.exit(f"no kConsoleOnly list in {TEXTS}")
-    console_only = set(re.findall(r"&(k\w+)", listed.group(1)))
-    skipped = []  # the spans of the console-only texts' definitions
-    for definition in re.finditer(r"inline constexpr Text (k\w+)\{.*?\};", source, re.S):
-        if definition.group(1) in console_only:
-            skipped.append(definition.span())
-            console_only.discard(definition.group(1))
-    if console_only:
-        sys.exit(f"kConsoleOnly names texts that are not defined: {sorted(console_only)}")
-    for literal in re.finditer(r'u8"((?:[^"\\\n]|\\.)*)"', source):
-        if any(start <= literal.start() < end for start, end in skipped):
-            continue
-        yield re.sub(r"\\(.)", lambda m: ESCAPES.get(m.group(1), m.group(0)), literal.group(1))
+    """The readings of console/texts.txt that the page can show: those of the
+    list page (kPageTexts), not those of console (kConsoleOnly)."""
+    return [text.reading for text in make_texts.read_source() if text.list == "page"]
 
 
 def characters():
