@@ -11,9 +11,10 @@
 //   fieldsMarkup(texts)    -> { basics, months }: the HTML inside the two
 //                          fieldsets (#basics and #months), the months under
 //                          the dialogue's note on a month without a transfer
-//   situationMarkup(choices) -> the question 「あなたにあてはまるもの」 as a
-//                          select (#situation) of choices [{ value, text }],
-//                          the first chosen at first; "" for no choices
+//   situationMarkup(texts, choices) -> the question of the user's situation
+//                          (kWebSituationQuestion) as a select (#situation)
+//                          of choices [{ value, text }], the first chosen at
+//                          first; "" for no choices
 //   SITUATIONS             the choices the page offers today (none yet: the
 //                          question is left out until the texts hold them)
 // A question of the dialogue without its brackets 《》 or 〈〉.
@@ -48,10 +49,10 @@ export function fieldsMarkup(texts) {
   };
 }
 
-export function situationMarkup(choices) {
+export function situationMarkup(texts, choices) {
   if (choices.length === 0) return "";
   const options = choices.map((c, i) => `<option value="${escape(c.value)}"${i === 0 ? " selected" : ""}>` +
     `${escape(c.text)}</option>`);
-  return `<div class="field situation"><label for="situation">あなたにあてはまるもの</label>` +
+  return `<div class="field situation"><label for="situation">${escape(texts.kWebSituationQuestion)}</label>` +
     `<select id="situation">${options.join("")}</select></div>`;
 }

@@ -4,7 +4,8 @@ import assert from "node:assert/strict";
 import { labels, fieldsMarkup, situationMarkup } from "./form_markup.js";
 
 const TEXTS = { kPromptWage: "《時給額を記入してください》", kPromptHours: "《勤務時間》", kPromptFare: "《交通費 <片道> & \"往復\"》",
-                kMonthTransfer: "月分銀行振込額", kNoteZeroMonth: "〈注1：振込がない月は０〉" };
+                kMonthTransfer: "月分銀行振込額", kNoteZeroMonth: "〈注1：振込がない月は０〉",
+                kWebSituationQuestion: "あなたにあてはまるもの" };
 
 // [id, label for, label text, enterkeyhint, described by] of each field.
 const fieldsOf = (html) => Array.from(html.matchAll(/<label for="([^"]+)">([^<]*)<\/label><input id="([^"]+)"[^>]*enterkeyhint="(\w+)"[^>]*aria-describedby="([^"]+)"><p id="([^"]+)" class="check"/g),
@@ -29,8 +30,8 @@ test("the fifteen fields in the dialogue's order, each labelled, with its check,
 });
 
 test("the situation question: none without choices; else its choices in order, the first chosen", () => {
-  assert.equal(situationMarkup([]), "");
-  const html = situationMarkup([{ value: "all", text: "分からない・すべての線を見る" }, { value: "a&b", text: "親などの扶養 <19〜22歳>" }]);
+  assert.equal(situationMarkup(TEXTS, []), "");
+  const html = situationMarkup(TEXTS, [{ value: "all", text: "分からない・すべての線を見る" }, { value: "a&b", text: "親などの扶養 <19〜22歳>" }]);
   assert.match(html, /<label for="situation">あなたにあてはまるもの<\/label><select id="situation">/);
   assert.deepEqual(Array.from(html.matchAll(/<option value="([^"]*)"( selected)?>([^<]*)<\/option>/g), (m) => [m[1], Boolean(m[2]), m[3]]),
                    [["all", true, "分からない・すべての線を見る"], ["a&amp;b", false, "親などの扶養 &lt;19〜22歳&gt;"]]);

@@ -18,9 +18,10 @@
       Writes the page, OUT_HTML, from TEMPLATE (web/index.html): the form's
       fields and their labels (form_markup.js, run by NODE on the modules of
       SOURCE_DIR and TEXTS_JS, put together in STAGE_DIR) inside its two
-      fieldsets, the style sheet CSS minified into a <style> in its head, and
+      fieldsets, the style sheet CSS minified into a <style> in its head,
       after the form the small script that puts the kept answers back
-      (kept_inline.js, bundled by ESBUILD). The form can thus be typed into
+      (kept_inline.js, bundled by ESBUILD), and for each {{kName}} the text
+      kName of TEXTS_JS. The form can thus be typed into
       at the first paint, before the page's script or the module arrive.
 
   make_site.py minify ESBUILD SRC DST
@@ -151,7 +152,8 @@ def page(tool, node, source_dir, texts_js, stage, template, css, out):
     url = "file://" + os.path.abspath(stage) + "/"
     program = ("const m = await import(process.argv[1] + 'form_markup.js'); "
                "const texts = await import(process.argv[1] + 'texts.js'); "
-               "process.stdout.write(JSON.stringify({ ...m.fieldsMarkup(texts), situation: m.situationMarkup(m.SITUATIONS) }));")
+               "process.stdout.write(JSON.stringify({ ...m.fieldsMarkup(texts), "
+               "situation: m.situationMarkup(texts, m.SITUATIONS), texts }));")
     result = subprocess.run([node, "--input-type=module", "-e", program, url], capture_output=True, text=True,
                             check=False)
     if result.returncode != 0:
@@ -172,6 +174,11 @@ def page(tool, node, source_dir, texts_js, stage, template, css, out):
                         "the situation", 1)
     text = replace_each(r"<!-- kept answers -->", text, lambda m: inline_script(read(kept_js).strip()),
                         "the kept answers", 1)
+    # {{kName}}: a text of texts.js, where the page's words are written.
+    for name in re.findall(r"\{\{(k\w+)\}\}", text):
+        if name not in form["texts"]:
+            sys.exit(f"make_site.py: {template}: no text {name}")
+    text = re.sub(r"\{\{(k\w+)\}\}", lambda m: html.escape(form["texts"][m.group(1)], quote=True), text)
     write(out, text)
 
 
