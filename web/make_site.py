@@ -165,6 +165,11 @@ def page(tool, node, source_dir, texts_js, stage, template, css, out):
     esbuild(tool, css, "--minify", "--charset=utf8", f"--outfile={css_min}")
 
     text = read(template)
+    # {{kName}}: a text of texts.js, where the page's words are written.
+    for name in re.findall(r"\{\{(k\w+)\}\}", text):
+        if name not in form["texts"]:
+            sys.exit(f"make_site.py: {template}: no text {name}")
+    text = re.sub(r"\{\{(k\w+)\}\}", lambda m: html.escape(form["texts"][m.group(1)], quote=True), text)
     text = replace_each(r'<link rel="stylesheet" href="page.css">', text,
                         lambda m: "<style>" + read(css_min).strip() + "</style>", "the style sheet", 1)
     for name in ("basics", "months"):
@@ -174,11 +179,6 @@ def page(tool, node, source_dir, texts_js, stage, template, css, out):
                         "the situation", 1)
     text = replace_each(r"<!-- kept answers -->", text, lambda m: inline_script(read(kept_js).strip()),
                         "the kept answers", 1)
-    # {{kName}}: a text of texts.js, where the page's words are written.
-    for name in re.findall(r"\{\{(k\w+)\}\}", text):
-        if name not in form["texts"]:
-            sys.exit(f"make_site.py: {template}: no text {name}")
-    text = re.sub(r"\{\{(k\w+)\}\}", lambda m: html.escape(form["texts"][m.group(1)], quote=True), text)
     write(out, text)
 
 

@@ -35,7 +35,9 @@
 //                           once); hold(["/page.js"]) keeps back the answer
 //                           to each request for those paths until the
 //                           returned { waiting(), release() } is released
-//                           (waiting(): how many requests it holds)
+//                           (waiting(): how many requests it holds); it
+//                           holds them for every page, so a case that holds
+//                           runs alone
 //   linux(inputBytes) -> { bytes, status }   the Linux release build's
 //                           standard output and exit status for that input
 //   SAMPLE                  the answers of the README's sample session
@@ -182,7 +184,10 @@ function makeServer(dir, port) {
       return Promise.resolve();
     },
     hold: (paths) => {
-      for (const p of paths) holds.set(p, []);
+      for (const p of paths) {
+        if (holds.has(p)) throw new Error(`${p} is held already`);
+        holds.set(p, []);
+      }
       return {
         waiting: () => paths.reduce((n, p) => n + (holds.get(p) || []).length, 0),
         release: () => {

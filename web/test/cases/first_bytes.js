@@ -55,7 +55,12 @@ async function typeBeforeTheProgram(page, ctx, paths) {
     held.release();
   }
 
-  await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+  try {
+    await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+  } catch (e) {
+    const status = await page.evaluate(() => document.getElementById("page-status").textContent);
+    throw new Error(`not ready once let go (the page says: ${status}; errors: ${await page.errors()}): ${e.message}`);
+  }
   const after = await page.waitFor(() => window.torubaniku.formBytes && {
     answers: Array.from(document.querySelectorAll("#answers input"), (i) => i.value),
     status: document.getElementById("page-status").textContent,
@@ -76,8 +81,10 @@ module.exports = [
     name: "first bytes: typed before the program arrives is kept once, and the result follows",
     sizes: [[390, 844]],
     // A session of its own in WebKit: no service worker of an earlier case
-    // answers for the server.
+    // answers for the server. Alone: the server holds back the program for
+    // every page.
     fresh: true,
+    alone: true,
     run: (page, ctx) => typeBeforeTheProgram(page, ctx, ["/torubaniku.wasm"]),
   },
   {
@@ -87,6 +94,7 @@ module.exports = [
     // held back (it waits for the document to be parsed), so WebKit types
     // only with the program held, above.
     engines: ["chromium", "firefox"],
+    alone: true,
     run: (page, ctx) => typeBeforeTheProgram(page, ctx, ["/page.js", "/torubaniku.js", "/torubaniku.wasm"]),
   },
 ];
