@@ -17,10 +17,10 @@
 //                          first; "" for no choices
 //   SITUATIONS             the choices the page offers today (none yet: the
 //                          question is left out until the texts hold them)
+import { BASICS, MONTHS, FIELDS, isMonth } from "./fields.js";
+
 // A question of the dialogue without its brackets 《》 or 〈〉.
 const unbracket = (text) => text.replace(/^[《〈]|[》〉]$/g, "");
-const BASICS = 3;
-const MONTHS = 12;
 
 export const labels = (texts) => [unbracket(texts.kPromptWage), unbracket(texts.kPromptHours),
                                   unbracket(texts.kPromptFare),
@@ -34,8 +34,8 @@ const escape = (text) => String(text).replace(/[&<>"]/g, (c) => ESCAPES[c]);
 // One field: field i (from 0) is read i + 1 of the dialogue.
 function field(label, i) {
   const id = `a${i + 1}`;
-  const hint = i + 1 < BASICS + MONTHS ? "next" : "done";
-  return `<div class="${i < BASICS ? "field" : "field month"}"><label for="${id}">${escape(label)}</label>` +
+  const hint = i + 1 < FIELDS ? "next" : "done";
+  return `<div class="${isMonth(i) ? "field month" : "field"}"><label for="${id}">${escape(label)}</label>` +
     `<input id="${id}" type="text" inputmode="numeric" enterkeyhint="${hint}" maxlength="256" spellcheck="false" ` +
     `autocapitalize="off" aria-describedby="${id}-check"><p id="${id}-check" class="check" aria-live="polite"></p></div>`;
 }
