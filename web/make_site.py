@@ -202,10 +202,11 @@ def one_file(site, module_js, out):
         scripts.append(inline_script(read(module_js) if name == "torubaniku.js" else read(os.path.join(site, name))))
         return ""
 
-    # What a page from the disk cannot load, or does not need: the preloaded
-    # module (it is inside now), the web app manifest and the home screen
-    # icon.
-    page = replace_each(r'<link rel="(?:preload|manifest|apple-touch-icon)"[^>]*>\n', page, "", "links")
+    # What a page from the disk cannot load, or does not need: the early
+    # fetch of the module's WebAssembly (it is inside now), the web app
+    # manifest and the home screen icon.
+    page = replace_each(r'<script>window.torubanikuWasm = [^\n]*</script>\n', page, "", "the early fetch", 1)
+    page = replace_each(r'<link rel="(?:manifest|apple-touch-icon)"[^>]*>\n', page, "", "links")
     page = replace_each(r'<link rel="icon" href="([^"]+)"[^>]*>', page,
                         lambda m: f'<link rel="icon" href="{data_url(site, m.group(1))}">', "the icon", 1)
     page = replace_each(r"(?s)<style>(.*?)</style>", page, style, "the style sheet", 1)
