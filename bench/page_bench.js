@@ -269,8 +269,8 @@ const keptScript = () => `try { localStorage.setItem(${JSON.stringify(STORAGE_KE
 
 // A slow phone in Chromium: its CPU 4x slower and, with kbps, the line at
 // kbps with 400 ms of latency, for this page's loads.
-async function slowPhone(context, page, kbps) {
-  const cdp = await context.newCDPSession(page);
+async function slowPhone(page, kbps) {
+  const cdp = await page.createCDPSession();
   await cdp.send("Network.enable");
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   if (kbps) {
@@ -288,11 +288,11 @@ const WAIT = { timeout: 60000, polling: 20 };
 // delivered, the page's own and those of files still on their way); with
 // `type`, "abc" typed at once, as a user who saw the field would (the letters
 // that its check must refuse), and when the check answers; with `result`,
-// when the result first shows (the answers being kept on the device).
-async function chromiumLoad(context, origin, { kbps, type, result }) {
-  const page = await context.newPage();
-  await page.addInitScript(watchSource);
-  const cdp = await slowPhone(context, page, kbps);
+// when the result first shows (with `keep`, the answers kept on the device).
+async function chromiumLoad(context, origin, { kbps, type, result, keep }) {
+  const page = await newPage(context, keep);
+  await page.evaluateOnNewDocument(watchSource);
+  const cdp = await slowPhone(page, kbps);
   // What the line delivered for each request: its chunks as they came and,
   // once whole, its bytes with the headers. Chromium reports the page's own
   // HTML whole only: it is counted whole, as the first field needs it.
@@ -310,8 +310,10 @@ async function chromiumLoad(context, origin, { kbps, type, result }) {
   cdp.on("Network.dataReceived", (e) => request(e.requestId).chunks.push({ at: e.timestamp, bytes: e.encodedDataLength }));
   cdp.on("Network.loadingFinished", (e) => Object.assign(request(e.requestId), { finishedAt: e.timestamp,
                                                                                    bytes: e.encodedDataLength }));
-  await page.goto(`${origin}/`, { waitUntil: "commit", timeout: 60000 });
-  await page.waitForFunction(() => window.__marks && window.__marks.field !== undefined, null, WAIT);
+  // Not awaited to its load: the field is watched from the first document
+  // on, as a user sees it.
+  const loaded = page.goto(`${origin}/`, { waitUntil: "load", timeout: 60000 });
+  await page.waitForFunction(() => window.__marks && window.__marks.field !== undefined, WAIT);
   let kept = null;
   if (type) {
     await page.evaluate(() => {
@@ -319,11 +321,12 @@ async function chromiumLoad(context, origin, { kbps, type, result }) {
     });
     await page.type(FIELD, "abc");
     kept = await page.$eval(FIELD, (e) => e.value);
-    if (FIELD_CHECK !== "") await page.waitForFunction(() => window.__marks.check !== undefined, null, WAIT);
+    if (FIELD_CHECK !== "") await page.waitForFunction(() => window.__marks.check !== undefined, WAIT);
   }
-  if (result) await page.waitForFunction(() => window.__marks.result !== undefined, null, WAIT);
+  if (result) await page.waitForFunction(() => window.__marks.result !== undefined, WAIT);
   const marks = await page.evaluate(() => ({ ...window.__marks, origin: performance.timeOrigin,
                                              controlled: navigator.serviceWorker && navigator.serviceWorker.controller !== null }));
+  await loaded;
   await page.close();
   // The first field's moment on the browser's own clock, which the line's
   // events are timed by.
@@ -337,16 +340,19 @@ async function chromiumLoad(context, origin, { kbps, type, result }) {
 }
 
 async function chromium() {
-  const { chromium: browserType } = require(path.join(root, "web", "test", "node_modules", "playwright-core"));
+  const puppeteer = require(path.join(root, "web", "test", "node_modules", "puppeteer-core"));
   const executablePath = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find((p) => fs.existsSync(p));
-  return browserType.launch({ executablePath, headless: true });
+  return puppeteer.launch({ browser: "chrome", executablePath, headless: true, args: ["--no-sandbox"] });
 }
 
-const contextOptions = (origin, kept) => ({
-  viewport: { width: 390, height: 844 },
-  storageState: kept ? { cookies: [], origins: [{ origin, localStorage: [{ name: STORAGE_KEY, value: keptValue() }] }] }
-    : undefined,
-});
+// A page of a phone's size; with `keep`, the sample kept on the device
+// before the page's own scripts run.
+async function newPage(context, keep) {
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844 });
+  if (keep) await page.evaluateOnNewDocument(keptScript());
+  return page;
+}
 
 // First visits on a slow phone at kbps: `loads` with nothing kept and "abc"
 // typed at the first field, and `loads` with the sample kept, to its first
@@ -356,9 +362,9 @@ async function benchFirstVisit(browser, origin, kbps) {
   const kept = [];
   for (let i = 0; i < loads; ++i) {
     for (const [list, keep] of [[typed, false], [kept, true]]) {
-      const context = await browser.newContext(contextOptions(origin, keep));
+      const context = await browser.createBrowserContext();
       try {
-        list.push(await chromiumLoad(context, origin, { kbps, type: !keep, result: keep }));
+        list.push(await chromiumLoad(context, origin, { kbps, type: !keep, result: keep, keep }));
       } finally {
         await context.close();
       }
@@ -380,16 +386,16 @@ async function benchFirstVisit(browser, origin, kbps) {
 async function benchSecondVisit(browser, origin) {
   const runs = [];
   for (let i = 0; i < loads; ++i) {
-    const context = await browser.newContext(contextOptions(origin, true));
+    const context = await browser.createBrowserContext();
     try {
-      const first = await context.newPage();
+      const first = await newPage(context, true);
       await first.goto(`${origin}/`);
       await first.evaluate(() => navigator.serviceWorker.ready.then((r) => (r.active.state === "activated" ? true
         : new Promise((resolve) => r.active.addEventListener("statechange", () => {
           if (r.active.state === "activated") resolve(true);
         })))));
       await first.close();
-      runs.push(await chromiumLoad(context, origin, { kbps: 400, result: true }));
+      runs.push(await chromiumLoad(context, origin, { kbps: 400, result: true, keep: true }));
     } finally {
       await context.close();
     }
