@@ -1,8 +1,11 @@
 // The answers kept on the device, per calendar year (store.js): the year
 // list, which opens every year kept and starts this one (years_view.js);
 // the changes of another tab, which reach this one at once (tabs_view.js);
-// and 保存した答えを消す, which asks first. Storage that cannot be reached or
-// refuses a write loses nothing on the screen, and the page says so.
+// and 保存した答えを消す, which asks first. The script inside the page
+// (kept_inline.js) has put the kept answers back already and says which year
+// they are (window.torubanikuKept); this takes over from it, never writing
+// over what was typed meanwhile. Storage that cannot be reached or refuses a
+// write loses nothing on the screen, and the page says so.
 //
 //   setUpYears(form) -> { year, save, saveAll, showYear }
 //     form: { inputs, answers(), setAnswers(list), update(), yearShown(year) }
@@ -13,6 +16,7 @@
 import { openStore, STORAGE_KEY } from "./store.js";
 import { setUpYears as setUpYearList } from "./years_view.js";
 import { followOtherTabs } from "./tabs_view.js";
+import { putBack, yearLine } from "./kept.js";
 import { $ } from "./dom.js";
 
 const STORAGE_WORDS = {
@@ -34,6 +38,11 @@ export function setUpYears(form) {
   const storage = localStorageOrNull();
   const store = openStore(storage);
   const thisYear = new Date().getFullYear();
+  // What the script inside the page found and put back before the program
+  // arrived; the fields hold that and whatever was typed since.
+  const kept = window.torubanikuKept || putBack(form.inputs, storage, thisYear);
+  if (kept.stop) kept.stop();
+  let started = false;
 
   $("storage-note").textContent = "記入した答えは、このブラウザーの中だけに、この端末だけに保存されます。どこにも送られません。" +
     "この端末でこのブラウザーを使う人は誰でも見られます。消すには「保存した答えを消す」を押すか、ブラウザーでこのサイトのデータを消して下さい。";
@@ -44,7 +53,7 @@ export function setUpYears(form) {
   let current = thisYear;  // the year shown, as the list last opened it
   const year = () => current;
   const showYear = () => {
-    $("year-line").textContent = `${year()}年の答え`;
+    $("year-line").textContent = yearLine(year());
   };
   const loaded = store.load();
   if (!loaded.ok) storageSaid(loaded);
@@ -56,7 +65,11 @@ export function setUpYears(form) {
     },
     open: (shown, answers) => {
       current = shown;
-      if (answers !== null) form.setAnswers(answers);
+      // At first the fields already hold the year's answers, and what was
+      // typed since: they are not written over.
+      const putBackAlready = !started && kept.year === shown;
+      started = true;
+      if (answers !== null && !putBackAlready) form.setAnswers(answers);
       form.yearShown(shown);
       showYear();
       form.update();
