@@ -103,8 +103,9 @@ function checkShort(program, field, text) {
   const how = suggestion !== null ? `「${suggestion}」と記入して下さい。` : "";
   if (read.kind === "number") {
     const typed = text.trim();
-    // A signed number and nothing else: its first match is all there is.
-    if (typed.replace(/[+-]?[0-9]+/, "") === "" && Number(typed) === read.value) {
+    // Read as typed: Number() takes a signed number and nothing else, but
+    // for forms the reader stops at (8.5, 1e3, 0x1), which never come here.
+    if (Number(typed) === read.value) {
       return { state: "ok", value: read.value, message: "", suggestion: null };
     }
     const spaced = suggestion !== null && SPACED_THOUSANDS.test(halfWidth(typed));
