@@ -102,13 +102,13 @@ function checkShort(program, field, text) {
   }
   const how = suggestion !== null ? `「${suggestion}」と記入して下さい。` : "";
   if (read.kind === "number") {
-    const typed = text.trim();
-    // Read as typed: Number() takes a signed number and nothing else, but
-    // for forms the reader stops at (8.5, 1e3, 0x1), which never come here.
-    if (Number(typed) === read.value) {
+    // Read as typed: Number() takes a signed number between blanks and
+    // nothing else, but for forms the reader stops at (8.5, 1e3, 0x1), which
+    // never come here.
+    if (Number(text) === read.value) {
       return { state: "ok", value: read.value, message: "", suggestion: null };
     }
-    const spaced = suggestion !== null && SPACED_THOUSANDS.test(halfWidth(typed));
+    const spaced = suggestion !== null && SPACED_THOUSANDS.test(halfWidth(text).trim());
     return {
       state: "differs", value: read.value, suggestion,
       message: `この答えは ${yen(read.value)} として計算されます。` +

@@ -97,6 +97,7 @@ test("thousands set apart by a blank, and hours with a fraction: what is used an
   assert.equal(spaced.message, "この答えは 85 として計算されます。85000 のつもりなら「85000」と記入して下さい" +
     "(数の中に空白は入れられません)。85 でよければ「85」と記入して下さい。");
   assert.equal(checkAnswers(program, answers("1 200 000", "1", "0"))[0].suggestion, "1200000");
+  assert.match(checkAnswers(program, answers(" 85 000 ", "1", "0"))[0].message, /85000 のつもりなら/, "between blanks");
   assert.equal(checkAnswers(program, answers("85　000", "1", "0"))[0].suggestion, "85000");
   // Not thousands, or thousands the reader could not take either: nothing
   // offered but the number used.

@@ -40,12 +40,15 @@ function field(label, i) {
     `autocapitalize="off" aria-describedby="${id}-check"><p id="${id}-check" class="check" aria-live="polite"></p></div>`;
 }
 
+// Stryker disable next-line StringLiteral: equivalent, each field is a block of its own, laid out the same with or without a line between
+const lines = (list) => list.join("\n");
+
 export function fieldsMarkup(texts) {
   const fields = labels(texts).map(field);
   const legend = `${unbracket(texts.kNoteZeroMonth)}(空欄も0として計算します)`;
   return {
-    basics: `<legend class="visually-hidden">時給、勤務時間、交通費</legend>\n${fields.slice(0, BASICS).join("\n")}`,
-    months: `<legend id="months-legend">${escape(legend)}</legend>\n${fields.slice(BASICS).join("\n")}`,
+    basics: `<legend class="visually-hidden">時給、勤務時間、交通費</legend>\n${lines(fields.slice(0, BASICS))}`,
+    months: `<legend id="months-legend">${escape(legend)}</legend>\n${lines(fields.slice(BASICS))}`,
   };
 }
 

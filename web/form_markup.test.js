@@ -1,7 +1,7 @@
 // The form's markup, as the build writes it into the page.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { labels, fieldsMarkup, situationMarkup } from "./form_markup.js";
+import { labels, fieldsMarkup, situationMarkup, SITUATIONS } from "./form_markup.js";
 
 const TEXTS = { kPromptWage: "《時給額を記入してください》", kPromptHours: "《勤務時間》", kPromptFare: "《交通費 <片道> & \"往復\"》",
                 kMonthTransfer: "月分銀行振込額", kNoteZeroMonth: "〈注1：振込がない月は０〉",
@@ -27,12 +27,19 @@ test("the fifteen fields in the dialogue's order, each labelled, with its check,
   assert.equal(fieldsOf(basics).length, 3);
   assert.match(months, /^<legend id="months-legend">注1：振込がない月は０\(空欄も0として計算します\)<\/legend>/);
   assert.deepEqual(labels(TEXTS)[2], "交通費 <片道> & \"往復\"");
+  // Only the brackets that open and close it go.
+  assert.equal(labels({ ...TEXTS, kPromptWage: "《時給《額》を記入》" })[0], "時給《額》を記入");
+  // Each field's box says whether it is a month's.
+  assert.deepEqual(Array.from(`${basics}${months}`.matchAll(/<div class="([^"]*)">/g), (m) => m[1]),
+                   [...Array(3).fill("field"), ...Array(12).fill("field month")]);
 });
 
 test("the situation question: none without choices; else its choices in order, the first chosen", () => {
   assert.equal(situationMarkup(TEXTS, []), "");
   const html = situationMarkup(TEXTS, [{ value: "all", text: "分からない・すべての線を見る" }, { value: "a&b", text: "親などの扶養 <19〜22歳>" }]);
-  assert.match(html, /<label for="situation">あなたにあてはまるもの<\/label><select id="situation">/);
+  assert.match(html, /<label for="situation">あなたにあてはまるもの<\/label><select id="situation">(<option [^>]*>[^<]*<\/option>){2}<\/select><\/div>$/);
+  // The page's own choices, when it has some, are such choices.
+  for (const c of SITUATIONS) assert.deepEqual([typeof c.value, typeof c.text], ["string", "string"]);
   assert.deepEqual(Array.from(html.matchAll(/<option value="([^"]*)"( selected)?>([^<]*)<\/option>/g), (m) => [m[1], Boolean(m[2]), m[3]]),
                    [["all", true, "分からない・すべての線を見る"], ["a&amp;b", false, "親などの扶養 &lt;19〜22歳&gt;"]]);
 });

@@ -34,7 +34,8 @@ export function putBack(fields, storage, thisYear) {
 
 export function keepTyping(form, fields, storage, year) {
   const store = openStore(storage);
-  const save = () => store.save(year, fields.map((f) => f.value));
+  // One answer at a time: another tab's are never written over.
+  const save = (event) => store.put(year, fields.indexOf(event.target), event.target.value);
   form.addEventListener("input", save);
   return () => form.removeEventListener("input", save);
 }

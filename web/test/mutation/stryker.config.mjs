@@ -1,7 +1,7 @@
 // StrykerJS on the page's plain modules (web/*.js but the page's own DOM
 // code, which only the browser test reaches: page.js, dom.js, form.js,
-// result_view.js, detail_view.js, years.js, save_buttons.js, console_view.js
-// and console_buttons.js; and the service worker, sw.js):
+// result_view.js, detail_view.js, years.js, save_buttons.js, console_view.js,
+// console_buttons.js and the script inside the page, kept_inline.js; and the service worker, sw.js):
 // each mutant is run against their unit tests (web/*.test.js) under node's
 // own runner, whose TAP output Stryker's tap runner reads. Run from the top
 // of the repository (npm run mutation, in this folder, does so), after the
@@ -19,7 +19,7 @@ export default {
   plugins: ["@stryker-mutator/tap-runner"],
   mutate: ["web/*.js", "!web/*.test.js", "!web/page.js", "!web/dom.js", "!web/form.js", "!web/result_view.js",
            "!web/detail_view.js", "!web/years.js", "!web/save_buttons.js", "!web/console_view.js",
-           "!web/console_buttons.js", "!web/sw.js", "!web/eslint.config.cjs"],
+           "!web/console_buttons.js", "!web/kept_inline.js", "!web/sw.js", "!web/eslint.config.cjs"],
   tap: { testFiles: ["web/*.test.js"] },
   coverageAnalysis: "perTest",
   // One worker per core this process may use (taskset narrows it), not per
