@@ -10,6 +10,8 @@ import {
   kDetailGrossLeft, kDetailGrossOver, kDetailLinesOpen, kDetailLinesHeading, kYen, kLineAtMost, kLineBelow,
   kLineInside, kLineInsideEnd, kLineOutside, kLineOutsideEnd, kDetailAllowanceNote,
 } from "./texts.js";
+import { alignColumns } from "./columns.js";
+import { withSeparators } from "./report_rows.js";
 
 const unbracket = (text) => text.trim().replace(/^〈|〉$/g, "");
 // The heading's words: 月, 推定日数, 推定額面, 往復交通費, 純所得.
@@ -39,25 +41,35 @@ export function layOutDetail(box, numbers) {
   const table = element("table", undefined, "detail-table");
   const head = element("tr");
   for (const c of COLUMNS) head.appendChild(Object.assign(element("th", c), { scope: "col" }));
-  head.dataset.line = COLUMNS.join("  ");
   table.appendChild(element("thead")).appendChild(head);
   const body = table.appendChild(element("tbody"));
+  // Each row's line for the saved result, its columns lined up there.
+  const saved = [[head, COLUMNS]];
   const row = (label, m) => {
     const cells = [`${m.days}${kDetailDays}`, `${m.gross}${kYen}`, `${m.fares}${kYen}`, `${m.net}${kYen}`];
     const tr = element("tr");
     tr.appendChild(Object.assign(element("th", label), { scope: "row" }));
-    for (const c of cells) tr.appendChild(element("td", c));
-    tr.dataset.line = [label, ...cells].join("  ");
+    // Where the table is laid out as rows of its own (too narrow for its
+    // columns), each figure has its column's name beside it.
+    cells.forEach((c, i) => {
+      const td = tr.appendChild(element("td"));
+      td.appendChild(element("span", withSeparators(c), "figure"));
+      td.dataset.label = COLUMNS[i + 1];
+    });
+    saved.push([tr, [label, ...cells]]);
     body.appendChild(tr);
   };
   numbers.months.forEach((m, k) => row(`${k + 1}${kDetailMonth}`, m));
   row(kDetailTotal.trim(), numbers.total);
+  alignColumns(saved.map(([, cells]) => cells)).forEach((line, i) => {
+    saved[i][0].dataset.line = line;
+  });
   wrap.appendChild(table);
   box.appendChild(wrap);
 
   const gross = numbers.withinAnnualLine
     ? `${kDetailGrossLeft}：${numbers.annualLineLeft}${kYen}` : `${kDetailGrossOver}：${numbers.annualLineOver}${kYen}`;
-  const grossLine = element("p", gross, numbers.withinAnnualLine ? "detail-gross" : "detail-gross over");
+  const grossLine = element("p", withSeparators(gross), numbers.withinAnnualLine ? "detail-gross" : "detail-gross over");
   grossLine.dataset.line = gross;
   box.appendChild(grossLine);
 
@@ -69,7 +81,7 @@ export function layOutDetail(box, numbers) {
   for (const l of numbers.lines) {
     const where = l.inside ? `${kLineInside.trim()}${l.room}${kLineInsideEnd}` : `${kLineOutside.trim()}${l.excess}${kLineOutsideEnd}`;
     const text = `${l.purposeText}：${l.amount}${l.below ? kLineBelow : kLineAtMost} ${where}`;
-    const li = element("li", text, l.inside ? "inside" : "outside");
+    const li = element("li", withSeparators(text), l.inside ? "inside" : "outside");
     li.dataset.line = text;
     list.appendChild(li);
   }

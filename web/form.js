@@ -15,6 +15,8 @@ import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
+import { setUpTyping, waitsForWhole } from "./typing.js";
+import { kWebResultWaiting } from "./texts.js";
 
 // A question of the dialogue without its brackets 《》.
 const question = (text) => text.replace(/^《|》$/g, "");
@@ -50,10 +52,25 @@ export function setUpForm(program, state) {
     input.value = list[i] ?? "";
   });
   const result = setUpResult(program, state, () => update());
+  // A result held back while a month's amount is being typed (typing.js).
+  let held = false;
+  const typing = setUpTyping(inputs, () => {
+    if (held) update();
+  });
 
   function update() {
     const typed = answers();
     const checks = typed.map((text, i) => checkAnswer(program, i, text));
+    const runs = !checks.some((c) => c.state === "stop") && !checks.slice(0, BASICS).some((c) => c.state === "empty");
+    const run = runs ? program.run(asRead(typed)) : null;
+    // A stop that needs the whole amount, while it is still being typed:
+    // the last result stays, marked as not yet including the change.
+    held = run !== null && waitsForWhole(run.stop, fieldOfStop(run.stop), typing.typing());
+    $("result").classList.toggle("waiting", held);
+    if (held) {
+      $("result-note").textContent = kWebResultWaiting;
+      return;
+    }
     checks.forEach((c, i) => {
       const note = $(`a${i + 1}-check`);
       note.textContent = c.message;
@@ -76,7 +93,6 @@ export function setUpForm(program, state) {
       return;
     }
     const runAnswers = asRead(typed);
-    const run = program.run(runAnswers);
     state.formBytes = Array.from(run.bytes);
     const from = run.asked.length > 0 ? run.asked[run.asked.length - 1] : 0;
     const lines = decodeShiftJis(run.bytes.subarray(from)).split("\r\n").slice(0, -1);
@@ -94,7 +110,8 @@ export function setUpForm(program, state) {
       }
       return;
     }
-    note.textContent = "プログラムの結果です(毎月の純所得、合計、103万円までの残り)。";
+    // What the result is, the report's own caption says (result_view.js).
+    note.textContent = "";
     result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
   }
 
