@@ -227,6 +227,17 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
   return g;
 }
 
+// Whether the names of every `n`th month, `slot` px apart each month, stand
+// 0.3 em clear of each other.
+export function monthsFit(n, slot, em) {
+  for (let m = 1; m + n <= MONTHS; m += n) {
+    const room = (textWidth(String(m)) + textWidth(String(m + n))) / 2 + 0.3;
+    // Stryker disable next-line EqualityOperator: at exact equality the names are 0.3 em apart either way
+    if (n * slot < room * em) return false;
+  }
+  return true;
+}
+
 function layoutWith(year, lines, { width, em, plotHeight, groupLines, pin }) {
   // A row of words: Noto Sans CJK's line box is 1.45 em (1.16 em above the
   // baseline, 0.29 em below), and a little more between rows.
@@ -261,9 +272,10 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, pin }) {
   const amountWidth = Math.max(0, ...lines.map((l) => textWidth(onScale(l.amount)))) * em;
   const right = width - (lines.length > 0 ? amountWidth + 0.7 * em : 0.5 * em);
 
-  // Above the plot, the unit, clear of the top mark's label (which reaches
-  // 0.81 em above its mark); above that, room for amounts pushed up.
-  let top = 2.3 * em;
+  // Above the plot, the unit, clear of the top mark's label (whose box
+  // reaches about 0.85 em above its mark); above that, room for amounts
+  // pushed up.
+  let top = 2.6 * em;
   let y = null;
   let bottoms = [];
   const highestTop = () => Math.min(Infinity, ...bottoms.map((b) => b - labelHeight));
@@ -288,7 +300,7 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, pin }) {
   }
   const bottom = top + plotHeight;
   const ticks = tickTexts.map((v) => ({ value: v, y: y(v), text: onScale(v) }));
-  const unit = { text: UNIT, x: 0, y: top - 1.1 * em };
+  const unit = { text: UNIT, x: 0, y: top - 1.35 * em };
 
   const slot = (right - left) / MONTHS;
   const barWidth = slot * 0.7;
@@ -323,11 +335,9 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, pin }) {
     };
   });
 
-  // The months' names under the plot: every month where "12" fits its
-  // place, else every second, third... month.
-  const monthRoom = (textWidth("12") + 0.3) * em;
-  // Stryker disable next-line EqualityOperator: at exact equality the names are 0.3 em apart either way
-  const every = [1, 2, 3, 4, 6, 12].find((n) => n * slot >= monthRoom) || 12;
+  // The months' names under the plot: every month where each name stands
+  // 0.3 em clear of the next, else every second, third... month.
+  const every = [1, 2, 3, 4, 6, 12].find((n) => monthsFit(n, slot, em)) || 12;
   const monthLabels = [];
   for (let k = 0; k < MONTHS; k += every) {
     monthLabels.push({ month: k + 1, text: String(k + 1), x: left + slot * (k + 0.5), y: bottom + 1.2 * em });

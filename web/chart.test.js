@@ -180,7 +180,11 @@ describe("labels at a phone's width", () => {
       assert.ok(g.monthLabels[g.monthLabels.length - 1].month <= 12 && g.monthLabels.length === Math.ceil(12 / every));
       // As many as fit: one step fewer, and two names would touch.
       const fewer = [1, 2, 3, 4, 6, 12][[1, 2, 3, 4, 6, 12].indexOf(every) - 1];
-      if (fewer) assert.ok(fewer * g.slot < (textWidth("12") + 0.3) * em);
+      if (fewer) {
+        const names = Array.from({ length: Math.ceil(12 / fewer) }, (_, i) => 1 + i * fewer);
+        assert.ok(names.slice(1).some((m, i) => fewer * g.slot < ((textWidth(String(names[i])) + textWidth(String(m))) / 2 + 0.3) * em),
+                  `every ${fewer} would have fitted`);
+      }
       // The scale has several marks, at least 1.5 em apart.
       assert.ok(g.ticks.length >= 4);
       g.ticks.slice(1).forEach((t, i) => assert.ok(g.ticks[i].y - t.y >= 1.5 * em - 1e-9));

@@ -67,10 +67,8 @@ export function setUpForm(program, state) {
     // the last result stays, marked as not yet including the change.
     held = run !== null && waitsForWhole(run.stop, fieldOfStop(run.stop), typing.typing());
     $("result").classList.toggle("waiting", held);
-    if (held) {
-      $("result-note").textContent = kWebResultWaiting;
-      return;
-    }
+    $("result-waiting").textContent = held ? kWebResultWaiting : "";
+    if (held) return;
     checks.forEach((c, i) => {
       const note = $(`a${i + 1}-check`);
       note.textContent = c.message;
