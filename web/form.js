@@ -54,8 +54,11 @@ export function setUpForm(program, state) {
   const result = setUpResult(program, state, () => update());
   // A result held back while a month's amount is being typed (typing.js).
   let held = false;
-  const typing = setUpTyping(inputs, () => {
-    if (held) update();
+  const typing = setUpTyping(inputs, (field) => {
+    if (!held) return;
+    update();
+    const check = $(`a${field + 1}-check`);
+    if (check.textContent !== "") check.scrollIntoView({ block: "nearest" });
   });
 
   function update() {

@@ -10,7 +10,9 @@
 //     the answers, is one to hold back while `typing` (the field being
 //     typed in, or null) is `field`'s
 //   setUpTyping(inputs, settle) -> { typing() }: which field is being typed
-//     in (null when none); settle() is called when it stops being
+//     in (null when none: a change to a field without the focus, as a
+//     paste by a script, is no typing); settle(field) is called when it
+//     stops being
 import { isMonth } from "./fields.js";
 
 export const PAUSE_MS = 800;
@@ -19,19 +21,26 @@ export function waitsForWhole(stop, field, typing) {
   return stop !== null && stop.name === "unset-element" && typing !== null && field === typing && isMonth(field);
 }
 
-export function setUpTyping(inputs, settle, { setTimer = setTimeout, clearTimer = clearTimeout } = {}) {
+const hasFocus = (input) => typeof document !== "undefined" && document.activeElement === input;
+
+export function setUpTyping(inputs, settle, { setTimer = setTimeout, clearTimer = clearTimeout, focused = hasFocus } = {}) {
   let typing = null;
   let timer = null;
   const done = () => {
     clearTimer(timer);
     timer = null;
     if (typing !== null) {
+      const field = typing;
       typing = null;
-      settle();
+      settle(field);
     }
   };
   inputs.forEach((input, i) => {
     input.addEventListener("input", () => {
+      if (!focused(input)) {
+        done();
+        return;
+      }
       typing = i;
       clearTimer(timer);
       timer = setTimer(done, PAUSE_MS);

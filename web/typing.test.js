@@ -28,12 +28,19 @@ test("the wait ends on leaving the field, on Enter, and after a pause, and each 
   const inputs = [field(), field()];
   const timers = [];
   let settled = 0;
+  let focus = null;
   const typing = setUpTyping(inputs, () => ++settled, {
     setTimer: (fn, ms) => timers.push({ fn, ms, live: true }) - 1,
     clearTimer: (id) => {
       if (id !== null && timers[id]) timers[id].live = false;
     },
+    focused: (input) => input === focus,
   });
+  // A change without the focus (a paste by a script) is no typing.
+  inputs[1].fire("input");
+  assert.equal(typing.typing(), null);
+  assert.equal(timers.length, 0);
+  focus = inputs[1];
   assert.equal(typing.typing(), null);
   inputs[1].fire("input");
   inputs[1].fire("input");
@@ -44,6 +51,7 @@ test("the wait ends on leaving the field, on Enter, and after a pause, and each 
   assert.equal(settled, 1);
   inputs[1].fire("blur");
   assert.equal(settled, 1, "leaving a field not being typed in settles nothing");
+  focus = inputs[0];
   inputs[0].fire("input");
   inputs[0].fire("keydown", { key: "a" });
   assert.equal(typing.typing(), 0);

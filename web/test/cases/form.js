@@ -163,7 +163,11 @@ module.exports = [
       await page.fill("#a6", "");
       await page.type("#a6", "3000");
       // Told once the field is left (typed, 3 and 30 would each stop too).
-      await page.press("#a6", "Tab");
+      await page.evaluate(() => {
+        document.getElementById("a6").blur();
+        return true;
+      });
+      await page.waitFor(() => document.getElementById("a6-check").textContent.startsWith("3月分："));
       const march = await fieldState(page, 6);
       expect(march.text.startsWith("3月分：") && march.invalid === "true" && march.onScreen,
              `March: ${JSON.stringify(march)}`);

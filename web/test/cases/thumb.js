@@ -176,9 +176,8 @@ module.exports = [
           document.getElementById("detail-title").scrollIntoView({ block: "start" });
           return window.scrollY;
         });
-        // The buttons pressed where they stand (a driver's click first
-        // scrolls a sticky element to where it would be in the flow, which
-        // a thumb's tap does not).
+        // The buttons pressed where the page is (a driver's click first
+        // scrolls the button into view, which would move the form itself).
         const press = (id) => page.evaluate((i) => {
           document.getElementById(i).click();
           return true;
