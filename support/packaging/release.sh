@@ -8,6 +8,9 @@
 #   torubaniku-VERSION.html               the page in one file
 #   torubaniku-VERSION-site.zip           the site folder of the page
 #   SHA256SUMS                            the sums of the four, for sha256sum -c
+#   SHA256SUMS.txt                        the same lines with CR LF ends, which
+#                                         Windows opens in Notepad, for
+#                                         comparing with certutil's sum
 # and then checks each as a user gets it: the sums; lintian on the .deb, its
 # version and its program's --version; the Windows zip's names (one top
 # folder, the UTF-8 flag on the Japanese name), its texts' line ends and
@@ -21,9 +24,9 @@
 # package preset, built and packed already, as the package build's test
 # does: packed again there, the .deb would be rewritten while the build's
 # other tests read it.
-# Usage: scripts/release.sh [OUT]
+# Usage: support/packaging/release.sh [OUT]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 out=${1:-build/release-files}
 
@@ -46,12 +49,12 @@ for tag in "${tags[@]}"; do
   [ "$tag" = "v$version" ] ||
     fail "the tag $tag is not the version v$version of CMakeLists.txt's project() line"
 done
-head -n 1 packaging/debian/changelog | grep -qF "torubaniku ($version)" ||
-  fail "packaging/debian/changelog does not begin with version $version"
+head -n 1 support/packaging/debian/changelog | grep -qF "torubaniku ($version)" ||
+  fail "support/packaging/debian/changelog does not begin with version $version"
 echo "== release $version${tags[0]:+ (tag ${tags[0]})}"
 
 # shellcheck source=/dev/null
-source scripts/install.sh
+source support/lib/install_missing.sh
 extra=()
 command -v npm >/dev/null || extra+=(npm)
 install_missing cmake ninja-build g++ libc6-dev g++-mingw-w64-x86-64-posix emscripten icoutils \
@@ -60,7 +63,7 @@ install_missing cmake ninja-build g++ libc6-dev g++-mingw-w64-x86-64-posix emscr
 echo "== build: the .deb, the Windows zip, the page"
 # The package preset built and packed (unless TBK_RELEASE_PACKAGE_BUILD
 # names it), without the package workflow's tests: this command is one of
-# them (cmake/PackageTests.cmake).
+# them (support/cmake/PackageTests.cmake).
 package_build=${TBK_RELEASE_PACKAGE_BUILD:-build/package}
 if [ -z "${TBK_RELEASE_PACKAGE_BUILD:-}" ]; then
   cmake --preset package >/dev/null
@@ -94,9 +97,19 @@ with zipfile.ZipFile(zip_path, "w", zipfile.ZIP_DEFLATED) as z:
             z.write(path, os.path.join(top, os.path.relpath(path, site)))
 PY
 (cd "$out" && sha256sum -- "$deb" "$windows_zip" "$page" "$site_zip" >SHA256SUMS)
+sed 's/$/\r/' "$out/SHA256SUMS" >"$out/SHA256SUMS.txt"
 
 echo "== check: the sums"
 (cd "$out" && sha256sum -c SHA256SUMS)
+# The Windows copy: every line of SHA256SUMS, each ended by CR LF, nothing else.
+python3 - "$out/SHA256SUMS" "$out/SHA256SUMS.txt" <<'PY'
+import sys
+unix, windows = (open(p, "rb").read() for p in sys.argv[1:])
+lines = unix.split(b"\n")[:-1]
+if not lines or windows != b"".join(line + b"\r\n" for line in lines):
+    sys.exit("SHA256SUMS.txt: not the lines of SHA256SUMS, each ended by CR LF")
+print(f"SHA256SUMS.txt: the {len(lines)} lines of SHA256SUMS, CR LF")
+PY
 
 echo "== check: the .deb"
 [ "$(dpkg-deb -f "$out/$deb" Version)" = "$version" ] || fail "$deb is not of version $version"
@@ -137,7 +150,7 @@ with zipfile.ZipFile(zip_path) as z:
 print(f"{zip_path}: one folder {top} holding {', '.join(sorted(n.split('/')[1] for n in names))};"
       " the Japanese name flagged UTF-8; both texts CR LF, お読み下さい.txt with its mark")
 PY
-bash tests/exe_resources.sh "$work/windows/torubaniku-$version-windows-x64/torubaniku.exe" "$version"
+bash support/drivers/exe_resources.sh "$work/windows/torubaniku-$version-windows-x64/torubaniku.exe" "$version"
 grep -qF "torubaniku-$version-windows-x64.zip" \
   "$work/windows/torubaniku-$version-windows-x64/お読み下さい.txt" ||
   fail "お読み下さい.txt does not name the zip of version $version"
@@ -157,4 +170,4 @@ for want in ("index.html", "torubaniku.js", "torubaniku.wasm", "sw.js"):
 print(f"{zip_path}: the site, {len(names)} files in the folder {top}")
 PY
 
-echo "release $version: $deb $windows_zip $page $site_zip SHA256SUMS in $out"
+echo "release $version: $deb $windows_zip $page $site_zip SHA256SUMS SHA256SUMS.txt in $out"
