@@ -193,6 +193,8 @@ const KEY_BAR = "その月の推定額面";
 const KEY_TOTAL = "累計";
 const KEY_ZERO = "空欄の月(0として計算)";
 const KEY_OTHER_LINES = "ほかの線(上の一覧)";
+// The same, where their amounts are not beside them either.
+const KEY_OTHER_AMOUNTS = "ほかの線(金額は上の一覧)";
 const UNIT = "(万円)";
 
 // An amount on the scale and beside a line, in 万円 (the unit written once,
@@ -208,12 +210,13 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
   const lines = mergeLines(year.lines);
   const wanted = 12 * em;
   const least = 6 * em;
-  if (!Number.isFinite(maxHeight)) return layoutWith(year, lines, { width, em, plotHeight: wanted, groupLines: false, pin: true });
-  // Within the height: the main line's amount level with it and every line
-  // in the key; else the other lines named together; else the main line's
-  // amount too moved where the others leave room. The plot gives up height
-  // first, down to 8 em (6 em at the last).
-  const ways = [{ groupLines: false, pin: true }, { groupLines: true, pin: true }, { groupLines: true, pin: false }];
+  if (!Number.isFinite(maxHeight)) return layoutWith(year, lines, { width, em, plotHeight: wanted, groupLines: false, labelAll: true });
+  // Within the height: every line's amount beside it and every line in the
+  // key; else the other lines named together in the key; else the other
+  // lines' amounts only there, none beside a line it is not level with.
+  // The main line's amount is always level with it. The plot gives up
+  // height first, down to 8 em (6 em at the last).
+  const ways = [{ groupLines: false, labelAll: true }, { groupLines: true, labelAll: true }, { groupLines: true, labelAll: false }];
   let g = null;
   for (const [i, way] of ways.entries()) {
     let plotHeight = wanted;
@@ -238,7 +241,7 @@ export function monthsFit(n, slot, em) {
   return true;
 }
 
-function layoutWith(year, lines, { width, em, plotHeight, groupLines, pin }) {
+function layoutWith(year, lines, { width, em, plotHeight, groupLines, labelAll }) {
   // A row of words: Noto Sans CJK's line box is 1.45 em (1.16 em above the
   // baseline, 0.29 em below), and a little more between rows.
   const lineHeight = 1.5 * em;
@@ -268,9 +271,10 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, pin }) {
   // level with its line, or joined to it by a thin stroke where lines are
   // too near for the amounts to sit level with them. The line itself stays
   // straight at its own level.
+  const labelled = lines.filter((l) => labelAll || l.main);
   const left = (Math.max(...tickTexts.map((v) => textWidth(onScale(v)))) + 0.4) * em;
-  const amountWidth = Math.max(0, ...lines.map((l) => textWidth(onScale(l.amount)))) * em;
-  const right = width - (lines.length > 0 ? amountWidth + 0.7 * em : 0.5 * em);
+  const amountWidth = Math.max(0, ...labelled.map((l) => textWidth(onScale(l.amount)))) * em;
+  const right = width - (labelled.length > 0 ? amountWidth + 0.7 * em : 0.5 * em);
 
   // Above the plot, the unit, clear of the top mark's label (whose box
   // reaches about 0.85 em above its mark); above that, room for amounts
@@ -283,18 +287,10 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, pin }) {
     const bottom = top + plotHeight;
     y = (v) => bottom - ((v - min) / (max - min)) * plotHeight;
     // The main line's amount level with it, the others parting around it
-    // (above the plot where they must), or all parting within the plot's
-    // height, then above it.
-    const blocks = lines.map((l) => ({ want: y(l.amount) + labelHeight / 2, height: labelHeight, fixed: l.main }));
-    let over = 0;
-    if (pin) {
-      bottoms = spread(blocks, -Infinity, Infinity, gap);
-      over = gap - highestTop();
-    } else {
-      const floor = bottom + labelHeight / 2;
-      bottoms = spread(blocks.map((b) => ({ ...b, fixed: false })), gap, floor, gap);
-      over = Math.max(-Infinity, ...bottoms) - floor;
-    }
+    // (above the plot where they must).
+    bottoms = spread(labelled.map((l) => ({ want: y(l.amount) + labelHeight / 2, height: labelHeight, fixed: l.main })),
+                     -Infinity, Infinity, gap);
+    const over = gap - highestTop();
     if (over <= 1e-9) break;
     top += over;
   }
@@ -322,14 +318,18 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, pin }) {
   const points = [{ x: left, y: y(0), total: 0 },
     ...totals.map((t, k) => ({ x: left + slot * (k + 1), y: y(t), total: t }))];
 
-  const lineMarks = lines.map((l, i) => {
-    const mid = bottoms[i] - labelHeight / 2;
+  // A line whose amount is not beside it (named in the key only) has no
+  // text.
+  const lineMarks = lines.map((l) => {
+    const i = labelled.indexOf(l);
+    const mid = i < 0 ? y(l.amount) : bottoms[i] - labelHeight / 2;
     return {
       amount: l.amount,
       label: l.label,
       main: l.main,
       y: y(l.amount),
-      text: { x: right + 0.3 * em, text: onScale(l.amount), top: bottoms[i] - labelHeight, bottom: bottoms[i], mid },
+      text: i < 0 ? null
+        : { x: right + 0.3 * em, text: onScale(l.amount), top: bottoms[i] - labelHeight, bottom: bottoms[i], mid },
       // Stryker disable next-line EqualityOperator: a leader of length 0.25 em or none look alike
       leader: Math.abs(mid - y(l.amount)) > 0.25 * em,
     };
@@ -386,7 +386,10 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, pin }) {
                    text: `${man(l.amount)}円 ${groupLines ? ownWords : l.label}` });
     }
   }
-  if (groupLines) items.push({ kind: "line", amount: null, text: KEY_OTHER_LINES });
+  const others = lines.filter((l) => !l.main);
+  if (groupLines && others.length > 0) {
+    items.push({ kind: "line", amount: null, text: labelAll ? KEY_OTHER_LINES : KEY_OTHER_AMOUNTS });
+  }
   let keyX = 0;
   let keyY = keyTop;
   let rowsHere = 1;
@@ -475,9 +478,10 @@ export function drawYear(year, { width = 320, em = 16, maxHeight = Infinity, id 
   }
   out.push(across("base", g.bottom, {}));
   for (const l of g.lines) {
-    const mid = l.text.mid;
     out.push(el("path", { class: "limit", "data-amount": l.amount, d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}`, fill: "none",
                           ...LINE_STYLES[lineKind(l)] }));
+    if (l.text === null) continue;
+    const mid = l.text.mid;
     // An amount moved off its line's level: a faint stroke from the line's
     // end to it, apart from the line, which stays level.
     if (l.leader) {

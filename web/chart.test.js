@@ -214,9 +214,15 @@ describe("labels at a phone's width", () => {
       const named = g.key.filter((k) => k.kind === "line" || k.kind === "main");
       assert.ok(named.some((k) => k.kind === "main" && k.rows.join("").includes("この計算の線")));
       assert.ok(named.length === LINES.length || named.some((k) => k.amount === null && k.rows.join("").includes("一覧")));
-      // The main line's amount beside it, or led to it; every line straight.
+      // The main line's amount level with it; another line's beside it (or
+      // led to it), or, where they cannot all be, only in the 内訳's list,
+      // which the key points at. Every line straight.
       const main = g.lines.find((l) => l.main);
-      assert.ok(main.leader || Math.abs(main.text.mid - main.y) < 1e-6);
+      assert.ok(!main.leader && Math.abs(main.text.mid - main.y) < 1e-6);
+      if (g.lines.some((l) => l.text === null)) {
+        assert.ok(g.lines.every((l) => l.main || l.text === null));
+        assert.ok(named.some((k) => k.amount === null && k.rows.join("").includes("金額は上の一覧")));
+      }
       assertDrawnTextsApart(readMarkup(svg), width, em);
       for (const d of [...svg.matchAll(/<path class="limit"[^>]* d="([^"]+)"/g)].map((m) => m[1])) assert.match(d, /^M[\d.]+ [\d.]+H[\d.]+$/);
     });
