@@ -1,5 +1,6 @@
 // The form: the fifteen fields, labelled with the dialogue's own questions
-// (texts.js, from console/texts.h), each answer checked as it is typed by
+// (texts.js, from console/texts.h) and written into the page by the build
+// (form_markup.js), each answer checked as it is typed by
 // the program's reader (checks.js), and the whole program run on the answers
 // after every change. The result is laid out by result_view.js, the answers
 // kept per calendar year by years.js, the saves made by save_buttons.js.
@@ -9,8 +10,9 @@
 //     detail
 import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
 import { decodeShiftJis } from "./sjis.js";
-import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer, kNoteZeroMonth } from "./texts.js";
-import { BASICS, FIELDS, MONTHS, isMonth, isBlank } from "./fields.js";
+import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer } from "./texts.js";
+import { BASICS, isBlank } from "./fields.js";
+import { labels } from "./form_markup.js";
 import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
@@ -18,33 +20,18 @@ import { setUpSaves } from "./save_buttons.js";
 import { setUpTyping, waitsForWhole } from "./typing.js";
 import { kWebResultWaiting } from "./texts.js";
 
-// A question of the dialogue without its brackets 《》.
-const question = (text) => text.replace(/^《|》$/g, "");
-const LABELS = [question(kPromptWage), question(kPromptHours), question(kPromptFare),
-                ...Array.from({ length: MONTHS }, (_, i) => `${i + 1}${kMonthTransfer}`)];
+// The fields' labels, as the build wrote them into the page.
+const LABELS = labels({ kPromptWage, kPromptHours, kPromptFare, kMonthTransfer });
 
 // The answers as they are handed to the program: a blank one as 0.
 const asRead = (list) => list.map((t) => (isBlank(t) ? "0" : t));
 
-function buildFields() {
-  const inputs = [];
-  LABELS.forEach((label, i) => {
-    const box = document.createElement("div");
-    box.className = isMonth(i) ? "field month" : "field";
-    const id = `a${i + 1}`;
-    box.innerHTML = `<label for="${id}"></label><input id="${id}" type="text" inputmode="numeric" ` +
-      `enterkeyhint="${i + 1 < FIELDS ? "next" : "done"}" maxlength="256" spellcheck="false" autocapitalize="off" ` +
-      `aria-describedby="${id}-check"><p id="${id}-check" class="check" aria-live="polite"></p>`;
-    box.querySelector("label").textContent = label;
-    (isMonth(i) ? $("months") : $("basics")).appendChild(box);
-    inputs.push(box.querySelector("input"));
-  });
-  $("months-legend").textContent = `${question(kNoteZeroMonth.replace(/^〈|〉$/g, ""))}(空欄も0として計算します)`;
-  return inputs;
-}
+// The fields, written into the page by the build: what was typed into them
+// before the program arrived is in them, and stays as it is.
+const fieldsOfPage = () => LABELS.map((_, i) => $(`a${i + 1}`));
 
 export function setUpForm(program, state) {
-  const inputs = buildFields();
+  const inputs = fieldsOfPage();
   let last = null;  // { answers, lines } of the last result shown
 
   const answers = () => inputs.map((i) => i.value);

@@ -1,6 +1,9 @@
 // The answers kept on the device, per calendar year (store.js): this year's
 // answers, or the latest kept; on the first visit in a later year, the
 // question whether to start it; and 保存した答えを消す, which asks first.
+// The script inside the page (kept_inline.js) has put the kept answers back
+// already and says which year they are (window.torubanikuKept); this takes
+// over from it.
 // Storage that cannot be reached or refuses a write loses nothing on the
 // screen, and the page says so.
 //
@@ -9,7 +12,8 @@
 //     year()      the calendar year of the answers on the screen
 //     save()      keeps the answers on the screen as that year's
 //     showYear()  names that year above the form
-import { openStore, yearToShow } from "./store.js";
+import { openStore } from "./store.js";
+import { putBack, yearLine } from "./kept.js";
 import { $ } from "./dom.js";
 
 const STORAGE_WORDS = {
@@ -30,13 +34,17 @@ function localStorageOrNull() {
 export function setUpYears(form) {
   const store = openStore(localStorageOrNull());
   const thisYear = new Date().getFullYear();
-  let year = thisYear;
+  // What the script inside the page found and put back before the program
+  // arrived; the fields hold that and whatever was typed since.
+  const kept = window.torubanikuKept || putBack(form.inputs, localStorageOrNull(), thisYear);
+  if (kept.stop) kept.stop();
+  let year = kept.year;
 
   $("storage-note").textContent = "記入した答えは、このブラウザーの中だけに、この端末だけに保存されます。どこにも送られません。" +
     "この端末でこのブラウザーを使う人は誰でも見られます。消すには「保存した答えを消す」を押すか、ブラウザーでこのサイトのデータを消して下さい。";
 
   const showYear = () => {
-    $("year-line").textContent = `${year}年の答え`;
+    $("year-line").textContent = yearLine(year);
   };
   // A storage that refuses is said at the top of the form, where it is
   // seen before anything is typed, and the sentence that says the answers
@@ -49,12 +57,9 @@ export function setUpYears(form) {
     storageSaid(store.save(year, form.answers()));
   }
 
-  const loaded = store.load();
+  const loaded = kept.loaded;
   if (loaded.ok) {
-    const shown = yearToShow(loaded.data, thisYear);
-    year = shown.year;
-    form.setAnswers(loaded.data.years[String(year)] || []);
-    if (shown.ask) {
+    if (kept.ask) {
       $("year-question-text").textContent = `${thisYear}年になりました。${thisYear}年の記入をはじめますか？${year}年の答えは、消すまで残ります。`;
       $("start-year").textContent = `${thisYear}年をはじめる`;
       $("keep-year").textContent = `${year}年の答えを見る`;
