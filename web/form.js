@@ -17,6 +17,8 @@ import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
+import { setUpTyping, waitsForWhole } from "./typing.js";
+import { kWebResultWaiting } from "./texts.js";
 
 // The fields' labels, as the build wrote them into the page.
 const LABELS = labels({ kPromptWage, kPromptHours, kPromptFare, kMonthTransfer });
@@ -37,10 +39,26 @@ export function setUpForm(program, state) {
     input.value = list[i] ?? "";
   });
   const result = setUpResult(program, state, () => update());
+  // A result held back while a month's amount is being typed (typing.js).
+  let held = false;
+  const typing = setUpTyping(inputs, (field) => {
+    if (!held) return;
+    update();
+    const check = $(`a${field + 1}-check`);
+    if (check.textContent !== "") check.scrollIntoView({ block: "nearest" });
+  });
 
   function update() {
     const typed = answers();
     const checks = typed.map((text, i) => checkAnswer(program, i, text));
+    const runs = !checks.some((c) => c.state === "stop") && !checks.slice(0, BASICS).some((c) => c.state === "empty");
+    const run = runs ? program.run(asRead(typed)) : null;
+    // A stop that needs the whole amount, while it is still being typed:
+    // the last result stays, marked as not yet including the change.
+    held = run !== null && waitsForWhole(run.stop, fieldOfStop(run.stop), typing.typing());
+    $("result").classList.toggle("waiting", held);
+    $("result-waiting").textContent = held ? kWebResultWaiting : "";
+    if (held) return;
     checks.forEach((c, i) => {
       const note = $(`a${i + 1}-check`);
       note.textContent = c.message;
@@ -63,7 +81,6 @@ export function setUpForm(program, state) {
       return;
     }
     const runAnswers = asRead(typed);
-    const run = program.run(runAnswers);
     state.formBytes = Array.from(run.bytes);
     const from = run.asked.length > 0 ? run.asked[run.asked.length - 1] : 0;
     const lines = decodeShiftJis(run.bytes.subarray(from)).split("\r\n").slice(0, -1);
@@ -81,7 +98,8 @@ export function setUpForm(program, state) {
       }
       return;
     }
-    note.textContent = "プログラムの結果です(毎月の純所得、合計、103万円までの残り)。";
+    // What the result is, the report's own caption says (result_view.js).
+    note.textContent = "";
     result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
   }
 

@@ -46,8 +46,12 @@ export function setUpYears(form) {
   const showYear = () => {
     $("year-line").textContent = yearLine(year);
   };
+  // A storage that refuses is said at the top of the form, where it is
+  // seen before anything is typed, and the sentence that says the answers
+  // are kept is not shown beside it.
   function storageSaid(result) {
-    $("storage-status").textContent = result.ok ? "" : STORAGE_WORDS[result.reason];
+    $("storage-problem").textContent = result.ok ? "" : STORAGE_WORDS[result.reason];
+    $("storage-note").hidden = !result.ok;
   }
   function save() {
     storageSaid(store.save(year, form.answers()));
