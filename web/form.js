@@ -11,7 +11,7 @@
 //   setUpForm(program, state) -> { inputs }
 //     state: window.torubaniku, where the browser test reads formBytes and
 //     detail
-import { checkAnswers, faultOfStop, restingOn } from "./checks.js";
+import { checkAnswers, faultOfStop, fieldOfStop, restingOn } from "./checks.js";
 import { decodeShiftJis } from "./sjis.js";
 import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer } from "./texts.js";
 import { BASICS, isBlank } from "./fields.js";
@@ -21,6 +21,8 @@ import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
 import { setUpOpenFile } from "./open_view.js";
+import { setUpTyping, waitsForWhole } from "./typing.js";
+import { kWebResultWaiting } from "./texts.js";
 
 // The fields' labels, as the build wrote them into the page.
 const LABELS = labels({ kPromptWage, kPromptHours, kPromptFare, kMonthTransfer });
@@ -41,10 +43,26 @@ export function setUpForm(program, state) {
     input.value = list[i] ?? "";
   });
   const result = setUpResult(program, state, () => update());
+  // A result held back while a month's amount is being typed (typing.js).
+  let held = false;
+  const typing = setUpTyping(inputs, (field) => {
+    if (!held) return;
+    update();
+    const check = $(`a${field + 1}-check`);
+    if (check.textContent !== "") check.scrollIntoView({ block: "nearest" });
+  });
 
   function update() {
     const typed = answers();
     const checks = checkAnswers(program, typed);
+    const runs = !checks.some((c) => c.state === "stop") && !checks.slice(0, BASICS).some((c) => c.state === "empty");
+    const run = runs ? program.run(asRead(typed)) : null;
+    // A stop that needs the whole amount, while it is still being typed:
+    // the last result stays, marked as not yet including the change.
+    held = run !== null && waitsForWhole(run.stop, fieldOfStop(run.stop), typing.typing());
+    $("result").classList.toggle("waiting", held);
+    $("result-waiting").textContent = held ? kWebResultWaiting : "";
+    if (held) return;
     checks.forEach((c, i) => {
       const note = $(`a${i + 1}-check`);
       note.textContent = c.message + (c.question ?? "");
@@ -68,7 +86,6 @@ export function setUpForm(program, state) {
       return;
     }
     const runAnswers = asRead(typed);
-    const run = program.run(runAnswers);
     state.formBytes = Array.from(run.bytes);
     const from = run.asked.length > 0 ? run.asked[run.asked.length - 1] : 0;
     const lines = decodeShiftJis(run.bytes.subarray(from)).split("\r\n").slice(0, -1);
@@ -85,9 +102,10 @@ export function setUpForm(program, state) {
       }
       return;
     }
+    // What the result is, the report's own caption says (result_view.js);
+    // here only that it rests on an answer asked about.
     const asked = restingOn(checks);
-    note.textContent = asked.length === 0 ? "プログラムの結果です(毎月の純所得、合計、103万円までの残り)。"
-      : `プログラムの結果です。ただし、確かめてほしい答え(${asked.join("、")})のままで計算しています。`;
+    note.textContent = asked.length === 0 ? "" : `確かめてほしい答え(${asked.join("、")})のままで計算しています。`;
     note.className = asked.length === 0 ? "" : "resting";
     result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
   }

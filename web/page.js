@@ -16,8 +16,13 @@ const state = { firstPromptMs: null, reads: 0, exitStatus: null, running: false,
 window.torubaniku = state;
 
 function setUpViews(form, consoleView) {
+  // The form comes back where it was left (where the user was reading, not
+  // at its top).
+  let formScroll = 0;
+  let shown = "form";
   const show = (which) => {
     const isConsole = which === "console";
+    if (shown === "form" && isConsole) formScroll = window.scrollY;
     $("form-view").hidden = isConsole;
     $("console-view").hidden = !isConsole;
     $("show-form").setAttribute("aria-pressed", String(!isConsole));
@@ -28,6 +33,8 @@ function setUpViews(form, consoleView) {
     } else {
       form.inputs[0].focus({ preventScroll: true });
     }
+    if (!isConsole && shown !== "form") window.scrollTo(0, formScroll);
+    shown = which;
   };
   $("show-form").addEventListener("click", () => show("form"));
   $("show-console").addEventListener("click", () => show("console"));

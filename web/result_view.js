@@ -9,10 +9,14 @@
 //                              year (where the program holds them, else the
 //                              nearest it holds)
 //     clear()                  hides the 内訳 and the months taken as 0
-//     showReport(lines)        the report's lines (none: the box hidden)
+//     showReport(lines)        the report's lines (none: the box hidden),
+//                              laid out in rows of label and figure
+//                              (report_rows.js); the bytes themselves are
+//                              the console view's
 //     showDetail(read, empty)  read: the fifteen values as read; empty: for
 //                              each month, whether it was left empty
-import { isStopLine } from "./program.js";
+import { reportRows } from "./report_rows.js";
+import { kWebReportCaption } from "./texts.js";
 import { layOutDetail } from "./detail_view.js";
 import { drawYear } from "./chart.js";
 import { BASICS } from "./fields.js";
@@ -21,10 +25,25 @@ import { $ } from "./dom.js";
 function showReport(lines) {
   const box = $("report");
   box.textContent = "";
-  for (const text of lines) {
+  const caption = box.appendChild(document.createElement("p"));
+  caption.id = "report-caption";
+  caption.className = "report-caption";
+  caption.textContent = kWebReportCaption;
+  for (const row of reportRows(lines)) {
     const div = document.createElement("div");
-    div.className = isStopLine(text) ? "line stop" : "line table";
-    div.textContent = text;
+    div.dataset.line = row.line;
+    if (row.text !== undefined) {
+      div.className = row.stop ? "line stop" : "line words";
+      div.textContent = row.text;
+    } else {
+      div.className = "line figure-row";
+      const label = div.appendChild(document.createElement("span"));
+      label.className = "label";
+      label.textContent = row.label;
+      const figure = div.appendChild(document.createElement("span"));
+      figure.className = "figure";
+      figure.textContent = row.figure;
+    }
     box.appendChild(div);
   }
   box.hidden = lines.length === 0;
@@ -38,8 +57,10 @@ function drawChart({ numbers, empty }) {
   const annualLine = numbers.withinAnnualLine ? gross + numbers.annualLineLeft : gross - numbers.annualLineOver;
   const lines = [{ amount: annualLine, label: "結果と内訳がくらべる線", main: true },
                  ...numbers.lines.map((l) => ({ amount: l.amount, label: l.purposeText }))];
+  // The whole picture on one screen: as high as the window at most.
+  const maxHeight = window.innerHeight || document.documentElement.clientHeight || Infinity;
   const drawn = drawYear({ gross: numbers.months.map((m) => m.gross), takenAsZero: empty, lines },
-                         { width, em, id: "chart-svg" });
+                         { width, em, maxHeight, id: "chart-svg" });
   box.innerHTML = drawn.svg;
   $("chart-numbers").innerHTML = drawn.table;
 }
@@ -71,12 +92,23 @@ export function setUpResult(program, state, onYear) {
     if (pictured !== null) drawChart(pictured);
   };
   if (typeof ResizeObserver === "function") {
+    // Drawn again in the next frame, not in the observer's own call: a
+    // picture of a new height, drawn there, changes what is observed while
+    // the observer is still delivering (WebKit then reports a loop).
     let seen = "";
-    const watch = new ResizeObserver(() => {
-      const now = `${$("chart").clientWidth} ${getComputedStyle($("chart")).fontSize}`;
+    let pending = false;
+    const redraw = () => {
+      pending = false;
+      const now = `${$("chart").clientWidth} ${getComputedStyle($("chart")).fontSize} ${window.innerHeight}`;
       if (now !== seen && !$("detail").hidden) {
         seen = now;
         showChart();
+      }
+    };
+    const watch = new ResizeObserver(() => {
+      if (!pending) {
+        pending = true;
+        requestAnimationFrame(redraw);
       }
     });
     watch.observe($("chart"));

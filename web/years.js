@@ -47,8 +47,12 @@ export function setUpYears(form) {
   $("storage-note").textContent = "記入した答えは、このブラウザーの中だけに、この端末だけに保存されます。どこにも送られません。" +
     "この端末でこのブラウザーを使う人は誰でも見られます。消すには「保存した答えを消す」を押すか、ブラウザーでこのサイトのデータを消して下さい。";
 
+  // A storage that refuses is said at the top of the form, where it is
+  // seen before anything is typed, and the sentence that says the answers
+  // are kept is not shown beside it.
   function storageSaid(result) {
-    $("storage-status").textContent = result.ok ? "" : STORAGE_WORDS[result.reason];
+    $("storage-problem").textContent = result.ok ? "" : STORAGE_WORDS[result.reason];
+    $("storage-note").hidden = !result.ok;
   }
   let current = thisYear;  // the year shown, as the list last opened it
   const year = () => current;

@@ -280,8 +280,9 @@ const helpers = {
     return true;
   }, answers),
 
-  // The form's report lines, as shown.
-  formReport: (page) => page.evaluate(() => Array.from(document.querySelectorAll("#report .line"), (e) => e.textContent)),
+  // The form's report lines, as the program wrote them (each row keeps its
+  // line; the rows show it with separators).
+  formReport: (page) => page.evaluate(() => Array.from(document.querySelectorAll("#report .line"), (e) => e.dataset.line)),
 
   // はじめから in the console view, saying yes when it asks.
   async restart(page) {
