@@ -41,7 +41,9 @@ export function followOtherTabs(target, { inputs, year, changed, said, latest })
       input.focus();
     });
     box.appendChild(button);
-    (document.getElementById(`${input.id}-check`) || input).after(box);
+    // Right under the field, above its note: the note changes when the field
+    // is left (a tap on the offer leaves it), and must not move the offer.
+    input.after(box);
     offered.set(field, { text, box });
   }
 

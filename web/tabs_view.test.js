@@ -33,8 +33,6 @@ function device() {
     t.inputs = Array.from({ length: 15 }, (_, i) => {
       const input = t.dom.element("input");
       input.id = `t${tabs.length}a${i + 1}`;
-      // The field's note, beside which an offer goes.
-      t.dom.element("p").id = `${input.id}-check`;
       return input;
     });
     t.type = (field, text) => {
@@ -82,7 +80,7 @@ test("the field being typed in keeps what is typed; the other's answer is offere
   assert.equal(a.inputs[3].value, "8", "not written over");
   assert.deepEqual(a.follow.offers(), [{ field: 3, text: "90000" }]);
   const [beside, box] = a.dom.document.placedAfter.at(-1);
-  assert.equal(beside, a.dom.document.getElementById(`${a.inputs[3].id}-check`), "beside the field's note");
+  assert.equal(beside, a.inputs[3], "right under the field");
   const button = box.children[0];
   assert.deepEqual([box.tag, box.className, box.hidden, button.tag, button.type], ["p", "other-tab", false, "button", "button"]);
   assert.equal(button.textContent, "別のタブの答え「90000」にする");

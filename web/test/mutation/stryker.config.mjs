@@ -29,7 +29,8 @@ export default {
   // tests and fixtures, the sample answers and the Notepad files.
   ignorePatterns: ["/*", "!/web", "/web/*", "!/web/*.js", "!/web/package.json", "!/web/test", "/web/test/*",
                    "!/web/test/program_fixture.mjs", "!/web/test/fake_program.mjs", "!/web/test/fake_dom.mjs",
-                   "!/tests", "/tests/*", "!/tests/inputs", "/tests/inputs/*",
+                   "!/tests", "/tests/*", "!/tests/expected", "/tests/expected/*", "!/tests/expected/pipe",
+                   "!/tests/inputs", "/tests/inputs/*",
                    "!/tests/inputs/sample_session.in", "!/tests/inputs/notepad"],
   reporters: ["clear-text", "progress", "json"],
   jsonReporter: { fileName: path.join(out, "mutation.json") },
