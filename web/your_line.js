@@ -1,0 +1,140 @@
+// Your line: which of the year's lines binds the worker first, how far the
+// gross estimate is from it in yen and days, the other lines of their
+// situation, and what the months left blank may still bring. Every figure
+// is the program's (the room to each line, program.detail); this module only
+// chooses among them and puts them in the page's words (texts.js, list web
+// of console/texts.txt), without the DOM.
+//
+//   SITUATIONS                  [{ key, label }]: the question's options,
+//                               分からない first (DEFAULT_SITUATION)
+//   situationIndex(key)         the situation's place in the program's
+//                               table (0 to 4), or -1 for 分からない or a key
+//                               not known
+//   comparedYear(year, { first, latest })
+//                               -> { year, held, heading }: the answers'
+//                               own year, whether the page holds its lines,
+//                               and the heading that says so
+//   yourLine(room, key)         -> null (no line), or { headline, over,
+//                               note, blank, others: [text], every: [text],
+//                               binding }: binding the index in room.lines
+//                               of the line the headline names
+//   fill(template, values)      a text with its {name}s filled in
+//
+// room (the program's room to each line):
+//   year, dayPay
+//   lines: [{ amount, below, purpose, purposeText, countsAllowance, binds
+//            (a bit for each situation, bit 0 the first), standing
+//            ("inside", "onTheLine" or "over"), left, over, hasDays, days,
+//            hasMonthly, perBlankMonth }]
+//   nearest[5], nearestOfAll: the index in lines of the nearest line that
+//            binds each situation, and of all lines; -1 for none
+//   blankMonths: a bit for each month left blank (bit 0 January)
+import {
+  kWebSituationAll, kWebSituationNotDependant, kWebSituationParentYoung, kWebSituationParentOther,
+  kWebSituationSpouse, kWebSituationElderlyOrDisabled, kWebComparedYear, kWebYearNotHeld, kWebHeadNearest,
+  kWebHeadLeftDays, kWebHeadLeft, kWebHeadExactly, kWebHeadOver, kWebLineName, kWebManYen, kWebRuleAtMost,
+  kWebRuleBelow, kWebLineLeftDays, kWebLineLeft, kWebLineOver, kWebLineExactly, kWebOverOwnTax,
+  kWebOverDependant, kWebOverRelativeFull, kWebOverRelativeEnd, kWebOverInsurance, kWebInsuranceNote,
+  kWebBlankMonths, kWebMonthRange, kWebMonthJoin, kDetailMonth, kYen,
+} from "./texts.js";
+import { yen } from "./chart.js";
+
+// In the order of the program's table of situations (estimator/detail.h).
+export const DEFAULT_SITUATION = "all";
+export const SITUATIONS = [
+  { key: DEFAULT_SITUATION, label: kWebSituationAll },
+  { key: "notDependant", label: kWebSituationNotDependant },
+  { key: "parentYoung", label: kWebSituationParentYoung },
+  { key: "parentOther", label: kWebSituationParentOther },
+  { key: "spouse", label: kWebSituationSpouse },
+  { key: "elderlyOrDisabled", label: kWebSituationElderlyOrDisabled },
+];
+
+export function situationIndex(key) {
+  const at = SITUATIONS.findIndex((s) => s.key === key);
+  return at <= 0 ? -1 : at - 1;
+}
+
+export function fill(template, values) {
+  return template.replace(/\{(\w+)\}/g, (whole, name) => {
+    if (!Object.prototype.hasOwnProperty.call(values, name)) throw new Error(`no value for {${name}} in ${template}`);
+    return String(values[name]);
+  });
+}
+
+export function comparedYear(year, { first, latest }) {
+  const held = year >= first && year <= latest;
+  return { year, held, heading: fill(held ? kWebComparedYear : kWebYearNotHeld, { year, first, latest }) };
+}
+
+// 1300000 -> "130万円"; an amount not in whole 万 in yen.
+const amountText = (amount) => (amount % 10000 === 0 ? `${amount / 10000}${kWebManYen}` : `${yen(amount)}${kYen}`);
+
+// The purpose without its ※, which the note under the headline explains.
+const purposeOf = (line) => line.purposeText.replace(/※$/, "");
+
+const lineName = (line) => fill(kWebLineName, {
+  amount: amountText(line.amount), rule: line.below ? kWebRuleBelow : kWebRuleAtMost, purpose: purposeOf(line),
+});
+
+// What passing a line means, by its purpose (the program's Purpose): own
+// tax, dependant, the relative's deduction in full, its end, then the
+// social-insurance lines.
+const MEANINGS = [kWebOverOwnTax, kWebOverDependant, kWebOverRelativeFull, kWebOverRelativeEnd];
+const meaningOf = (line) => MEANINGS[line.purpose] ?? kWebOverInsurance;
+
+function standingText(line) {
+  if (line.standing === "over") return fill(kWebLineOver, { over: yen(line.over) });
+  if (line.standing === "onTheLine") return fill(kWebLineExactly, { amount: amountText(line.amount) });
+  return line.hasDays ? fill(kWebLineLeftDays, { left: yen(line.left), days: yen(line.days) })
+    : fill(kWebLineLeft, { left: yen(line.left) });
+}
+
+const lineText = (line) => `${lineName(line)}：${standingText(line)}`;
+
+function headlineOf(room, line) {
+  const head = fill(kWebHeadNearest, { year: room.year, line: lineName(line) });
+  if (line.standing === "over") return head + fill(kWebHeadOver, { over: yen(line.over), meaning: meaningOf(line) });
+  if (line.standing === "onTheLine") {
+    return head + fill(kWebHeadExactly, { amount: amountText(line.amount), meaning: meaningOf(line) });
+  }
+  return head + (line.hasDays
+    ? fill(kWebHeadLeftDays, { left: yen(line.left), dayPay: yen(room.dayPay), days: yen(line.days) })
+    : fill(kWebHeadLeft, { left: yen(line.left) }));
+}
+
+// The months of a set as runs: 「3月・10～12月」 (two months side by side
+// are named each).
+export function monthsText(set) {
+  const months = Array.from({ length: 12 }, (_, k) => k + 1).filter((m) => (set & (1 << (m - 1))) !== 0);
+  const runs = [];
+  for (const m of months) {
+    const run = runs[runs.length - 1];
+    if (run && run[1] === m - 1) run[1] = m;
+    else runs.push([m, m]);
+  }
+  return runs.flatMap(([from, to]) => {
+    if (to - from >= 2) return [`${from}${kWebMonthRange}${to}${kDetailMonth}`];
+    return from === to ? [`${from}${kDetailMonth}`] : [`${from}${kDetailMonth}`, `${to}${kDetailMonth}`];
+  }).join(kWebMonthJoin);
+}
+
+export function yourLine(room, key) {
+  const index = situationIndex(key);
+  const binding = index < 0 ? room.nearestOfAll : room.nearest[index];
+  if (binding === undefined || binding < 0 || binding >= room.lines.length) return null;
+  const line = room.lines[binding];
+  const ofSituation = room.lines.filter((l, i) => i !== binding && (index < 0 || (l.binds & (1 << index)) !== 0));
+  const shown = [line, ...ofSituation];
+  const blank = room.blankMonths !== 0 && line.standing === "inside" && line.hasMonthly
+    ? fill(kWebBlankMonths, { months: monthsText(room.blankMonths), perMonth: yen(line.perBlankMonth) }) : "";
+  return {
+    headline: headlineOf(room, line),
+    over: line.standing !== "inside",
+    note: shown.some((l) => l.countsAllowance) ? kWebInsuranceNote : "",
+    blank,
+    others: ofSituation.map(lineText),
+    every: room.lines.map(lineText),
+    binding,
+  };
+}
