@@ -14,6 +14,12 @@
       of web/package.json) bundles and minifies STAGE_DIR/page.js into OUT_JS,
       one classic script.
 
+  make_site.py words SRC DST
+      Copies SRC (index.html, manifest.webmanifest) to DST with each
+      {{NAME}} replaced by the page's own word NAME (list web of
+      console/texts.txt), escaped for HTML or, in a .webmanifest, for JSON.
+      A name that is not such a word fails the build.
+
   make_site.py minify ESBUILD SRC DST
       Minifies the style sheet or script SRC into DST with esbuild (DST may
       be SRC: the module's own script, which Emscripten writes readable).
@@ -109,6 +115,24 @@ def texts(header, out):
     write(out, "\n".join(lines) + "\n")
 
 
+def web_words():
+    return {t.name: t.reading for t in make_texts.read_source() if t.list == make_texts.WEB}
+
+
+def words(src, dst):
+    known = web_words()
+    as_json = src.endswith(".webmanifest")
+
+    def word(match):
+        name = match.group(1)
+        if name not in known:
+            sys.exit(f"make_site.py: {src}: {{{{{name}}}}} is not a word of the page (list web of console/texts.txt)")
+        text = known[name]
+        return json.dumps(text, ensure_ascii=False)[1:-1] if as_json else html.escape(text, quote=True)
+
+    write(dst, re.sub(r"\{\{(\w+)\}\}", word, read(src)))
+
+
 def esbuild(tool, *args):
     result = subprocess.run([tool, *args, "--log-level=warning"], check=False)
     if result.returncode != 0:
@@ -170,6 +194,8 @@ def main(argv):
         texts(argv[2], argv[3])
     elif len(argv) == 7 and argv[1] == "bundle":
         bundle(*argv[2:])
+    elif len(argv) == 4 and argv[1] == "words":
+        words(argv[2], argv[3])
     elif len(argv) == 5 and argv[1] == "minify":
         esbuild(argv[2], argv[3], "--minify", "--charset=utf8", "--allow-overwrite", f"--outfile={argv[4]}")
     elif len(argv) >= 4 and argv[1] == "service-worker":
