@@ -10,8 +10,9 @@
 // year:
 //   gross[12]        each month's gross estimate in yen (0 for none)
 //   takenAsZero[12]  true for a month left empty and counted as 0
-//   lines[]          { amount, label, main }: the lines to draw (yen); main
-//                    marks the program's own line, drawn the strongest.
+//   lines[]          { amount, label, main, old }: the lines to draw (yen);
+//                    main marks the line that binds, drawn the strongest, old
+//                    a line of past years only, drawn grey.
 //                    Lines of the same amount are drawn once, their labels
 //                    joined.
 // width is the picture's width in CSS px, em the text size in px (the
@@ -73,13 +74,15 @@ export function mergeLines(lines) {
     if (seen) {
       if (!seen.labels.includes(line.label)) seen.labels.push(line.label);
       seen.main = seen.main || Boolean(line.main);
+      seen.old = seen.old && Boolean(line.old);
     } else {
-      byAmount.set(line.amount, { amount: line.amount, labels: [line.label], main: Boolean(line.main) });
+      byAmount.set(line.amount, { amount: line.amount, labels: [line.label], main: Boolean(line.main),
+                                  old: Boolean(line.old) });
     }
   }
   return [...byAmount.values()]
     .sort((a, b) => a.amount - b.amount)
-    .map((l) => ({ amount: l.amount, label: l.labels.join("／"), main: l.main }));
+    .map((l) => ({ amount: l.amount, label: l.labels.join("／"), main: l.main, ...(l.old && !l.main ? { old: true } : {}) }));
 }
 
 // Splits `text` into rows no wider than `room` em, at any character (a
@@ -186,6 +189,7 @@ export function layoutYear(year, { width = 320, em = 16 } = {}) {
     amount: l.amount,
     label: l.label,
     main: l.main,
+    old: Boolean(l.old),
     y: y(l.amount),
     text: {
       x: right + 0.7 * em,
@@ -245,7 +249,7 @@ export function layoutYear(year, { width = 320, em = 16 } = {}) {
   keyY += rowsHere * lineHeight;
   for (const l of [...lines].reverse()) {
     const rows = wrap(`${man(l.amount)}円 ${l.label}`, room);
-    key.push({ kind: l.main ? "main" : "line", amount: l.amount, rows, x: 0, y: keyY });
+    key.push({ kind: l.main ? "main" : l.old ? "old" : "line", amount: l.amount, rows, x: 0, y: keyY });
     keyY += rows.length * lineHeight;
   }
   // The last row's own height leaves room below its words.
@@ -265,7 +269,8 @@ const f = (n) => String(Math.round(n * 10) / 10);
 // dark, colours for a dark page (light-dark(), where the engine has it). The
 // words are the text's own colour with a halo of the background behind
 // them.
-const COLOURS = { bar: ["#5b8fc7", "#4f86c6"], total: ["#1b4f8a", "#9cc7f5"], limit: ["#b3261e", "#ff8f86"] };
+const COLOURS = { bar: ["#5b8fc7", "#4f86c6"], total: ["#1b4f8a", "#9cc7f5"], limit: ["#b3261e", "#ff8f86"],
+                  old: ["#767676", "#a8a8a8"] };
 const STYLE = [
   `.tbk-chart{${Object.entries(COLOURS).map(([k, [light]]) => `--tbk-${k}:var(--chart-${k},${light})`).join(";")};`,
   "--tbk-halo:var(--chart-bg,Canvas)}",
@@ -315,7 +320,8 @@ export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) 
     const mid = (l.text.top + l.text.bottom) / 2;
     out.push(el("path", { class: "limit", "data-amount": l.amount,
                           d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}L${f(l.text.x - 0.2 * em)} ${f(mid)}`, fill: "none",
-                          stroke: l.main ? "var(--tbk-limit)" : CURRENT, "stroke-width": l.main ? 2 : 1,
+                          stroke: l.main ? "var(--tbk-limit)" : l.old ? "var(--tbk-old)" : CURRENT,
+                          "stroke-width": l.main ? 2 : 1,
                           ...(l.main ? {} : { "stroke-dasharray": "6 3" }) }));
     out.push(el("text", { class: "limit-label", "data-amount": l.amount, x: l.text.x, y: mid + 0.4 * em }, escape(l.text.text)));
   }
@@ -337,7 +343,8 @@ export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) 
       out.push(el("rect", { ...swatch, width: s, height: s * 0.9, ...dashed }));
     } else {
       const stroke = { total, main: { stroke: "var(--tbk-limit)", "stroke-width": "2" },
-                       line: { stroke: CURRENT, "stroke-dasharray": "6 3" } }[k.kind];
+                       line: { stroke: CURRENT, "stroke-dasharray": "6 3" },
+                       old: { stroke: "var(--tbk-old)", "stroke-dasharray": "6 3" } }[k.kind];
       out.push(el("line", { class: "swatch", "data-kind": k.kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke }));
     }
     k.rows.forEach((row, i) => {
