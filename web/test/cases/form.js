@@ -133,9 +133,9 @@ module.exports = [
         { field: 3, typed: "850円", state: "check stop", word: "「850」と記入" },
         { field: 6, typed: "99999999999", state: "check stop", word: "桁が多すぎ" },
         { field: 1, typed: ",", state: "check stop", word: "数がありません", stops: "A" },
-        { field: 2, typed: "7,5", state: "check differs", word: "7 として計算" },
-        { field: 1, typed: "850 900", state: "check differs", word: "850 として計算" },
-        { field: 2, typed: "1,20", state: "check differs", word: "1 として計算" },
+        { field: 2, typed: "7,5", state: "check differs", word: "7として計算" },
+        { field: 1, typed: "850 900", state: "check differs", word: "850として計算" },
+        { field: 2, typed: "1,20", state: "check differs", word: "1として計算" },
       ];
       for (const t of table) {
         await page.fill(`#a${t.field}`, "");
