@@ -1,0 +1,67 @@
+// Your line on the page: the question of whom the lines bind (a select,
+// #situation, written into the form by the build or, where it is not there,
+// made here), and above the rest of the result the headline of the nearest
+// line, its note, the blank months' average, the other lines of the
+// situation and, folded, every line of the year (your_line.js words them).
+//
+//   setUpYourLine(onChange) -> { situation(), setSituation(key), show(room, compared), clear() }
+//     onChange(key)         called when another situation is chosen
+//     situation()           the key chosen (SITUATIONS of your_line.js)
+//     setSituation(key)     chooses it (a key not known: 分からない)
+//     show(room, compared)  room: the program's room to each line, or null;
+//                           compared: comparedYear() of the answers' year
+//     clear()               hides it all (no result)
+import { SITUATIONS, DEFAULT_SITUATION, yourLine, fill } from "./your_line.js";
+import { kWebSituationQuestion, kWebOtherLines, kWebEveryLine } from "./texts.js";
+import { $ } from "./dom.js";
+
+function situationSelect() {
+  const found = $("situation");
+  if (found) return found;
+  const box = document.createElement("div");
+  box.className = "field situation";
+  const label = document.createElement("label");
+  label.htmlFor = "situation";
+  label.textContent = kWebSituationQuestion;
+  const select = document.createElement("select");
+  select.id = "situation";
+  for (const s of SITUATIONS) select.appendChild(Object.assign(document.createElement("option"), { value: s.key, textContent: s.label }));
+  box.append(label, select);
+  $("answers").prepend(box);
+  return select;
+}
+
+function fillList(list, texts) {
+  list.textContent = "";
+  for (const text of texts) list.appendChild(Object.assign(document.createElement("li"), { textContent: text }));
+}
+
+export function setUpYourLine(onChange) {
+  const select = situationSelect();
+  select.addEventListener("change", () => onChange(select.value));
+  const setSituation = (key) => {
+    select.value = SITUATIONS.some((s) => s.key === key) ? key : DEFAULT_SITUATION;
+  };
+
+  function clear() {
+    $("your-line").hidden = true;
+  }
+
+  function show(room, compared) {
+    $("your-line").hidden = false;
+    $("compared-year").textContent = compared.heading;
+    const got = compared.held && room !== null ? yourLine(room, select.value) : null;
+    $("headline").textContent = got ? got.headline : "";
+    $("headline").classList.toggle("over", Boolean(got && got.over));
+    $("headline-note").textContent = got ? got.note : "";
+    $("blank-months").textContent = got ? got.blank : "";
+    $("other-lines-title").textContent = kWebOtherLines;
+    $("other-lines-title").hidden = !got || got.others.length === 0;
+    fillList($("other-lines"), got ? got.others : []);
+    $("every-line").hidden = !got;
+    $("every-line-title").textContent = fill(kWebEveryLine, { year: compared.year });
+    fillList($("every-line-list"), got ? got.every : []);
+  }
+
+  return { situation: () => select.value, setSituation, show, clear };
+}
