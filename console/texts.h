@@ -575,8 +575,9 @@ inline constexpr Text kStopInterrupt{
     86};
 // The 内訳 of --detail: printed after the report of a run that ended
 // normally. Each line is at most 80 bytes: the month lines, the totals, and
-// the lines of the chosen year (estimator/law_lines.cpp) with the distance of
-// the gross estimate from each.
+// the lines of the chosen year (estimator/law_lines.cpp), each with whom it
+// binds and the distance of the gross estimate from it (estimator/line_room.h).
+// Amounts have a comma every three digits.
 inline constexpr Text kDetailOpen{
     "\x81\x71\x93\xE0\x96\xF3(",
     u8"〈内訳(",
@@ -607,6 +608,8 @@ inline constexpr Text kDetailTotal{
     "          \x8D\x87\x8C\x76",
     u8"          合計",
     14};
+// The gross estimate against 1,030,000 yen: a line of the years through 2024,
+// so named in the years after them.
 inline constexpr Text kDetailGrossLeft{
     "\x8A\x7A\x96\xCA\x82\xC5\x8C\xA9\x82\xBD"
     "103\x96\x9C\x89\x7E\x82\xDC\x82\xC5\x82\xCC\x8E\x63\x82\xE8",
@@ -617,6 +620,31 @@ inline constexpr Text kDetailGrossOver{
     "103\x96\x9C\x89\x7E\x82\xA9\x82\xE7\x82\xCC\x92\xB4\x89\xDF",
     u8"額面で見た103万円からの超過",
     27};
+inline constexpr Text kDetailGrossLeftOldLine{
+    "\x8A\x7A\x96\xCA\x82\xC5\x8C\xA9\x82\xBD"
+    "103\x96\x9C\x89\x7E(2024\x94\x4E\x95\xAA\x82\xDC\x82\xC5\x82\xCC\x90\xFC)\x82\xDC\x82\xC5"
+    "\x82\xCC\x8E\x63\x82\xE8",
+    u8"額面で見た103万円(2024年分までの線)までの残り",
+    45};
+inline constexpr Text kDetailGrossOverOldLine{
+    "\x8A\x7A\x96\xCA\x82\xC5\x8C\xA9\x82\xBD"
+    "103\x96\x9C\x89\x7E(2024\x94\x4E\x95\xAA\x82\xDC\x82\xC5\x82\xCC\x90\xFC)\x82\xA9\x82\xE7"
+    "\x82\xCC\x92\xB4\x89\xDF",
+    u8"額面で見た103万円(2024年分までの線)からの超過",
+    45};
+// After 計算できません and a full report (the page says the same).
+inline constexpr Text kDetailCutShort1{
+    "1\x93\xFA\x95\xAA\x82\xCC\x8B\x8B\x97\xBF\x82\xAA\x8D\x82\x82\xA2\x82\xCC\x82\xC5\x90\x84"
+    "\x92\xE8\x82\xC5\x82\xAB\x82\xE9\x90\x55\x8D\x9E\x8A\x7A\x82\xC9\x8F\xE3\x8C\xC0\x82\xAA"
+    "\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x82\xAA\x81\x41",
+    u8"1日分の給料が高いので推定できる振込額に上限がありますが、",
+    57};
+inline constexpr Text kDetailCutShort2{
+    "\x82\xC7\x82\xCC\x8C\x8E\x82\xE0\x82\xBB\x82\xCC\x94\xCD\x88\xCD\x93\xE0\x82\xC8\x82\xCC"
+    "\x82\xC5\x81\x41\x82\xB1\x82\xCC\x8C\x8B\x89\xCA\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82\xDC"
+    "\x8E\x67\x82\xA6\x82\xDC\x82\xB7",
+    u8"どの月もその範囲内なので、この結果はそのまま使えます",
+    52};
 inline constexpr Text kDetailLinesOpen{
     "\x81\x71",
     u8"〈",
@@ -633,35 +661,71 @@ inline constexpr Text kDetailYearUnknown{
     "2027\x94\x4E\x82\xDC\x82\xC5)\x81\x72",
     u8"年分の線は、このプログラムにはありません(2020年から2027年まで)〉",
     64};
-// The blanks that pad a line's purpose to the width of the longest.
-inline constexpr Text kDetailPad{
-    "                                    ",
-    u8"                                    ",
-    36};
+// The year after the latest: amounts in the law, to be reviewed.
+inline constexpr Text kDetailYearReviewed{
+    "\x94\x4E\x95\xAA\x82\xCC\x90\xFC\x82\xCD\x81\x41\x82\xB1\x82\xCC\x83\x76\x83\x8D\x83\x4F"
+    "\x83\x89\x83\x80\x82\xC9\x82\xCD\x8D\xDA\x82\xB9\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"
+    "\x81\x72",
+    u8"年分の線は、このプログラムには載せていません〉",
+    46};
+inline constexpr Text kDetailYearReviewedWhy{
+    "\x89\xFC\x90\xB3\x8C\xE3\x82\xCC\x96\x40\x97\xA5\x82\xC9\x8B\xE0\x8A\x7A\x82\xCD\x82\xA0"
+    "\x82\xE8\x82\xDC\x82\xB7\x82\xAA\x81\x41\x8C\xA9\x92\xBC\x82\xB3\x82\xEA\x82\xE9\x82\xB1"
+    "\x82\xC6\x82\xC9\x82\xC8\x82\xC1\x82\xC4\x82\xA2\x82\xE9\x82\xBD\x82\xDF\x82\xC5\x82\xB7",
+    u8"改正後の法律に金額はありますが、見直されることになっているためです",
+    66};
+// A line of the year: its amount in 万円 and its rule, its purpose, whom it
+// binds (the tags of the situations between 〔 and 〕), and under it how far
+// the gross estimate is from it.
 inline constexpr Text kLineAtMost{
-    "\x89\x7E\x88\xC8\x89\xBA",
-    u8"円以下",
-    6};
+    "\x96\x9C\x89\x7E\x88\xC8\x89\xBA ",
+    u8"万円以下 ",
+    9};
 inline constexpr Text kLineBelow{
-    "\x89\x7E\x96\xA2\x96\x9E",
-    u8"円未満",
+    "\x96\x9C\x89\x7E\x96\xA2\x96\x9E ",
+    u8"万円未満 ",
+    9};
+inline constexpr Text kBlank{
+    " ",
+    u8" ",
+    1};
+inline constexpr Text kLineTagsOpen{
+    "\x81\x6B",
+    u8"〔",
+    2};
+inline constexpr Text kLineTagsClose{
+    "\x81\x6C",
+    u8"〕",
+    2};
+inline constexpr Text kLineTagsJoin{
+    "\x81\x45",
+    u8"・",
+    2};
+inline constexpr Text kLineLeft{
+    "    \x90\xFC\x82\xDC\x82\xC5\x82\xA0\x82\xC6",
+    u8"    線まであと",
+    14};
+inline constexpr Text kLineLeftDays{
+    "\x89\x7E\x81\x45\x96\xF1",
+    u8"円・約",
     6};
-inline constexpr Text kLineInside{
-    "  \x93\xE0\x91\xA4(\x82\xA0\x82\xC6",
-    u8"  内側(あと",
-    11};
-inline constexpr Text kLineInsideEnd{
-    "\x89\x7E)",
-    u8"円)",
-    3};
-inline constexpr Text kLineOutside{
-    "  \x8A\x4F\x91\xA4(",
-    u8"  外側(",
-    7};
-inline constexpr Text kLineOutsideEnd{
-    "\x89\x7E\x91\xBD\x82\xA2)",
-    u8"円多い)",
-    7};
+inline constexpr Text kLineOver{
+    "\x89\x7E\x92\xB4\x82\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7",
+    u8"円超えています",
+    14};
+inline constexpr Text kLineIndent{
+    "    ",
+    u8"    ",
+    4};
+inline constexpr Text kLineExactly{
+    "    \x82\xBF\x82\xE5\x82\xA4\x82\xC7",
+    u8"    ちょうど",
+    12};
+inline constexpr Text kLineExactlyEnd{
+    "\x96\x9C\x89\x7E\x82\xC5\x81\x41\x96\xA2\x96\x9E\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC"
+    "\x82\xB9\x82\xF1",
+    u8"万円で、未満ではありません",
+    26};
 inline constexpr Text kPurposeOwnTax{
     "\x96\x7B\x90\x6C\x82\xCC\x8F\x8A\x93\xBE\x90\xC5",
     u8"本人の所得税",
@@ -672,14 +736,14 @@ inline constexpr Text kPurposeDependant{
     22};
 inline constexpr Text kPurposeRelativeFull{
     "19-22\x8D\xCE\x82\xCC\x93\xC1\x92\xE8\x90\x65\x91\xB0\x93\xC1\x95\xCA\x8D\x54\x8F\x9C"
-    "(\x96\x9E\x8A\x7A)",
-    u8"19-22歳の特定親族特別控除(満額)",
-    31};
+    "(\x96\x9E\x8A\x7A\x82\xCC\x90\xFC)",
+    u8"19-22歳の特定親族特別控除(満額の線)",
+    35};
 inline constexpr Text kPurposeRelativeEnd{
     "19-22\x8D\xCE\x82\xCC\x93\xC1\x92\xE8\x90\x65\x91\xB0\x93\xC1\x95\xCA\x8D\x54\x8F\x9C"
-    "(\x8F\x49\x82\xED\x82\xE8)",
-    u8"19-22歳の特定親族特別控除(終わり)",
-    33};
+    "(\x82\xC8\x82\xAD\x82\xC8\x82\xE9\x90\xFC)",
+    u8"19-22歳の特定親族特別控除(なくなる線)",
+    37};
 inline constexpr Text kPurposeInsurance{
     "\x8E\xD0\x89\xEF\x95\xDB\x8C\xAF\x82\xCC\x95\x7D\x97\x7B\x81\xA6",
     u8"社会保険の扶養※",
@@ -693,12 +757,155 @@ inline constexpr Text kPurposeInsuranceYoung2025{
     "\x82\xA9\x82\xE7)\x81\xA6",
     u8"19-22歳の社会保険の扶養(10月から)※",
     35};
+inline constexpr Text kPurposeInsuranceElderly{
+    "60\x8D\xCE\x88\xC8\x8F\xE3\x81\x45\x8F\xE1\x8A\x51\x8E\xD2\x82\xCC\x8E\xD0\x89\xEF\x95\xDB"
+    "\x8C\xAF\x82\xCC\x95\x7D\x97\x7B\x81\xA6",
+    u8"60歳以上・障害者の社会保険の扶養※",
+    34};
+// Whom a line binds: each situation's short tag, and its name.
+inline constexpr Text kTagNotDependant{
+    "\x95\x7D\x97\x7B\x82\xC8\x82\xB5",
+    u8"扶養なし",
+    8};
+inline constexpr Text kTagParentYoung{
+    "19\x81\x60"
+    "22\x8D\xCE",
+    u8"19～22歳",
+    8};
+inline constexpr Text kTagParentOther{
+    "\x90\x65\x82\xC8\x82\xC7",
+    u8"親など",
+    6};
+inline constexpr Text kTagSpouse{
+    "\x94\x7A\x8B\xF4\x8E\xD2",
+    u8"配偶者",
+    6};
+inline constexpr Text kTagElderlyOrDisabled{
+    "60\x81\x60"
+    "74\x8D\xCE\x82\xA9\x8F\xE1\x8A\x51",
+    u8"60～74歳か障害",
+    14};
+inline constexpr Text kSituationNotDependant{
+    "\x95\x7D\x97\x7B\x82\xC9\x93\xFC\x82\xC1\x82\xC4\x82\xA2\x82\xC8\x82\xA2",
+    u8"扶養に入っていない",
+    18};
+inline constexpr Text kSituationParentYoung{
+    "\x90\x65\x82\xC8\x82\xC7\x82\xCC\x95\x7D\x97\x7B(19\x81\x60"
+    "22\x8D\xCE)",
+    u8"親などの扶養(19～22歳)",
+    22};
+inline constexpr Text kSituationParentOther{
+    "\x90\x65\x82\xC8\x82\xC7\x82\xCC\x95\x7D\x97\x7B(\x82\xD9\x82\xA9\x82\xCC\x94\x4E\x97\xEE"
+    ")",
+    u8"親などの扶養(ほかの年齢)",
+    24};
+inline constexpr Text kSituationSpouse{
+    "\x94\x7A\x8B\xF4\x8E\xD2\x82\xCC\x95\x7D\x97\x7B",
+    u8"配偶者の扶養",
+    12};
+inline constexpr Text kSituationElderlyOrDisabled{
+    "60\x81\x60"
+    "74\x8D\xCE\x82\xA9\x8F\xE1\x8A\x51\x82\xCC\x82\xA0\x82\xE9\x95\xFB\x82\xC5\x89\xC6\x91\xB0"
+    "\x82\xCC\x95\x7D\x97\x7B",
+    u8"60～74歳か障害のある方で家族の扶養",
+    34};
+// After the lines: what 約○日 is, the notes of the social-insurance lines
+// (※), and which line binds whom, the situations named with their tags.
+inline constexpr Text kDetailDaysNote{
+    "\x81\x75\x96\xF1\x81\x9B\x93\xFA\x81\x76\x82\xCD\x81\x41\x90\xFC\x82\xDC\x82\xC5\x82\xCC"
+    "\x8A\x7A\x82\xF0"
+    "1\x93\xFA\x95\xAA\x82\xCC\x8B\x8B\x97\xBF",
+    u8"「約○日」は、線までの額を1日分の給料",
+    37};
+inline constexpr Text kDetailDaysNoteEnd{
+    "\x89\x7E(\x8E\x9E\x8B\x8B\x81\x7E\x8B\xCE\x96\xB1\x8E\x9E\x8A\xD4)\x82\xC5\x8A\x84\x82\xC1"
+    "\x82\xBD\x93\xFA\x90\x94\x82\xC5\x82\xB7",
+    u8"円(時給×勤務時間)で割った日数です",
+    34};
 inline constexpr Text kDetailAllowanceNote{
-    "\x81\xA6\x8B\xCE\x82\xDF\x90\xE6\x82\xA9\x82\xE7\x8F\x6F\x82\xE9\x92\xCA\x8B\xCE\x8E\xE8"
-    "\x93\x96\x82\xE0\x8A\xDC\x82\xDF\x82\xC4\x8C\xA9\x82\xDC\x82\xB7(\x8F\xE3\x82\xCC\x8A\x7A"
-    "\x96\xCA\x82\xC9\x82\xCD\x8A\xDC\x82\xDC\x82\xEA\x82\xDC\x82\xB9\x82\xF1)",
-    u8"※勤め先から出る通勤手当も含めて見ます(上の額面には含まれません)",
-    64};
+    "\x81\xA6\x8E\xD0\x89\xEF\x95\xDB\x8C\xAF\x82\xCC\x90\xFC\x82\xCD\x81\x41\x8B\xCE\x82\xDF"
+    "\x90\xE6\x82\xA9\x82\xE7\x8F\x6F\x82\xE9\x92\xCA\x8B\xCE\x8E\xE8\x93\x96\x82\xE0\x8A\xDC"
+    "\x82\xDF\x82\xC4\x8C\xA9\x82\xDC\x82\xB7(\x8F\xE3\x82\xCC\x8A\x7A\x96\xCA\x82\xC9\x82\xCD"
+    "\x8A\xDC\x82\xDC\x82\xEA\x82\xDC\x82\xB9\x82\xF1)",
+    u8"※社会保険の線は、勤め先から出る通勤手当も含めて見ます(上の額面には含まれません"
+    u8")",
+    80};
+inline constexpr Text kDetailExpectedNote{
+    "\x81\xA6\x82\xB1\x82\xEA\x82\xA9\x82\xE7\x82\xCC"
+    "1\x94\x4E\x82\xCC\x8C\xA9\x8D\x9E\x82\xDD\x82\xCC\x8E\xFB\x93\xFC\x82\xC5\x8C\xA9\x82\xDC"
+    "\x82\xB7(2026\x94\x4E"
+    "4\x8C\x8E\x82\xA9\x82\xE7\x82\xCD\x98\x4A\x93\xAD\x8C\x5F\x96\xF1\x82\xC5\x8C\x88\x82\xDC"
+    "\x82\xC1\x82\xBD\x92\xC0\x8B\xE0\x82\xC5)",
+    u8"※これからの1年の見込みの収入で見ます(2026年4月からは労働契約で決まった賃"
+    u8"金で)",
+    78};
+inline constexpr Text kDetailWhoBinds{
+    "\x82\xC7\x82\xCC\x90\xFC\x82\xAA\x82\xA0\x82\xC4\x82\xCD\x82\xDC\x82\xE9\x82\xA9\x82\xCD"
+    "\x81\x41\x82\xA0\x82\xC8\x82\xBD\x82\xAA\x82\xC7\x82\xEA\x82\xC9\x82\xA0\x82\xBD\x82\xE9"
+    "\x82\xA9\x82\xC5\x8C\x88\x82\xDC\x82\xE8\x82\xDC\x82\xB7(\x94\x4E\x97\xEE\x82\xCD"
+    "12\x8C\x8E"
+    "31\x93\xFA\x8C\xBB\x8D\xDD)\x81\x46",
+    u8"どの線があてはまるかは、あなたがどれにあたるかで決まります(年齢は12月31日現"
+    u8"在)：",
+    80};
+inline constexpr Text kDetailWhoGap{
+    "\x81\x40",
+    u8"　",
+    2};
+// The months of 20 hours a week or more, and what that means where.
+inline constexpr Text kDetailTwentyHours{
+    "\x8F\x54"
+    "20\x8E\x9E\x8A\xD4\x88\xC8\x8F\xE3\x82\xC9\x82\xC8\x82\xE9\x8C\x8E(\x90\x84\x92\xE8)"
+    "\x81\x46",
+    u8"週20時間以上になる月(推定)：",
+    28};
+inline constexpr Text kDetailEmployerSize{
+    "\x8F\x5D\x8B\xC6\x88\xF5",
+    u8"従業員",
+    6};
+inline constexpr Text kDetailEmployerSizeEnd{
+    "\x90\x6C\x88\xC8\x8F\xE3",
+    u8"人以上",
+    6};
+inline constexpr Text kDetailEmployerSizeOctober{
+    "(10\x8C\x8E\x82\xA9\x82\xE7\x82\xCD",
+    u8"(10月からは",
+    11};
+inline constexpr Text kDetailEmployerSizeOctoberEnd{
+    "\x90\x6C\x88\xC8\x8F\xE3)",
+    u8"人以上)",
+    7};
+inline constexpr Text kDetailTwentyHoursWho{
+    "\x82\xCC\x8B\xCE\x82\xDF\x90\xE6\x82\xC5\x8F\x54"
+    "20\x8E\x9E\x8A\xD4\x88\xC8\x8F\xE3\x93\xAD\x82\xAD\x90\x6C\x82\xCD\x81\x41",
+    u8"の勤め先で週20時間以上働く人は、",
+    32};
+inline constexpr Text kDetailTwentyHoursWhat{
+    "\x94\x4E\x8E\xFB\x82\xC9\x82\xA9\x82\xA9\x82\xED\x82\xE7\x82\xB8\x8B\xCE\x82\xDF\x90\xE6"
+    "\x82\xCC\x8E\xD0\x89\xEF\x95\xDB\x8C\xAF\x82\xC9\x93\xFC\x82\xE8\x82\xDC\x82\xB7(202"
+    "6\x94\x4E"
+    "10\x8C\x8E\x82\xA9\x82\xE7\x81\x42\x92\x8B\x8A\xD4\x82\xCC\x8A\x77\x90\xB6\x82\xCD\x8F\x9C"
+    "\x82\xAD)",
+    u8"年収にかかわらず勤め先の社会保険に入ります(2026年10月から。昼間の学生は除"
+    u8"く)",
+    76};
+// The resident tax, whose line differs by municipality.
+inline constexpr Text kDetailResidentTax{
+    "\x8F\x5A\x96\xAF\x90\xC5\x82\xE0\x97\xDF\x98\x61"
+    "9\x94\x4E\x93\x78\x95\xAA(2026\x94\x4E\x82\xCC\x8E\xFB\x93\xFC\x82\xCC\x95\xAA)\x82\xA9"
+    "\x82\xE7\x8B\x8B\x97\x5E\x8F\x8A\x93\xBE\x8D\x54\x8F\x9C\x82\xCC\x8D\xC5\x92\xE1\x8A\x7A"
+    "\x82\xAA"
+    "74\x96\x9C\x89\x7E\x82\xC9\x82\xC8\x82\xE8\x82\xDC\x82\xB7",
+    u8"住民税も令和9年度分(2026年の収入の分)から給与所得控除の最低額が74万円に"
+    u8"なります",
+    79};
+inline constexpr Text kDetailResidentTaxNoLine{
+    "\x8F\x5A\x96\xAF\x90\xC5\x82\xAA\x82\xA9\x82\xA9\x82\xE7\x82\xC8\x82\xA2\x90\xFC\x82\xCD"
+    "\x8E\x73\x8B\xE6\x92\xAC\x91\xBA\x82\xC9\x82\xE6\x82\xC1\x82\xC4\x88\xE1\x82\xA4\x82\xCC"
+    "\x82\xC5\x81\x41\x82\xB1\x82\xB1\x82\xC9\x82\xCD\x8D\xDA\x82\xB9\x82\xC4\x82\xA2\x82\xDC"
+    "\x82\xB9\x82\xF1",
+    u8"住民税がかからない線は市区町村によって違うので、ここには載せていません",
+    70};
 inline constexpr Text kDetailSources2020{
     "2026\x94\x4E"
     "12\x8C\x8E\x8C\xBB\x8D\xDD\x81\x42\x8D\x91\x90\xC5\x92\xA1\x83\x5E\x83\x62\x83\x4E\x83\x58"
@@ -731,6 +938,11 @@ inline constexpr Text kSourceRelative{
     "No.1177",
     u8"国税庁タックスアンサーNo.1177",
     29};
+inline constexpr Text kSourceRelativeWorkedOut{
+    "\x8D\x91\x90\xC5\x92\xA1\x83\x5E\x83\x62\x83\x4E\x83\x58\x83\x41\x83\x93\x83\x54\x81\x5B"
+    "No.1177\x82\xC6No.1410\x82\xA9\x82\xE7\x8C\x76\x8E\x5A",
+    u8"国税庁タックスアンサーNo.1177とNo.1410から計算",
+    46};
 inline constexpr Text kSourceInsurance{
     "\x93\xFA\x96\x7B\x94\x4E\x8B\xE0\x8B\x40\x8D\x5C",
     u8"日本年金機構",
@@ -838,16 +1050,27 @@ inline constexpr std::array kConsoleOnly = std::to_array<const Text*>({
     &kDetailTotal,
     &kDetailGrossLeft,
     &kDetailGrossOver,
+    &kDetailGrossLeftOldLine,
+    &kDetailGrossOverOldLine,
+    &kDetailCutShort1,
+    &kDetailCutShort2,
     &kDetailLinesOpen,
     &kDetailLinesHeading,
     &kDetailYearUnknown,
-    &kDetailPad,
+    &kDetailYearReviewed,
+    &kDetailYearReviewedWhy,
     &kLineAtMost,
     &kLineBelow,
-    &kLineInside,
-    &kLineInsideEnd,
-    &kLineOutside,
-    &kLineOutsideEnd,
+    &kBlank,
+    &kLineTagsOpen,
+    &kLineTagsClose,
+    &kLineTagsJoin,
+    &kLineLeft,
+    &kLineLeftDays,
+    &kLineOver,
+    &kLineIndent,
+    &kLineExactly,
+    &kLineExactlyEnd,
     &kPurposeOwnTax,
     &kPurposeDependant,
     &kPurposeRelativeFull,
@@ -855,12 +1078,38 @@ inline constexpr std::array kConsoleOnly = std::to_array<const Text*>({
     &kPurposeInsurance,
     &kPurposeInsuranceYoung,
     &kPurposeInsuranceYoung2025,
+    &kPurposeInsuranceElderly,
+    &kTagNotDependant,
+    &kTagParentYoung,
+    &kTagParentOther,
+    &kTagSpouse,
+    &kTagElderlyOrDisabled,
+    &kSituationNotDependant,
+    &kSituationParentYoung,
+    &kSituationParentOther,
+    &kSituationSpouse,
+    &kSituationElderlyOrDisabled,
+    &kDetailDaysNote,
+    &kDetailDaysNoteEnd,
     &kDetailAllowanceNote,
+    &kDetailExpectedNote,
+    &kDetailWhoBinds,
+    &kDetailWhoGap,
+    &kDetailTwentyHours,
+    &kDetailEmployerSize,
+    &kDetailEmployerSizeEnd,
+    &kDetailEmployerSizeOctober,
+    &kDetailEmployerSizeOctoberEnd,
+    &kDetailTwentyHoursWho,
+    &kDetailTwentyHoursWhat,
+    &kDetailResidentTax,
+    &kDetailResidentTaxNoLine,
     &kDetailSources2020,
     &kDetailSources2025,
     &kSourceOwnTax,
     &kSourceDependant,
     &kSourceRelative,
+    &kSourceRelativeWorkedOut,
     &kSourceInsurance,
     &kUsageYearWithoutDetail,
     &kUsageYearValue,

@@ -8,14 +8,20 @@ namespace tbk {
 namespace {
 
 // The take-home table as TEDORI leaves it: y[n] for n = 1 to 31, 0 from the
-// day count whose gross pay the withholding table does not cover.
-std::array<std::int32_t, kTableDays + 2> take_home_table(std::int32_t wage, std::int32_t hours) {
+// day count whose gross pay the withholding table does not cover, where
+// `cut_short` is set.
+std::array<std::int32_t, kTableDays + 2> take_home_table(std::int32_t wage, std::int32_t hours,
+                                                         bool& cut_short) {
   std::array<std::int32_t, kTableDays + 2> y{};
   const std::int32_t day = mul(hours, wage);
+  cut_short = false;
   for (std::int32_t n = 1; n <= kTableDays; ++n) {
     const std::int32_t gross = mul(n, day);
     const WithholdingRow* row = withholding_row(gross);
-    if (row == nullptr) break;
+    if (row == nullptr) {
+      cut_short = true;
+      break;
+    }
     y[static_cast<std::size_t>(n)] = take_home_pay(gross, *row);
   }
   return y;
@@ -23,16 +29,9 @@ std::array<std::int32_t, kTableDays + 2> take_home_table(std::int32_t wage, std:
 
 }  // namespace
 
-DetailLine judge_line(const LawLine& line, std::int32_t gross) {
-  // The most gross pay that is still inside the line.
-  const std::int32_t highest = line.rule == LineRule::kAtMost ? line.amount : line.amount - 1;
-  if (gross <= highest) return {&line, true, sub(highest, gross), 0};
-  return {&line, false, 0, sub(gross, highest)};
-}
-
 DetailNumbers detail_numbers(const DetailAnswers& answers, std::int32_t year) {
   DetailNumbers numbers{};
-  const auto y = take_home_table(answers.wage, answers.hours);
+  const auto y = take_home_table(answers.wage, answers.hours, numbers.table_cut_short);
   numbers.complete = true;
   for (std::size_t k = 0; k < numbers.months.size(); ++k) {
     DetailMonth& month = numbers.months[k];
@@ -66,12 +65,6 @@ DetailNumbers detail_numbers(const DetailAnswers& answers, std::int32_t year) {
 
   numbers.year = year;
   numbers.law = law_year(year);
-  if (numbers.law != nullptr) {
-    numbers.line_count = numbers.law->line_count;
-    for (std::size_t i = 0; i < numbers.line_count; ++i) {
-      numbers.lines[i] = judge_line(numbers.law->lines[i], gross);
-    }
-  }
   return numbers;
 }
 

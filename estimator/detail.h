@@ -36,6 +36,42 @@ inline constexpr std::int32_t kAnnualLine = 1030000;
 // them gets no lines, never a guess.
 inline constexpr std::int32_t kFirstLawYear = 2020;
 inline constexpr std::int32_t kLatestLawYear = 2027;
+// The last year whose lines were 1,030,000 yen (103万円), the line the
+// report has always compared with.
+inline constexpr std::int32_t kLastYearOfAnnualLine = 2024;
+// The year after the latest, whose amounts the amended law gives but which
+// are to be reviewed before they apply: not held, and said so.
+inline constexpr std::int32_t kReviewedLawYear = kLatestLawYear + 1;
+
+// What the table says of a year: its lines, that the amended law gives
+// amounts that are to be reviewed before they apply (so none are held), or
+// nothing.
+enum class LawYearKind : std::uint8_t {
+  kHeld,
+  kToBeReviewed,
+  kNotHeld,
+};
+
+// Whom a line binds: the worker's situation in the year, ages as of 12月31日.
+enum class Situation : std::uint8_t {
+  kNotDependant,       // 扶養に入っていない
+  kParentYoung,        // 親などの扶養(19〜22歳)
+  kParentOther,        // 親などの扶養(ほかの年齢)
+  kSpouse,             // 配偶者の扶養
+  kElderlyOrDisabled,  // 60〜74歳か障害のある方で家族の扶養
+};
+inline constexpr std::size_t kSituationCount = 5;
+
+// A set of situations, one bit each (bit 0 kNotDependant).
+using Situations = std::uint8_t;
+constexpr Situations situations(Situation s) {
+  return static_cast<Situations>(1U << static_cast<unsigned>(s));
+}
+template <typename... More>
+constexpr Situations situations(Situation s, More... more) {
+  return static_cast<Situations>(situations(s) | situations(more...));
+}
+constexpr bool binds(Situations set, Situation s) { return (set & situations(s)) != 0; }
 
 // How a line is judged on the year's gross pay (給与収入).
 enum class LineRule {
@@ -47,19 +83,21 @@ enum class LineRule {
 enum class Purpose : std::uint8_t {
   kOwnTax,                     // 本人の所得税
   kDependant,                  // 扶養・配偶者控除の対象
-  kRelativeFull,               // 19-22歳の特定親族特別控除(満額)
-  kRelativeEnd,                // 19-22歳の特定親族特別控除(終わり)
+  kRelativeFull,               // 19-22歳の特定親族特別控除(満額の線)
+  kRelativeEnd,                // 19-22歳の特定親族特別控除(なくなる線)
   kInsurance,                  // 社会保険の扶養
   kInsuranceYoung,             // 19-22歳の社会保険の扶養
   kInsuranceYoungFromOctober,  // the same, from 2025-10-01
+  kInsuranceElderly,           // 60歳以上・障害者の社会保険の扶養
 };
 
 // The official page that states a line. Its words are source_text().
 enum class Source : std::uint8_t {
-  kOwnTax,     // 国税庁 タックスアンサー No.1410・No.1199
-  kDependant,  // No.1180・No.1191
-  kRelative,   // No.1177
-  kInsurance,  // 日本年金機構
+  kOwnTax,             // 国税庁 タックスアンサー No.1410・No.1199
+  kDependant,          // No.1180・No.1191
+  kRelative,           // No.1177
+  kRelativeWorkedOut,  // worked out from No.1177 and No.1410
+  kInsurance,          // 日本年金機構
 };
 
 // The table holds numbers and names only, no addresses, so that loading the
@@ -70,15 +108,25 @@ struct LawLine {
   Purpose purpose;
   bool counts_commuting_allowance;  // an allowance paid by the employer counts too
   Source source;
+  Situations binds;  // whom it binds
 };
 
-inline constexpr std::size_t kMaxLawLines = 6;
+inline constexpr std::size_t kMaxLawLines = 7;
 
 struct LawYear {
   std::int32_t year;   // 2020 to 2027
   std::int32_t reiwa;  // the same year in 令和
   std::array<LawLine, kMaxLawLines> lines;
   std::size_t line_count;  // lines[0] to lines[line_count - 1]
+  // The employers at which one working 20 hours a week or more joins their
+  // social insurance whatever the year's pay: those of at least this many
+  // (被保険者 counted as 日本年金機構 counts them), and from October of the
+  // year at least the second figure; 0 where the table holds no figure.
+  std::int32_t employer_size = 0;
+  std::int32_t employer_size_from_october = 0;
+  // The resident tax on this year's pay counts 給与所得控除 at no less than
+  // 74万円 (from 令和9年度), its line differing by municipality.
+  bool resident_tax_minimum = false;
 };
 
 // The words of a purpose (with ※ where the allowance counts) and of a
@@ -86,10 +134,15 @@ struct LawYear {
 // they were read.
 texts::Text purpose_text(Purpose purpose);
 texts::Text source_text(Source source);
+// A situation's short tag (扶養なし), for the 内訳's lines, and its name
+// (扶養に入っていない).
+texts::Text situation_tag(Situation situation);
+texts::Text situation_name(Situation situation);
 texts::Text sources_text(const LawYear& year);
 
 // The lines of `year`, or null for a year the table does not hold.
 const LawYear* law_year(std::int32_t year);
+LawYearKind law_year_kind(std::int32_t year);
 
 // ---- The numbers ----
 
@@ -111,17 +164,6 @@ struct DetailMonth {
   std::int32_t net;    // gross - fares (純所得), the month's line of the report
 };
 
-// The gross estimate against one line. Inside: `room` is the most it could
-// still grow and stay inside (0 at a 以下 line, and one yen below a 未満
-// line). Outside: `excess` is the least it must shrink to be inside (1 one
-// yen past a 以下 line, and at a 未満 line).
-struct DetailLine {
-  const LawLine* line;
-  bool inside;
-  std::int32_t room;
-  std::int32_t excess;
-};
-
 struct DetailNumbers {
   std::array<DetailMonth, 12> months;  // January first
   bool complete;                       // every month estimated: the run reached its report
@@ -133,13 +175,13 @@ struct DetailNumbers {
   std::int32_t annual_line_over;  // gross - 1,030,000, when over
   std::int32_t year;              // the year compared with
   const LawYear* law;             // its lines, or null when the table does not hold it
-  std::array<DetailLine, kMaxLawLines> lines;
-  std::size_t line_count;  // 0 when `law` is null
+  // TEDORI's table stops before 31 days (計算できません): a day count's gross
+  // pay that the withholding table does not cover.
+  bool table_cut_short;
 };
 
+// The distance of the gross total from each line of the year is
+// line_room()'s (estimator/line_room.h).
 DetailNumbers detail_numbers(const DetailAnswers& answers, std::int32_t year);
-
-// The gross estimate `gross` against one line, as detail_numbers judges it.
-DetailLine judge_line(const LawLine& line, std::int32_t gross);
 
 }  // namespace tbk

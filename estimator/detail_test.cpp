@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "estimator/driver.h"
+#include "estimator/line_room.h"
+#include "takehome/tedori.h"
 #include "testkit/memory_console.h"
 
 namespace tbk {
@@ -44,12 +47,14 @@ TEST(DetailNumbers, TheWorkedExample) {
   EXPECT_EQ(d.annual_line_over, 92000);
   ASSERT_NE(d.law, nullptr);
   EXPECT_EQ(d.law->reiwa, 8);
-  ASSERT_EQ(d.line_count, 5U);
-  EXPECT_EQ(d.lines[0].line->amount, 1780000);  // own income tax
-  EXPECT_TRUE(d.lines[0].inside);
-  EXPECT_EQ(d.lines[0].room, 658000);
-  EXPECT_EQ(d.lines[3].line->amount, 1300000);  // social insurance, less than
-  EXPECT_EQ(d.lines[3].room, 177999);
+  EXPECT_FALSE(d.table_cut_short);
+  const LineRoom room = line_room(answers(850, 5, 200, 100000), d);
+  ASSERT_EQ(room.line_count, 7U);
+  EXPECT_EQ(room.lines[0].line->amount, 1780000);  // own income tax
+  EXPECT_EQ(room.lines[0].standing, Standing::kInside);
+  EXPECT_EQ(room.lines[0].left, 658000);
+  EXPECT_EQ(room.lines[4].line->amount, 1300000);  // social insurance, less than
+  EXPECT_EQ(room.lines[4].left, 177999);
 }
 
 // Months of their own: no transfer, bands each side of the fare adjustment,
@@ -94,36 +99,30 @@ TEST(DetailNumbers, EachMonthAsTheMonthEstimateCountsIt) {
   expect_month(cut.months[0], 1, 80000, 0, 80000, "one day");
   expect_month(cut.months[1], 2, 160000, 0, 160000, "two days");
   EXPECT_FALSE(cut.months[2].estimated);
+  EXPECT_TRUE(cut.table_cut_short);
+  EXPECT_FALSE(stopped.table_cut_short);
 }
 
-// A 以下 line holds a gross pay equal to it; a 未満 line does not.
-TEST(DetailNumbers, LinesAreJudgedAtTheLineAndOneYenEitherSide) {
-  const LawYear* year = law_year(2026);
-  ASSERT_NE(year, nullptr);
-  const LawLine& at_most = year->lines[0];  // 178万円以下
-  const LawLine& below = year->lines[3];    // 130万円未満
-  ASSERT_EQ(at_most.rule, LineRule::kAtMost);
-  ASSERT_EQ(below.rule, LineRule::kBelow);
-  const struct {
-    const LawLine* line;
-    std::int32_t gross;
-    bool inside;
-    std::int32_t room;
-    std::int32_t excess;
-  } cases[] = {
-      {&at_most, 1779999, true, 1, 0},  {&at_most, 1780000, true, 0, 0},
-      {&at_most, 1780001, false, 0, 1}, {&below, 1299999, true, 0, 0},
-      {&below, 1300000, false, 0, 1},   {&below, 1300001, false, 0, 2},
-  };
-  for (const auto& c : cases) {
-    const DetailLine l = judge_line(*c.line, c.gross);
-    const std::string what = std::to_string(c.line->amount) + " at " + std::to_string(c.gross);
-    EXPECT_EQ(l.line, c.line) << what;
-    EXPECT_EQ(l.inside, c.inside) << what;
-    EXPECT_EQ(l.room, c.room) << what;
-    EXPECT_EQ(l.excess, c.excess) << what;
-  }
-  // The 1,030,000 yen of the totals is judged the same way as 103万円以下.
+// The 1,030,000 yen of the totals is judged as 103万円以下: a gross total
+// of exactly 1,030,000 is 0 left, never 0 over (over it, the worked
+// example above).
+TEST(DetailNumbers, TheAnnualLineHoldsItsOwnAmount) {
+  // 10 days of 10,300 yen in each of ten months, the transfer that of 10
+  // days exactly.
+  const WithholdingRow* row = withholding_row(103000);
+  ASSERT_NE(row, nullptr);
+  DetailAnswers exact = answers(10300, 1, 0, 0);
+  for (std::size_t k = 0; k < 10; ++k) exact.transfers[k] = take_home_pay(103000, *row);
+  const DetailNumbers on = detail_numbers(exact, 2024);
+  ASSERT_EQ(on.total.gross, 1030000);
+  EXPECT_TRUE(on.within_annual_line);
+  EXPECT_EQ(on.annual_line_left, 0);
+  EXPECT_EQ(on.annual_line_over, 0);
+  const RoomToLine own_tax = line_room(exact, on).lines[0];
+  EXPECT_EQ(own_tax.standing, Standing::kInside);
+  EXPECT_EQ(own_tax.left, 0);
+
+  // A gross total of 1 yen: 1,029,999 left.
   DetailAnswers a = answers(1, 1, 0, 0);
   a.transfers[0] = 1;  // band 1 of one yen a day: 1 day, gross 1
   EXPECT_EQ(detail_numbers(a, 2026).annual_line_left, 1029999);
@@ -136,11 +135,11 @@ TEST(DetailNumbers, TheLinesOfEachYear) {
     std::int32_t year;
     std::vector<std::int32_t> amounts;
   } cases[] = {
-      {2020, {1030000, 1030000, 1300000}},
-      {2024, {1030000, 1030000, 1300000}},
-      {2025, {1600000, 1230000, 1500000, 1880000, 1300000, 1500000}},
-      {2026, {1780000, 1360000, 1970000, 1300000, 1500000}},
-      {2027, {1780000, 1360000, 1970000, 1300000, 1500000}},
+      {2020, {1030000, 1030000, 1300000, 1800000}},
+      {2024, {1030000, 1030000, 1300000, 1800000}},
+      {2025, {1600000, 1230000, 1500000, 1880000, 1300000, 1500000, 1800000}},
+      {2026, {1780000, 1360000, 1590000, 1970000, 1300000, 1500000, 1800000}},
+      {2027, {1780000, 1360000, 1590000, 1970000, 1300000, 1500000, 1800000}},
   };
   for (const auto& c : cases) {
     const LawYear* year = law_year(c.year);
@@ -159,9 +158,10 @@ TEST(DetailNumbers, TheLinesOfEachYear) {
   }
   for (const std::int32_t unknown : {0, 1999, 2019, 2028, 9999}) {
     EXPECT_EQ(law_year(unknown), nullptr) << unknown;
-    const DetailNumbers d = detail_numbers(answers(850, 5, 200, 100000), unknown);
+    const DetailAnswers a = answers(850, 5, 200, 100000);
+    const DetailNumbers d = detail_numbers(a, unknown);
     EXPECT_EQ(d.law, nullptr);
-    EXPECT_EQ(d.line_count, 0U);
+    EXPECT_EQ(line_room(a, d).line_count, 0U);
     EXPECT_EQ(d.year, unknown);
   }
   EXPECT_EQ(law_year(kLatestLawYear)->year, 2027);
@@ -169,24 +169,26 @@ TEST(DetailNumbers, TheLinesOfEachYear) {
 
 // The guide (README.ja.md) gives the lines of each year in a table of its
 // own, rows such as
-//   | 2026・2027年分 | 本人の所得税 | 178万円 | 以下 | 国税庁タックスアンサーNo.1410・No.1199 |
+//   | 2026・2027年分 | 本人の所得税 | 178万円 | 以下 | 扶養なし |
+//   国税庁タックスアンサーNo.1410・No.1199 |
 // It must say what the program's table says: every year, every line, its
-// amount, its rule and its source, and nothing else.
+// amount, its rule, whom it binds (the 内訳's tags) and its source, and
+// nothing else.
 TEST(DetailNumbers, TheGuidesTableOfLinesIsTheProgramsTable) {
   std::ifstream file(TORUBANIKU_SOURCE_DIR "/README.ja.md");
   ASSERT_TRUE(file) << "cannot read README.ja.md";
   const std::string guide{std::istreambuf_iterator<char>(file), {}};
-  using Row = std::tuple<std::string, std::int32_t, std::string, std::string>;
+  using Row = std::tuple<std::string, std::int32_t, std::string, std::string, std::string>;
   std::map<std::int32_t, std::vector<Row>> in_guide;
   const std::regex row("\\| (\\d{4})(?:(〜|・)(\\d{4}))?年分 \\| ([^|]+) \\| (\\d+)万円 \\| "
-                       "(以下|未満) \\| ([^|]+) \\|");
+                       "(以下|未満) \\| ([^|]+) \\| ([^|]+) \\|");
   for (auto it = std::sregex_iterator(guide.begin(), guide.end(), row);
        it != std::sregex_iterator(); ++it) {
     const std::smatch& m = *it;
     const std::int32_t first = std::stoi(m[1]);
     const std::int32_t last = m[3].matched ? std::stoi(m[3]) : first;
     for (std::int32_t year = first; year <= last; ++year) {
-      in_guide[year].emplace_back(m[4], std::stoi(m[5]) * 10000, m[6], m[7]);
+      in_guide[year].emplace_back(m[4], std::stoi(m[5]) * 10000, m[6], m[7], m[8]);
     }
   }
   ASSERT_FALSE(in_guide.empty()) << "no table of lines in README.ja.md";
@@ -202,11 +204,90 @@ TEST(DetailNumbers, TheGuidesTableOfLinesIsTheProgramsTable) {
         if (const std::size_t mark = purpose.find("※"); mark != std::string::npos) {
           purpose.erase(mark);  // the mark of the 内訳's note
         }
+        std::string whom;
+        for (std::size_t s = 0; s < kSituationCount; ++s) {
+          if (!binds(l.binds, static_cast<Situation>(s))) continue;
+          if (!whom.empty()) whom += "・";
+          whom += reading(situation_tag(static_cast<Situation>(s)));
+        }
         in_program.emplace_back(purpose, l.amount, l.rule == LineRule::kAtMost ? "以下" : "未満",
-                                reading(source_text(l.source)));
+                                whom, reading(source_text(l.source)));
       }
     }
     EXPECT_EQ(in_guide[year], in_program) << year;
+  }
+}
+
+// Every figure of the 内訳 is line_room()'s and detail_numbers()'s: the
+// months' and the totals' days and yen, and under each line of the year the
+// yen left and the days, or the yen over, read back from what the run wrote
+// (UTF-8).
+TEST(DetailRun, TheFiguresAreThoseOfLineRoom) {
+  const struct {
+    std::vector<std::int32_t> answers;  // A, B, C, then January to December
+  } cases[] = {
+      {{850, 5, 200, 100000, 100000, 0, 128059, 100000, 100000, 100000, 100000, 100000, 100000,
+        100000, 100000}},
+      {{1000, 8, 200, 170000, 150000, 0, 40000, 170000, 160000, 170000, 170000, 170000, 170000,
+        170000, 170000}},
+      {{10000, 8, 0, 80000, 200000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {{1300, 4, 0, 100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000,
+        100000, 100000}},
+  };
+  auto number = [](const std::string& digits) {
+    std::string plain;
+    for (const char c : digits) {
+      if (c != ',') plain += c;
+    }
+    return std::stoi(plain);
+  };
+  const std::regex month_line(
+      "^ *(\\d+月|合計) +([-\\d,]+)日 +([-\\d,]+)円 +([-\\d,]+)円 +([-\\d,]+)円$");
+  const std::regex left_line("^    線まであと([\\d,]+)円(?:・約([\\d,]+)日)?$");
+  const std::regex over_line("^    ([\\d,]+)円超えています$");
+  for (const auto& c : cases) {
+    std::string input;
+    for (const std::int32_t a : c.answers) input += std::to_string(a) + "\n";
+    DetailAnswers a{c.answers[0], c.answers[1], c.answers[2], {}};
+    for (std::size_t k = 0; k < 12; ++k) a.transfers[k] = c.answers[3 + k];
+    for (const std::int32_t year : {2020, 2025, 2026, 2027}) {
+      const std::string what = std::to_string(c.answers[0]) + " in " + std::to_string(year);
+      testkit::MemoryConsole console(input);
+      ASSERT_EQ(run_program(console.console, platform::Encoding::kUtf8, {true, year}), 0) << what;
+      const DetailNumbers numbers = detail_numbers(a, year);
+      const LineRoom room = line_room(a, numbers);
+      std::vector<DetailMonth> months;
+      std::vector<std::vector<std::int32_t>> distances;
+      std::istringstream out(console.out.bytes().substr(console.out.bytes().find("〈内訳(")));
+      for (std::string l; std::getline(out, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        std::smatch m;
+        if (std::regex_match(l, m, month_line)) {
+          months.push_back({true, number(m[2]), number(m[3]), number(m[4]), number(m[5])});
+        } else if (std::regex_match(l, m, left_line)) {
+          distances.push_back({number(m[1]), m[2].matched ? number(m[2]) : -1});
+        } else if (std::regex_match(l, m, over_line)) {
+          distances.push_back({-number(m[1])});
+        }
+      }
+      ASSERT_EQ(months.size(), 13U) << what;
+      for (std::size_t k = 0; k < 13; ++k) {
+        const DetailMonth& want = k < 12 ? numbers.months[k] : numbers.total;
+        EXPECT_EQ(months[k].days, want.days) << what << " month " << k + 1;
+        EXPECT_EQ(months[k].gross, want.gross) << what << " month " << k + 1;
+        EXPECT_EQ(months[k].fares, want.fares) << what << " month " << k + 1;
+        EXPECT_EQ(months[k].net, want.net) << what << " month " << k + 1;
+      }
+      ASSERT_EQ(distances.size(), room.line_count) << what;
+      for (std::size_t i = 0; i < room.line_count; ++i) {
+        const RoomToLine& r = room.lines[i];
+        const std::vector<std::int32_t> want =
+            r.standing == Standing::kOver
+                ? std::vector<std::int32_t>{-r.over}
+                : std::vector<std::int32_t>{r.left, r.has_days ? r.days : -1};
+        EXPECT_EQ(distances[i], want) << what << " line " << r.line->amount;
+      }
+    }
   }
 }
 

@@ -1,9 +1,11 @@
 #include "estimator/report.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 #include "console/texts.h"
+#include "estimator/line_room.h"
 
 namespace tbk {
 
@@ -48,17 +50,175 @@ namespace tbk {
 
 namespace {
 
-// A year as its digits, for a text item: the 12-byte field of a number item
-// would stand apart from the words around it.
+// A whole number as its digits, for a text item: the 12-byte field of a
+// number item would stand apart from the words around it. Grouped, a comma
+// stands every three digits (1,058,250); padded, it is right-aligned in a
+// field as wide as a number item's.
 class Digits {
  public:
-  explicit Digits(std::int32_t n) : end_(std::to_chars(buffer_, buffer_ + sizeof buffer_, n).ptr) {}
-  std::string_view view() const { return {buffer_, static_cast<std::size_t>(end_ - buffer_)}; }
+  explicit Digits(std::int32_t n, bool grouped = false) {
+    char plain[12] = {};
+    const char* end = std::to_chars(plain, plain + sizeof plain, n).ptr;
+    const std::string_view digits(plain, static_cast<std::size_t>(end - plain));
+    const std::size_t sign = n < 0 ? 1 : 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      buffer_[size_++] = digits[i];
+      const std::size_t after = digits.size() - 1 - i;
+      if (grouped && i >= sign && after > 0 && after % 3 == 0) buffer_[size_++] = ',';
+    }
+  }
+  std::string_view view() const { return {buffer_, size_}; }
+  // Right-aligned in a field of kFieldWidth bytes (wider when it must be).
+  std::string_view padded() {
+    if (size_ >= kFieldWidth) return view();
+    const std::size_t pad = kFieldWidth - size_;
+    for (std::size_t i = size_; i-- > 0;) buffer_[i + pad] = buffer_[i];
+    for (std::size_t i = 0; i < pad; ++i) buffer_[i] = ' ';
+    size_ = kFieldWidth;
+    return view();
+  }
 
  private:
-  char buffer_[12] = {};
-  char* end_;
+  char buffer_[16] = {};  // "-2,147,483,648" is 14
+  std::size_t size_ = 0;
 };
+
+void print_month(Run& run, std::string_view label, std::string_view unit, const DetailMonth& m) {
+  Digits days(m.days, true);
+  Digits gross(m.gross, true);
+  Digits fares(m.fares, true);
+  Digits net(m.net, true);
+  run.print_line({label, unit, days.padded(), texts::kDetailDays, gross.padded(), texts::kYen,
+                  fares.padded(), texts::kYen, net.padded(), texts::kYen});
+}
+
+// The first line of a line of the year: its amount in 万円 and its rule, its
+// purpose, and the tags of whom it binds.
+std::string line_head(const LawLine& line) {
+  std::string head(Digits(line.amount / 10000).view());
+  head += (line.rule == LineRule::kAtMost ? texts::kLineAtMost : texts::kLineBelow).sjis;
+  head += purpose_text(line.purpose).sjis;
+  head += texts::kBlank.sjis;
+  head += texts::kLineTagsOpen.sjis;
+  bool first = true;
+  for (std::size_t s = 0; s < kSituationCount; ++s) {
+    const auto situation = static_cast<Situation>(s);
+    if (!binds(line.binds, situation)) continue;
+    if (!first) head += texts::kLineTagsJoin.sjis;
+    head += situation_tag(situation).sjis;
+    first = false;
+  }
+  head += texts::kLineTagsClose.sjis;
+  return head;
+}
+
+// Under it, how far the gross estimate is from it.
+void print_distance(Run& run, const RoomToLine& r) {
+  switch (r.standing) {
+    case Standing::kInside: {
+      Digits left(r.left, true);
+      if (r.has_days) {
+        Digits days(r.days, true);
+        run.print_line(
+            {texts::kLineLeft, left.view(), texts::kLineLeftDays, days.view(), texts::kDetailDays});
+      } else {
+        run.print_line({texts::kLineLeft, left.view(), texts::kYen});
+      }
+      return;
+    }
+    case Standing::kOnTheLine: {
+      const Digits man(r.line->amount / 10000);
+      run.print_line({texts::kLineExactly, man.view(), texts::kLineExactlyEnd});
+      return;
+    }
+    case Standing::kOver: {
+      Digits over(r.over, true);
+      run.print_line({texts::kLineIndent, over.view(), texts::kLineOver});
+      return;
+    }
+  }
+}
+
+// Which line binds whom: the situations with their tags, two to a line.
+void print_situations(Run& run) {
+  run.print_line({texts::kDetailWhoBinds});
+  for (std::size_t s = 0; s < kSituationCount; s += 2) {
+    std::string line(texts::kTwoBlanks.sjis);
+    for (std::size_t t = s; t < s + 2 && t < kSituationCount; ++t) {
+      const auto situation = static_cast<Situation>(t);
+      if (t > s) line += texts::kDetailWhoGap.sjis;
+      line += texts::kLineTagsOpen.sjis;
+      line += situation_tag(situation).sjis;
+      line += texts::kLineTagsClose.sjis;
+      line += situation_name(situation).sjis;
+    }
+    run.print_line({std::string_view(line)});
+  }
+}
+
+// The months of 20 hours a week or more, and the employers where that means
+// joining their social insurance.
+void print_twenty_hours(Run& run, const LineRoom& room) {
+  std::string months(texts::kDetailTwentyHours.sjis);
+  bool first = true;
+  for (std::int32_t k = 1; k <= kMonths; ++k) {
+    if ((room.twenty_hour_months >> (k - 1) & 1U) == 0) continue;
+    if (!first) months += texts::kLineTagsJoin.sjis;
+    months += Digits(k).view();
+    first = false;
+  }
+  months += texts::kDetailMonth.sjis;
+  run.print_line({std::string_view(months)});
+  const Digits size(room.employer_size);
+  if (room.employer_size_from_october != room.employer_size) {
+    const Digits october(room.employer_size_from_october);
+    run.print_line({texts::kDetailEmployerSize, size.view(), texts::kDetailEmployerSizeEnd,
+                    texts::kDetailEmployerSizeOctober, october.view(),
+                    texts::kDetailEmployerSizeOctoberEnd, texts::kDetailTwentyHoursWho});
+  } else {
+    run.print_line({texts::kDetailEmployerSize, size.view(), texts::kDetailEmployerSizeEnd,
+                    texts::kDetailTwentyHoursWho});
+  }
+  run.print_line({texts::kDetailTwentyHoursWhat});
+}
+
+void print_lines(Run& run, const LineRoom& room, std::string_view year) {
+  if (room.kind == LawYearKind::kToBeReviewed) {
+    run.print_line({texts::kDetailLinesOpen, year, texts::kDetailYearReviewed});
+    run.print_line({texts::kDetailYearReviewedWhy});
+    return;
+  }
+  if (room.law == nullptr) {
+    run.print_line({texts::kDetailLinesOpen, year, texts::kDetailYearUnknown});
+    return;
+  }
+  run.print_line({texts::kDetailLinesOpen, year, texts::kDetailLinesHeading});
+  bool days = false;
+  bool allowance = false;
+  for (std::size_t i = 0; i < room.line_count; ++i) {
+    const RoomToLine& r = room.lines[i];
+    const std::string head = line_head(*r.line);
+    run.print_line({std::string_view(head)});
+    print_distance(run, r);
+    days = days || r.has_days;
+    allowance = allowance || r.line->counts_commuting_allowance;
+  }
+  if (days) {
+    Digits day_pay(room.day_pay, true);
+    run.print_line({texts::kDetailDaysNote, day_pay.view(), texts::kDetailDaysNoteEnd});
+  }
+  if (allowance) {
+    run.print_line({texts::kDetailAllowanceNote});
+    run.print_line({texts::kDetailExpectedNote});
+  }
+  print_situations(run);
+  if (room.twenty_hour_months != 0 && room.employer_size > 0) print_twenty_hours(run, room);
+  if (room.resident_tax_minimum) {
+    run.print_line({texts::kDetailResidentTax});
+    run.print_line({texts::kDetailResidentTaxNoLine});
+  }
+  run.print_line({sources_text(*room.law)});
+}
 
 }  // namespace
 
@@ -70,57 +230,41 @@ void print_detail(Run& run, const MainVariables& v, std::int32_t year) {
     answers.transfers[static_cast<std::size_t>(k - 1)] = v.D(k).value();
   }
   const DetailNumbers d = detail_numbers(answers, year);
+  const LineRoom room = line_room(answers, d);
   const Digits year_digits(year);
 
   run.statement("PRINT detail");
   if (d.law != nullptr) {
     const Digits reiwa(d.law->reiwa);
-    run.print_line({texts::kDetailOpen.sjis, year_digits.view(), texts::kDetailEra.sjis,
-                    reiwa.view(), texts::kDetailClose.sjis});
+    run.print_line({texts::kDetailOpen, year_digits.view(), texts::kDetailEra, reiwa.view(),
+                    texts::kDetailClose});
   } else {
-    run.print_line({texts::kDetailOpen.sjis, year_digits.view(), texts::kDetailClose.sjis});
+    run.print_line({texts::kDetailOpen, year_digits.view(), texts::kDetailClose});
   }
-  run.print_line({texts::kDetailHeading.sjis});
+  if (room.cut_short_but_complete) {
+    run.print_line({texts::kDetailCutShort1});
+    run.print_line({texts::kDetailCutShort2});
+  }
+  run.print_line({texts::kDetailHeading});
   for (std::int32_t k = 1; k <= kMonths; ++k) {
-    const DetailMonth& m = d.months[static_cast<std::size_t>(k - 1)];
-    run.print_line({k, texts::kDetailMonth.sjis, m.days, texts::kDetailDays.sjis, m.gross,
-                    texts::kYen.sjis, m.fares, texts::kYen.sjis, m.net, texts::kYen.sjis});
+    Digits label(k);
+    print_month(run, label.padded(), texts::kDetailMonth.sjis,
+                d.months[static_cast<std::size_t>(k - 1)]);
   }
-  const DetailMonth& t = d.total;
-  run.print_line({texts::kDetailTotal.sjis, t.days, texts::kDetailDays.sjis, t.gross,
-                  texts::kYen.sjis, t.fares, texts::kYen.sjis, t.net, texts::kYen.sjis});
-  if (d.within_annual_line) {
-    run.print_line({texts::kDetailGrossLeft.sjis, d.annual_line_left, texts::kYen.sjis});
-  } else {
-    run.print_line({texts::kDetailGrossOver.sjis, d.annual_line_over, texts::kYen.sjis});
-  }
+  print_month(run, texts::kDetailTotal.sjis, {}, d.total);
 
-  if (d.law == nullptr) {
-    run.print_line(
-        {texts::kDetailLinesOpen.sjis, year_digits.view(), texts::kDetailYearUnknown.sjis});
-    return;
+  // The line of the years through 2024, named so in the years after them.
+  const bool old_line = year > kLastYearOfAnnualLine;
+  if (d.within_annual_line) {
+    Digits left(d.annual_line_left, true);
+    run.print_line({old_line ? texts::kDetailGrossLeftOldLine : texts::kDetailGrossLeft,
+                    left.padded(), texts::kYen});
+  } else {
+    Digits over(d.annual_line_over, true);
+    run.print_line({old_line ? texts::kDetailGrossOverOldLine : texts::kDetailGrossOver,
+                    over.padded(), texts::kYen});
   }
-  run.print_line(
-      {texts::kDetailLinesOpen.sjis, year_digits.view(), texts::kDetailLinesHeading.sjis});
-  bool allowance = false;
-  for (std::size_t i = 0; i < d.line_count; ++i) {
-    const DetailLine& l = d.lines[i];
-    const std::string_view purpose = purpose_text(l.line->purpose).sjis;
-    const std::string_view pad =
-        texts::kDetailPad.sjis.substr(0, texts::kDetailPad.sjis.size() - purpose.size());
-    std::string_view rule = texts::kLineBelow.sjis;
-    if (l.line->rule == LineRule::kAtMost) rule = texts::kLineAtMost.sjis;
-    if (l.inside) {
-      run.print_line({purpose, pad, l.line->amount, rule, texts::kLineInside.sjis, l.room,
-                      texts::kLineInsideEnd.sjis});
-    } else {
-      run.print_line({purpose, pad, l.line->amount, rule, texts::kLineOutside.sjis, l.excess,
-                      texts::kLineOutsideEnd.sjis});
-    }
-    allowance = allowance || l.line->counts_commuting_allowance;
-  }
-  if (allowance) run.print_line({texts::kDetailAllowanceNote.sjis});
-  run.print_line({sources_text(*d.law).sjis});
+  print_lines(run, room, year_digits.view());
 }
 
 }  // namespace tbk

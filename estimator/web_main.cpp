@@ -6,17 +6,21 @@
 // every run; each run starts from nothing, its variables and its console new.
 // The page also asks how one answer alone is read (read_whole), to check a
 // field before anything runs.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/reader.h"
 #include "console/stops.h"
 #include "estimator/detail.h"
 #include "estimator/driver.h"
+#include "estimator/line_room.h"
+#include "estimator/variables.h"
 #include "platform/platform_web.h"
 
 namespace {
@@ -81,6 +85,18 @@ class Json {
     out_ += ']';
     first_ = false;
   }
+  // An array under `key` of whole numbers.
+  template <typename Numbers>
+  void numbers(const char* key, const Numbers& values) {
+    name(key) += '[';
+    bool first = true;
+    for (const std::int32_t v : values) {
+      if (!first) out_ += ',';
+      out_ += std::to_string(v);
+      first = false;
+    }
+    out_ += ']';
+  }
   const std::string& text() const { return out_; }
 
  private:
@@ -106,8 +122,42 @@ void put_month(Json& json, const tbk::DetailMonth& m) {
   json.put("net", m.net);
 }
 
-void put_line(Json& json, const tbk::DetailLine& d) {
-  const tbk::LawLine& l = *d.line;
+const char* standing_name(tbk::Standing standing) {
+  switch (standing) {
+    case tbk::Standing::kInside:
+      return "inside";
+    case tbk::Standing::kOnTheLine:
+      return "onTheLine";
+    case tbk::Standing::kOver:
+      return "over";
+  }
+  return "";  // not reached: every standing is listed above
+}
+
+const char* kind_name(tbk::LawYearKind kind) {
+  switch (kind) {
+    case tbk::LawYearKind::kHeld:
+      return "held";
+    case tbk::LawYearKind::kToBeReviewed:
+      return "toBeReviewed";
+    case tbk::LawYearKind::kNotHeld:
+      return "notHeld";
+  }
+  return "";  // not reached: every kind is listed above
+}
+
+// The months of a set, as their numbers (1 to 12).
+std::vector<std::int32_t> months_of(tbk::MonthSet set) {
+  std::vector<std::int32_t> months;
+  for (std::int32_t k = 1; k <= tbk::kMonths; ++k) {
+    if ((set >> (k - 1) & 1U) != 0) months.push_back(k);
+  }
+  return months;
+}
+
+// A line of the year and the gross estimate against it (line_room()).
+void put_line(Json& json, const tbk::RoomToLine& r) {
+  const tbk::LawLine& l = *r.line;
   json.put("amount", l.amount);
   json.put("below", l.rule == tbk::LineRule::kBelow);
   json.put("purpose", static_cast<std::int32_t>(l.purpose));
@@ -115,25 +165,58 @@ void put_line(Json& json, const tbk::DetailLine& d) {
   json.put("countsAllowance", l.counts_commuting_allowance);
   json.put("source", static_cast<std::int32_t>(l.source));
   json.put("sourceText", tbk::source_text(l.source));
-  json.put("inside", d.inside);
-  json.put("room", d.room);
-  json.put("excess", d.excess);
+  std::vector<std::int32_t> binds;
+  for (std::size_t s = 0; s < tbk::kSituationCount; ++s) {
+    if (tbk::binds(l.binds, static_cast<tbk::Situation>(s))) {
+      binds.push_back(static_cast<std::int32_t>(s));
+    }
+  }
+  json.numbers("binds", binds);
+  json.put("standing", standing_name(r.standing));
+  json.put("inside", r.standing == tbk::Standing::kInside);
+  json.put("left", r.left);
+  json.put("over", r.over);
+  json.put("hasDays", r.has_days);
+  json.put("days", r.days);
+  json.put("hasHours", r.has_hours);
+  json.put("hours", r.hours);
+  json.put("hasMonthly", r.has_monthly);
+  json.put("perBlankMonth", r.per_blank_month);
 }
 
-std::string detail_json(const tbk::DetailNumbers& n) {
+std::string detail_json(const tbk::DetailNumbers& n, const tbk::LineRoom& room) {
   Json json;
   json.object(nullptr, [&] {
     json.put("complete", n.complete);
     json.put("withinAnnualLine", n.within_annual_line);
     json.put("annualLineLeft", n.annual_line_left);
     json.put("annualLineOver", n.annual_line_over);
+    json.put("annualLineLastYear", tbk::kLastYearOfAnnualLine);
     json.put("year", n.year);
     json.put("held", n.law != nullptr);
+    json.put("kind", kind_name(room.kind));
     json.put("reiwa", n.law != nullptr ? n.law->reiwa : 0);
     json.array("months", n.months, [&](const tbk::DetailMonth& m) { put_month(json, m); });
     json.object("total", [&] { put_month(json, n.total); });
-    json.array("lines", std::span(n.lines.data(), n.line_count),
-               [&](const tbk::DetailLine& d) { put_line(json, d); });
+    json.put("hasDayPay", room.has_day_pay);
+    json.put("dayPay", room.day_pay);
+    json.array("lines", std::span(room.lines.data(), room.line_count),
+               [&](const tbk::RoomToLine& r) { put_line(json, r); });
+    json.numbers("nearest", room.nearest);
+    json.put("nearestOfAll", std::int32_t{room.nearest_of_all});
+    std::array<std::int32_t, tbk::kSituationCount> situations{};
+    for (std::size_t s = 0; s < situations.size(); ++s)
+      situations[s] = static_cast<std::int32_t>(s);
+    json.array("situations", situations, [&](std::int32_t s) {
+      json.put("tag", tbk::situation_tag(static_cast<tbk::Situation>(s)));
+      json.put("name", tbk::situation_name(static_cast<tbk::Situation>(s)));
+    });
+    json.numbers("blankMonths", months_of(room.blank_months));
+    json.numbers("twentyHourMonths", months_of(room.twenty_hour_months));
+    json.put("employerSize", room.employer_size);
+    json.put("employerSizeFromOctober", room.employer_size_from_october);
+    json.put("residentTaxMinimum", room.resident_tax_minimum);
+    json.put("cutShortButComplete", room.cut_short_but_complete);
     json.put("sourcesText", n.law != nullptr ? tbk::sources_text(*n.law) : texts::Text{});
   });
   return json.text();
@@ -196,12 +279,17 @@ int tbk_web_read_value() { return g_read.value; }
 int tbk_web_read_stop() { return static_cast<int>(g_read.stop); }
 
 // The 内訳 of the answers the run read (the wage, the hours, the fare and
-// the twelve transfers at `transfers`) against the lines of `year`, as a
+// the twelve transfers at `transfers`) against the lines of `year`, with
+// the months left blank (bit 0 January, counted as 0 in `transfers`), as a
 // JSON object (detail_json above), UTF-8 and ended by a zero byte.
-const char* tbk_web_detail(int wage, int hours, int fare, const int* transfers, int year) {
+const char* tbk_web_detail(int wage, int hours, int fare, const int* transfers, int year,
+                           int blank_months) {
   tbk::DetailAnswers answers{wage, hours, fare, {}};
   for (std::size_t k = 0; k < answers.transfers.size(); ++k) answers.transfers[k] = transfers[k];
-  g_detail = detail_json(tbk::detail_numbers(answers, year));
+  const tbk::DetailNumbers numbers = tbk::detail_numbers(answers, year);
+  const tbk::LineRoom room =
+      tbk::line_room(answers, numbers, static_cast<tbk::MonthSet>(blank_months & 0xFFF));
+  g_detail = detail_json(numbers, room);
   return g_detail.c_str();
 }
 

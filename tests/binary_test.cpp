@@ -789,15 +789,28 @@ struct DetailMonthRow {
   std::int32_t days, gross, fares, net;
 };
 
+// A whole number with a comma every three digits, right-aligned in the
+// 12-byte field of a number.
+std::string grouped_field(std::int32_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > (n < 0 ? 4U : 3U);) {
+    at -= 3;
+    digits.insert(at, ",");
+  }
+  return std::string(digits.size() < 12 ? 12 - digits.size() : 0, ' ') + digits;
+}
+
 std::string detail_month_line(std::string_view first, const DetailMonthRow& m) {
   using namespace texts;
-  return line({first, field(m.days), kDetailDays.sjis, field(m.gross), kYen.sjis, field(m.fares),
-               kYen.sjis, field(m.net), kYen.sjis});
+  return line({first, grouped_field(m.days), kDetailDays.sjis, grouped_field(m.gross), kYen.sjis,
+               grouped_field(m.fares), kYen.sjis, grouped_field(m.net), kYen.sjis});
 }
 
 // The 内訳 up to the lines of the year: its first line, the twelve months,
-// their totals and the gross total against 1,030,000 yen (以下).
-std::string detail_months(std::string_view year_line, const std::vector<DetailMonthRow>& months) {
+// their totals and the gross total against 1,030,000 yen (以下), named the
+// line through 2024 in the years after it.
+std::string detail_months(std::string_view year_line, const std::vector<DetailMonthRow>& months,
+                          bool after_2024 = true) {
   using namespace texts;
   std::string bytes = std::string(year_line) + line({kDetailHeading.sjis});
   DetailMonthRow total{0, 0, 0, 0};
@@ -807,9 +820,11 @@ std::string detail_months(std::string_view year_line, const std::vector<DetailMo
     total = {total.days + m.days, total.gross + m.gross, total.fares + m.fares, total.net + m.net};
   }
   bytes += detail_month_line(kDetailTotal.sjis, total);
+  const Text& left = after_2024 ? kDetailGrossLeftOldLine : kDetailGrossLeft;
+  const Text& over = after_2024 ? kDetailGrossOverOldLine : kDetailGrossOver;
   return bytes + (total.gross <= 1030000
-                      ? line({kDetailGrossLeft.sjis, field(1030000 - total.gross), kYen.sjis})
-                      : line({kDetailGrossOver.sjis, field(total.gross - 1030000), kYen.sjis}));
+                      ? line({left.sjis, grouped_field(1030000 - total.gross), kYen.sjis})
+                      : line({over.sjis, grouped_field(total.gross - 1030000), kYen.sjis}));
 }
 
 std::string detail_year_line(std::string_view year, std::string_view reiwa) {
@@ -817,66 +832,73 @@ std::string detail_year_line(std::string_view year, std::string_view reiwa) {
   return line({kDetailOpen.sjis, year, kDetailEra.sjis, reiwa, kDetailClose.sjis});
 }
 
-// One line of the year: the purpose padded to 36 bytes, the amount and its
-// rule, and the distance of the gross total from it.
-struct LawRow {
-  const texts::Text& purpose;
-  std::int32_t amount;
-  bool at_most;  // 以下, else 未満
-};
-
-std::string law_lines(std::string_view year, std::int32_t gross, std::vector<LawRow> rows,
-                      const texts::Text& sources) {
-  using namespace texts;
-  std::string bytes = line({kDetailLinesOpen.sjis, year, kDetailLinesHeading.sjis});
-  bool insurance = false;
-  for (const LawRow& r : rows) {
-    const std::int32_t highest = r.at_most ? r.amount : r.amount - 1;
-    const std::string purpose = std::string(r.purpose.sjis) +
-                                std::string(36 - r.purpose.sjis.size(), ' ') + field(r.amount) +
-                                std::string(r.at_most ? kLineAtMost.sjis : kLineBelow.sjis);
-    bytes += gross <= highest
-                 ? line({purpose, kLineInside.sjis, field(highest - gross), kLineInsideEnd.sjis})
-                 : line({purpose, kLineOutside.sjis, field(gross - highest), kLineOutsideEnd.sjis});
-    insurance = insurance || !r.at_most;
-  }
-  if (insurance) bytes += line({kDetailAllowanceNote.sjis});
-  return bytes + line({sources.sjis});
+// Lines as a user reads them, typed here in UTF-8: in Shift_JIS, each ended
+// by CR LF.
+std::string shown(std::initializer_list<std::string_view> utf8_lines) {
+  std::string bytes;
+  for (std::string_view l : utf8_lines) bytes += utf8_to_cp932(l) + "\r\n";
+  return bytes;
 }
+
+// What follows the lines of a year held: what 約○日 is (at 4,250 yen a day),
+// the notes of the social-insurance lines and whom each line binds.
+std::string notes_after_lines(std::string_view day_pay = "4,250") {
+  return shown({"「約○日」は、線までの額を1日分の給料" + std::string(day_pay) +
+                    "円(時給×勤務時間)で割った日数です",
+                "※社会保険の線は、勤め先から出る通勤手当も含めて見ます(上の額面には含まれません)",
+                "※これからの1年の見込みの収入で見ます(2026年4月からは労働契約で決まった賃金で)",
+                "どの線があてはまるかは、あなたがどれにあたるかで決まります(年齢は12月31日現在)：",
+                "  〔扶養なし〕扶養に入っていない　〔19～22歳〕親などの扶養(19～22歳)",
+                "  〔親など〕親などの扶養(ほかの年齢)　〔配偶者〕配偶者の扶養",
+                "  〔60～74歳か障害〕60～74歳か障害のある方で家族の扶養"});
+}
+
+const std::string kTwentyHours2027 =
+    shown({"従業員51人以上(10月からは36人以上)の勤め先で週20時間以上働く人は、",
+           "年収にかかわらず勤め先の社会保険に入ります(2026年10月から。昼間の学生は除く)"});
+const std::string kResidentTax =
+    shown({"住民税も令和9年度分(2026年の収入の分)から給与所得控除の最低額が74万円になります",
+           "住民税がかからない線は市区町村によって違うので、ここには載せていません"});
+const std::string kSources2020 =
+    shown({"2026年12月現在。国税庁タックスアンサーNo.1410,1199,1180,1191、日本年金機構"});
+const std::string kSources2025 =
+    shown({"2026年12月現在。国税庁タックスアンサーNo.1410,1199,1180,1191,1177、日本年金機構"});
 
 const std::vector<DetailMonthRow> kYearMonths(12, {22, 93500, 8800, 84700});
-constexpr std::int32_t kYearGross = 1122000;
 
-std::vector<LawRow> lines_of_2026() {
-  using namespace texts;
-  return {{kPurposeOwnTax, 1780000, true},
-          {kPurposeDependant, 1360000, true},
-          {kPurposeRelativeEnd, 1970000, true},
-          {kPurposeInsurance, 1300000, false},
-          {kPurposeInsuranceYoung, 1500000, false}};
-}
+// The lines of 2026 and 2027 for the worked example's 1,122,000 yen.
+const std::string kLinesOf2026 = shown({
+    "178万円以下 本人の所得税 〔扶養なし〕",
+    "    線まであと658,000円・約154日",
+    "136万円以下 扶養・配偶者控除の対象 〔親など・配偶者・60～74歳か障害〕",
+    "    線まであと238,000円・約56日",
+    "159万円以下 19-22歳の特定親族特別控除(満額の線) 〔19～22歳〕",
+    "    線まであと468,000円・約110日",
+    "197万円以下 19-22歳の特定親族特別控除(なくなる線) 〔19～22歳〕",
+    "    線まであと848,000円・約199日",
+    "130万円未満 社会保険の扶養※ 〔親など・配偶者〕",
+    "    線まであと177,999円・約41日",
+    "150万円未満 19-22歳の社会保険の扶養※ 〔19～22歳〕",
+    "    線まであと377,999円・約88日",
+    "180万円未満 60歳以上・障害者の社会保険の扶養※ 〔60～74歳か障害〕",
+    "    線まであと677,999円・約159日",
+});
 
-std::vector<LawRow> lines_through_2024() {
-  using namespace texts;
-  return {{kPurposeOwnTax, 1030000, true},
-          {kPurposeDependant, 1030000, true},
-          {kPurposeInsurance, 1300000, false}};
-}
-
-std::string unknown_year(std::string_view year) {
-  using namespace texts;
-  return line({kDetailLinesOpen.sjis, year, kDetailYearUnknown.sjis});
-}
+// Every month of the worked example comes to 25 hours a week or more.
+const std::string kEveryMonthTwentyHours =
+    shown({"週20時間以上になる月(推定)：1・2・3・4・5・6・7・8・9・10・11・12月"});
 
 const DialogueCase kDetailCases[] = {
     // The worked example with the latest year's lines: 22 days a month,
     // 1,122,000 yen gross, over 1,030,000 although the net total is not.
     {"WorkedExample", kYearInput,
      kYearOutput + detail_months(detail_year_line("2027", "9"), kYearMonths) +
-         law_lines("2027", kYearGross, lines_of_2026(), texts::kDetailSources2025),
+         shown({"〈2027年分の線と、額面の推定との差〉"}) + kLinesOf2026 + notes_after_lines() +
+         kEveryMonthTwentyHours + kTwentyHours2027 + kResidentTax + kSources2025,
      0},
     // Months without a transfer, bands under and over the fare adjustment
     // (18 days for band 18, 19 for band 20), and 1,030,000 yen not reached.
+    // 18 days of 5 hours in February are 22.5 hours a week, 19 in March 21.45.
     {"MonthsOfTheirOwn",
      lines({"850", "5", "200", "0", "80000", "85000", "0", "0", "0", "0", "0", "0", "0", "0", "0"}),
      dialogue_through(15) +
@@ -905,10 +927,26 @@ const DialogueCase kDetailCases[] = {
                                                        {0, 0, 0, 0},
                                                        {0, 0, 0, 0},
                                                        {0, 0, 0, 0}}) +
-         law_lines("2027", 157250, lines_of_2026(), texts::kDetailSources2025),
+         shown({"〈2027年分の線と、額面の推定との差〉", "178万円以下 本人の所得税 〔扶養なし〕",
+                "    線まであと1,622,750円・約381日",
+                "136万円以下 扶養・配偶者控除の対象 〔親など・配偶者・60～74歳か障害〕",
+                "    線まであと1,202,750円・約283日",
+                "159万円以下 19-22歳の特定親族特別控除(満額の線) 〔19～22歳〕",
+                "    線まであと1,432,750円・約337日",
+                "197万円以下 19-22歳の特定親族特別控除(なくなる線) 〔19～22歳〕",
+                "    線まであと1,812,750円・約426日",
+                "130万円未満 社会保険の扶養※ 〔親など・配偶者〕",
+                "    線まであと1,142,749円・約268日",
+                "150万円未満 19-22歳の社会保険の扶養※ 〔19～22歳〕",
+                "    線まであと1,342,749円・約315日",
+                "180万円未満 60歳以上・障害者の社会保険の扶養※ 〔60～74歳か障害〕",
+                "    線まであと1,642,749円・約386日"}) +
+         notes_after_lines() + shown({"週20時間以上になる月(推定)：2・3月"}) + kTwentyHours2027 +
+         kResidentTax + kSources2025,
      0},
-    // 10,000 yen for 8 hours: the take-home table ends at three days, and a
-    // month of one day still has its band.
+    // 10,000 yen for 8 hours: the take-home table ends at three days
+    // (計算できません), and a month of one day still has its band, so the
+    // 内訳 says the result holds. 8 hours in January are no 20 a week.
     {"CannotCompute",
      lines({"10000", "8", "0", "100000", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}),
      dialogue_through(15) + line({texts::kCannotCompute.sjis}) +
@@ -923,13 +961,29 @@ const DialogueCase kDetailCases[] = {
                   line({kRemaining.sjis, kNineBlanks.sjis, field(950000), kYenDesu.sjis}) +
                   line({kClosingNote.sjis});
          }() +
-         detail_months(detail_year_line("2027", "9"),
+         detail_months(detail_year_line("2027", "9") +
+                           shown({"1日分の給料が高いので推定できる振込額に上限がありますが、",
+                                  "どの月もその範囲内なので、この結果はそのまま使えます"}),
                        [] {
                          std::vector<DetailMonthRow> months(12, {0, 0, 0, 0});
                          months[0] = {1, 80000, 0, 80000};
                          return months;
                        }()) +
-         law_lines("2027", 80000, lines_of_2026(), texts::kDetailSources2025),
+         shown({"〈2027年分の線と、額面の推定との差〉", "178万円以下 本人の所得税 〔扶養なし〕",
+                "    線まであと1,700,000円・約21日",
+                "136万円以下 扶養・配偶者控除の対象 〔親など・配偶者・60～74歳か障害〕",
+                "    線まであと1,280,000円・約16日",
+                "159万円以下 19-22歳の特定親族特別控除(満額の線) 〔19～22歳〕",
+                "    線まであと1,510,000円・約18日",
+                "197万円以下 19-22歳の特定親族特別控除(なくなる線) 〔19～22歳〕",
+                "    線まであと1,890,000円・約23日",
+                "130万円未満 社会保険の扶養※ 〔親など・配偶者〕",
+                "    線まであと1,219,999円・約15日",
+                "150万円未満 19-22歳の社会保険の扶養※ 〔19～22歳〕",
+                "    線まであと1,419,999円・約17日",
+                "180万円未満 60歳以上・障害者の社会保険の扶養※ 〔60～74歳か障害〕",
+                "    線まであと1,719,999円・約21日"}) +
+         notes_after_lines("80,000") + kResidentTax + kSources2025,
      0},
     // A run that stops writes what it writes without --detail.
     {"StoppedRunHasNoDetail",
@@ -973,45 +1027,72 @@ INSTANTIATE_TEST_SUITE_P(Runs, BinaryDetail,
                                   std::get<1>(row.param).name;
                          });
 
-// Every year: the lines of a year held, one line for a year not held.
+// Every year: the lines of a year held, whom each binds and how far the
+// gross estimate is from it; for the year whose amounts are to be reviewed,
+// that; one line for a year not known.
 TEST(BinaryDetail, TheYearChosen) {
-  const std::string months_of = kYearOutput;
+  auto through_2024 = [](std::string_view year) {
+    return shown({"〈" + std::string(year) + "年分の線と、額面の推定との差〉",
+                  "103万円以下 本人の所得税 〔扶養なし〕", "    92,000円超えています",
+                  "103万円以下 扶養・配偶者控除の対象 〔19～22歳・親など・配偶者・60～74歳か障害〕",
+                  "    92,000円超えています",
+                  "130万円未満 社会保険の扶養※ 〔19～22歳・親など・配偶者〕",
+                  "    線まであと177,999円・約41日",
+                  "180万円未満 60歳以上・障害者の社会保険の扶養※ 〔60～74歳か障害〕",
+                  "    線まであと677,999円・約159日"}) +
+           notes_after_lines() + kSources2020;
+  };
   const struct {
     Arguments arguments;
     std::string year_line;
+    bool after_2024;
     std::string lines;
   } cases[] = {
-      {{"--year", "2020"},
-       detail_year_line("2020", "2"),
-       law_lines("2020", kYearGross, lines_through_2024(), texts::kDetailSources2020)},
-      {{"--year=2024"},
-       detail_year_line("2024", "6"),
-       law_lines("2024", kYearGross, lines_through_2024(), texts::kDetailSources2020)},
+      {{"--year", "2020"}, detail_year_line("2020", "2"), false, through_2024("2020")},
+      {{"--year=2024"}, detail_year_line("2024", "6"), false, through_2024("2024")},
       {{"--year", "2025"},
        detail_year_line("2025", "7"),
-       law_lines("2025", kYearGross,
-                 {{texts::kPurposeOwnTax, 1600000, true},
-                  {texts::kPurposeDependant, 1230000, true},
-                  {texts::kPurposeRelativeFull, 1500000, true},
-                  {texts::kPurposeRelativeEnd, 1880000, true},
-                  {texts::kPurposeInsurance, 1300000, false},
-                  {texts::kPurposeInsuranceYoung2025, 1500000, false}},
-                 texts::kDetailSources2025)},
+       true,
+       shown({"〈2025年分の線と、額面の推定との差〉", "160万円以下 本人の所得税 〔扶養なし〕",
+              "    線まであと478,000円・約112日",
+              "123万円以下 扶養・配偶者控除の対象 〔親など・配偶者・60～74歳か障害〕",
+              "    線まであと108,000円・約25日",
+              "150万円以下 19-22歳の特定親族特別控除(満額の線) 〔19～22歳〕",
+              "    線まであと378,000円・約88日",
+              "188万円以下 19-22歳の特定親族特別控除(なくなる線) 〔19～22歳〕",
+              "    線まであと758,000円・約178日",
+              "130万円未満 社会保険の扶養※ 〔19～22歳・親など・配偶者〕",
+              "    線まであと177,999円・約41日",
+              "150万円未満 19-22歳の社会保険の扶養(10月から)※ 〔19～22歳〕",
+              "    線まであと377,999円・約88日",
+              "180万円未満 60歳以上・障害者の社会保険の扶養※ 〔60～74歳か障害〕",
+              "    線まであと677,999円・約159日"}) +
+           notes_after_lines() + kSources2025},
       {{"--year", "2026"},
        detail_year_line("2026", "8"),
-       law_lines("2026", kYearGross, lines_of_2026(), texts::kDetailSources2025)},
+       true,
+       shown({"〈2026年分の線と、額面の推定との差〉"}) + kLinesOf2026 + notes_after_lines() +
+           kEveryMonthTwentyHours +
+           shown({"従業員51人以上の勤め先で週20時間以上働く人は、",
+                  "年収にかかわらず勤め先の社会保険に入ります(2026年10月から。昼間の学生は除く)"}) +
+           kResidentTax + kSources2025},
       {{"--year", "2019"},
-       line({texts::kDetailOpen.sjis, "2019", texts::kDetailClose.sjis}),
-       unknown_year("2019")},
+       shown({"〈内訳(2019年分)〉"}),
+       false,
+       shown({"〈2019年分の線は、このプログラムにはありません(2020年から2027年まで)〉"})},
       {{"--year", "2028"},
-       line({texts::kDetailOpen.sjis, "2028", texts::kDetailClose.sjis}),
-       unknown_year("2028")},
+       shown({"〈内訳(2028年分)〉"}),
+       true,
+       shown({"〈2028年分の線は、このプログラムには載せていません〉",
+              "改正後の法律に金額はありますが、見直されることになっているためです"})},
   };
   for (const auto& c : cases) {
     Arguments arguments = c.arguments;
     arguments.emplace_back("--detail");
     const Outcome r = run(kProgram, kYearInput, Input::kPipe, Output::kPipe, arguments);
-    EXPECT_EQ(r.out, kYearOutput + detail_months(c.year_line, kYearMonths) + c.lines)
+    EXPECT_EQ(cp932_to_utf8(r.out),
+              cp932_to_utf8(kYearOutput + detail_months(c.year_line, kYearMonths, c.after_2024) +
+                            c.lines))
         << c.arguments[0];
     EXPECT_EQ(r.ending, Ending::exited(0)) << c.arguments[0];
   }
@@ -1036,7 +1117,8 @@ TEST(BinaryDetail, NoLineIsWiderThan80Columns) {
 
 // Only the day's pay, the wage times the hours, is used: 7.5 hours at 850
 // yen, typed as a day's pay of 6375 yen and 1 hour, gives the same bytes as
-// 1275 yen for 5 hours, with and without the 内訳.
+// 1275 yen for 5 hours, with and without the 内訳, but for the hours a week
+// of the 内訳's 20-hour note (none at 1 hour a day; at 5, its three lines).
 TEST(BinaryDetail, TheDaysPayAsTheWageWithOneHour) {
   auto year = [](std::string_view wage, std::string_view hours) {
     std::string bytes = lines({wage, hours, "200"});
@@ -1050,7 +1132,14 @@ TEST(BinaryDetail, TheDaysPayAsTheWageWithOneHour) {
   const std::string wage_and_hours = year("1275", "5");
   for (const Arguments& arguments : {Arguments{}, Arguments{"--detail"}}) {
     const Outcome a = run(kProgram, day_pay, Input::kPipe, Output::kPipe, arguments);
-    const Outcome b = run(kProgram, wage_and_hours, Input::kPipe, Output::kPipe, arguments);
+    Outcome b = run(kProgram, wage_and_hours, Input::kPipe, Output::kPipe, arguments);
+    const std::size_t note = b.out.find(utf8_to_cp932("週20時間以上になる月"));
+    EXPECT_EQ(note == std::string::npos, arguments.empty());
+    if (note != std::string::npos) {
+      std::size_t end = note;
+      for (int line_end = 0; line_end < 3; ++line_end) end = b.out.find("\r\n", end) + 2;
+      b.out.erase(note, end - note);
+    }
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(a.ending, b.ending);
   }

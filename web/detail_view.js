@@ -1,15 +1,59 @@
 // The 内訳 laid out by the page: the months' days, gross pay, fares and net
 // income in a table, the gross estimate against 1,030,000 yen, and the
-// year's lines, every word from console/texts.h (texts.js, made by the
-// build) or from the program itself (program.detail).
+// year's lines with whom each binds and how far the gross estimate is from
+// it, line for line as the console's --detail writes them, every word from
+// console/texts.txt (texts.js, made by the build) or from the program itself
+// (program.detail, whose figures are line_room()'s).
 //
 //   layOutDetail(element, numbers)  fills `element`; each element that
 //   stands for a line of the saved result carries it in data-line
 import {
   kDetailOpen, kDetailEra, kDetailClose, kDetailHeading, kDetailMonth, kDetailDays, kDetailTotal,
-  kDetailGrossLeft, kDetailGrossOver, kDetailLinesOpen, kDetailLinesHeading, kYen, kLineAtMost, kLineBelow,
-  kLineInside, kLineInsideEnd, kLineOutside, kLineOutsideEnd, kDetailAllowanceNote,
+  kDetailGrossLeft, kDetailGrossOver, kDetailGrossLeftOldLine, kDetailGrossOverOldLine, kDetailCutShort1,
+  kDetailCutShort2, kDetailLinesOpen, kDetailLinesHeading, kDetailYearUnknown, kDetailYearReviewed,
+  kDetailYearReviewedWhy, kYen, kLineAtMost, kLineBelow, kBlank, kLineTagsOpen, kLineTagsClose, kLineTagsJoin,
+  kLineLeft, kLineLeftDays, kLineOver, kLineExactly, kLineExactlyEnd, kDetailDaysNote, kDetailDaysNoteEnd,
+  kDetailAllowanceNote, kDetailExpectedNote, kDetailWhoBinds, kDetailWhoGap, kTwoBlanks, kDetailTwentyHours,
+  kDetailEmployerSize, kDetailEmployerSizeEnd, kDetailEmployerSizeOctober, kDetailEmployerSizeOctoberEnd,
+  kDetailTwentyHoursWho, kDetailTwentyHoursWhat, kDetailResidentTax, kDetailResidentTaxNoLine,
 } from "./texts.js";
+
+// A whole number as the 内訳 writes it, a comma every three digits.
+const grouped = (n) => n.toLocaleString("en-US");
+
+// The lines the console's 内訳 writes after the table, as the page shows
+// them: the words of program.detail and texts.js, laid out as there.
+export function lineHead(numbers, l) {
+  const tags = l.binds.map((s) => numbers.situations[s].tag).join(kLineTagsJoin);
+  return `${l.amount / 10000}${l.below ? kLineBelow : kLineAtMost}${l.purposeText}${kBlank}${kLineTagsOpen}${tags}` +
+    kLineTagsClose;
+}
+
+export function lineDistance(l) {
+  if (l.standing === "over") return `${grouped(l.over)}${kLineOver}`;
+  if (l.standing === "onTheLine") return `${kLineExactly.trim()}${l.amount / 10000}${kLineExactlyEnd}`;
+  const days = l.hasDays ? `${kLineLeftDays}${grouped(l.days)}${kDetailDays}` : kYen;
+  return `${kLineLeft.trim()}${grouped(l.left)}${days}`;
+}
+
+export function notesAfterLines(numbers) {
+  const notes = [];
+  if (numbers.lines.some((l) => l.hasDays)) notes.push(`${kDetailDaysNote}${grouped(numbers.dayPay)}${kDetailDaysNoteEnd}`);
+  if (numbers.lines.some((l) => l.countsAllowance)) notes.push(kDetailAllowanceNote, kDetailExpectedNote);
+  notes.push(kDetailWhoBinds);
+  const named = numbers.situations.map((s) => `${kLineTagsOpen}${s.tag}${kLineTagsClose}${s.name}`);
+  for (let s = 0; s < named.length; s += 2) notes.push(`${kTwoBlanks}${named.slice(s, s + 2).join(kDetailWhoGap)}`);
+  if (numbers.twentyHourMonths.length > 0 && numbers.employerSize > 0) {
+    notes.push(`${kDetailTwentyHours}${numbers.twentyHourMonths.join(kLineTagsJoin)}${kDetailMonth}`);
+    const october = numbers.employerSizeFromOctober !== numbers.employerSize
+      ? `${kDetailEmployerSizeOctober}${numbers.employerSizeFromOctober}${kDetailEmployerSizeOctoberEnd}` : "";
+    notes.push(`${kDetailEmployerSize}${numbers.employerSize}${kDetailEmployerSizeEnd}${october}${kDetailTwentyHoursWho}`,
+               kDetailTwentyHoursWhat);
+  }
+  if (numbers.residentTaxMinimum) notes.push(kDetailResidentTax, kDetailResidentTaxNoLine);
+  if (numbers.sourcesText !== "") notes.push(numbers.sourcesText);
+  return notes;
+}
 
 const unbracket = (text) => text.trim().replace(/^〈|〉$/g, "");
 // The heading's words: 月, 推定日数, 推定額面, 往復交通費, 純所得.
@@ -31,6 +75,12 @@ export function layOutDetail(box, numbers) {
   const title = element("p", detailTitle(numbers), "detail-title");
   title.dataset.line = title.textContent;
   box.appendChild(title);
+  if (numbers.cutShortButComplete) {
+    for (const text of [kDetailCutShort1, kDetailCutShort2]) {
+      const p = box.appendChild(element("p", text, "note"));
+      p.dataset.line = text;
+    }
+  }
 
   const wrap = element("div", undefined, "table-box");
   wrap.tabIndex = 0;
@@ -43,7 +93,8 @@ export function layOutDetail(box, numbers) {
   table.appendChild(element("thead")).appendChild(head);
   const body = table.appendChild(element("tbody"));
   const row = (label, m) => {
-    const cells = [`${m.days}${kDetailDays}`, `${m.gross}${kYen}`, `${m.fares}${kYen}`, `${m.net}${kYen}`];
+    const cells = [`${grouped(m.days)}${kDetailDays}`, `${grouped(m.gross)}${kYen}`, `${grouped(m.fares)}${kYen}`,
+                   `${grouped(m.net)}${kYen}`];
     const tr = element("tr");
     tr.appendChild(Object.assign(element("th", label), { scope: "row" }));
     for (const c of cells) tr.appendChild(element("td", c));
@@ -55,31 +106,40 @@ export function layOutDetail(box, numbers) {
   wrap.appendChild(table);
   box.appendChild(wrap);
 
+  const oldLine = numbers.year > numbers.annualLineLastYear;
   const gross = numbers.withinAnnualLine
-    ? `${kDetailGrossLeft}：${numbers.annualLineLeft}${kYen}` : `${kDetailGrossOver}：${numbers.annualLineOver}${kYen}`;
+    ? `${oldLine ? kDetailGrossLeftOldLine : kDetailGrossLeft}：${grouped(numbers.annualLineLeft)}${kYen}`
+    : `${oldLine ? kDetailGrossOverOldLine : kDetailGrossOver}：${grouped(numbers.annualLineOver)}${kYen}`;
   const grossLine = element("p", gross, numbers.withinAnnualLine ? "detail-gross" : "detail-gross over");
   grossLine.dataset.line = gross;
   box.appendChild(grossLine);
 
+  const note = (text) => {
+    const p = element("p", text, "note");
+    p.dataset.line = text;
+    box.appendChild(p);
+  };
+  if (numbers.kind !== "held") {
+    const why = numbers.kind === "toBeReviewed" ? kDetailYearReviewed : kDetailYearUnknown;
+    note(unbracket(`${kDetailLinesOpen}${numbers.year}${why}`));
+    if (numbers.kind === "toBeReviewed") note(kDetailYearReviewedWhy);
+    return;
+  }
   const linesTitle = unbracket(`${kDetailLinesOpen}${numbers.year}${kDetailLinesHeading}`);
   const h = element("h3", linesTitle);
   h.dataset.line = linesTitle;
   box.appendChild(h);
   const list = element("ul", undefined, "detail-lines");
   for (const l of numbers.lines) {
-    const where = l.inside ? `${kLineInside.trim()}${l.room}${kLineInsideEnd}` : `${kLineOutside.trim()}${l.excess}${kLineOutsideEnd}`;
-    const text = `${l.purposeText}：${l.amount}${l.below ? kLineBelow : kLineAtMost} ${where}`;
-    const li = element("li", text, l.inside ? "inside" : "outside");
-    li.dataset.line = text;
+    const li = element("li", undefined, l.inside ? "inside" : "outside");
+    li.dataset.amount = String(l.amount);
+    for (const text of [lineHead(numbers, l), lineDistance(l)]) {
+      const part = li.appendChild(element("span", text));
+      part.dataset.line = text;
+      li.appendChild(document.createTextNode(" "));
+    }
     list.appendChild(li);
   }
   box.appendChild(list);
-  const notes = [];
-  if (numbers.lines.some((l) => l.countsAllowance)) notes.push(kDetailAllowanceNote);
-  if (numbers.sourcesText !== "") notes.push(numbers.sourcesText);
-  for (const n of notes) {
-    const p = element("p", n, "note");
-    p.dataset.line = n;
-    box.appendChild(p);
-  }
+  for (const n of notesAfterLines(numbers)) note(n);
 }

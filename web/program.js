@@ -12,10 +12,14 @@
 //                                         | { kind: "none" }
 //                                         | { kind: "stop", stop: NAME }
 //   program.stops                        [{ name, code }], the table of stops
-//   program.detail(read, year)           -> Detail (below): the 内訳 of the
+//   program.detail(read, year, { blankMonths })
+//                                        -> Detail (below): the 内訳 of the
 //                                        answers as the run read them,
 //                                        { wage, hours, fare, transfers: [12] },
-//                                        against the lines of `year`
+//                                        against the lines of `year`; the
+//                                        months left blank (1 to 12, given
+//                                        as 0 in `transfers`) share the yen
+//                                        still free
 //   program.lawYears                     { first, latest }: the years whose
 //                                        lines the program holds
 //
@@ -40,11 +44,32 @@
 //   complete      every month estimated (false: the run stops with UV-05)
 //   months[12], total: { estimated, days, gross, fares, net }
 //   withinAnnualLine, annualLineLeft, annualLineOver: the gross total
-//                 against 1,030,000 yen
+//                 against 1,030,000 yen, the line of the years through
+//                 annualLineLastYear (2024)
 //   year, held, reiwa   the year compared with, whether the program holds
 //                 its lines, and the same year in 令和
+//   kind          "held", "toBeReviewed" (amounts in the law, to be
+//                 reviewed: the year after the latest) or "notHeld"
+//   hasDayPay, dayPay   the wage x the hours, when above 0 and whole
 //   lines: [{ amount, below (未満; else 以下), purpose, purposeText,
-//            countsAllowance, source, sourceText, inside, room, excess }]
+//            countsAllowance, source, sourceText, binds (situations,
+//            indices of `situations`), standing ("inside", "onTheLine":
+//            exactly on a 未満 line, "over"), inside, left (yen still
+//            free), over (yen past it), hasDays, days, hasHours, hours
+//            (still free at the day pay and the wage, rounded down),
+//            hasMonthly, perBlankMonth (left shared by the blank months) }]
+//                 (estimator/line_room.h: every figure the console's
+//                 --detail shows)
+//   nearest[5], nearestOfAll   the index in `lines` of the line nearest the
+//                 gross that binds each situation, and of all; -1 for none
+//   situations[5] { tag, name }: 扶養なし / 扶養に入っていない, ...
+//   blankMonths, twentyHourMonths   month numbers: those given blank, those
+//                 of 20 hours a week or more on average
+//   employerSize, employerSizeFromOctober   the 20-hour rule's employers
+//                 (51人以上, 36 from October 2027); 0 where not held
+//   residentTaxMinimum   the resident tax's note applies to the year
+//   cutShortButComplete  計算できません stood above a full report: the
+//                 result holds
 //   sourcesText   the line naming the pages of the year's lines, as of when
 //
 // interruptAt: the interrupt is pending when the run asks for lines[interruptAt]
@@ -160,9 +185,10 @@ function wrapModule(m) {
   };
   // The 内訳 comes as one JSON object, its names given once on the C++ side
   // (detail_json in estimator/web_main.cpp).
-  function detail({ wage, hours, fare, transfers }, year) {
+  function detail({ wage, hours, fare, transfers }, year, { blankMonths = [] } = {}) {
     const bytes = new Uint8Array(Int32Array.from(transfers).buffer);
-    return JSON.parse(text(withBytes(bytes, (p) => m._tbk_web_detail(wage, hours, fare, p, year))));
+    const blank = blankMonths.reduce((set, month) => set | (1 << (month - 1)), 0);
+    return JSON.parse(text(withBytes(bytes, (p) => m._tbk_web_detail(wage, hours, fare, p, year, blank))));
   }
 
   const lawYears = { first: m._tbk_web_first_law_year(), latest: m._tbk_web_latest_law_year() };

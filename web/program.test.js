@@ -74,7 +74,8 @@ test("the 内訳's numbers: the report's month lines and total, and each line of
   assert.deepEqual([d.year, d.held, d.reiwa], [2027, true, 9]);
   assert.equal(d.total.gross, d.months.reduce((a, m) => a + m.gross, 0));
   assert.equal(d.withinAnnualLine, d.total.gross <= 1030000);
-  assert.ok(d.lines.length > 0 && d.lines.every((l) => l.purposeText !== "" && l.inside === (l.room >= 0 && l.excess === 0)));
+  assert.ok(d.lines.length > 0 && d.lines.every((l) => l.purposeText !== "" && l.inside === (l.standing === "inside") &&
+                                                   (l.inside ? l.over === 0 : l.left === 0 && !l.hasDays)));
   assert.match(d.sourcesText, /国税庁/);
   assert.deepEqual(program.lawYears, { first: 2020, latest: 2027 });
   const outside = program.detail(read, 1999);

@@ -11,27 +11,46 @@ const program = await builtProgram();
 const linuxBinary = process.env.TBK_LINUX;
 
 // The console's 内訳 (UTF-8), read back into numbers.
+const yen = (text) => Number(text.replace(/,/g, ""));
 function consoleDetail(answers, year) {
   const r = spawnSync(linuxBinary, ["--detail", "--utf-8", "--year", String(year)], { input: Buffer.from(inputBytes(answers)) });
   const lines = r.stdout.toString("utf8").split("\r\n");
   const at = lines.findIndex((l) => l.startsWith("〈内訳("));
+  const heading = lines.findIndex((l, i) => i > at && l.includes("推定日数"));
   const row = (l) => {
-    const m = /^\s*(\S+)\s+(-?\d+)日\s+(-?\d+)円\s+(-?\d+)円\s+(-?\d+)円$/.exec(l);
-    return { days: Number(m[2]), gross: Number(m[3]), fares: Number(m[4]), net: Number(m[5]) };
+    const m = /^\s*(\S+)\s+(-?[\d,]+)日\s+(-?[\d,]+)円\s+(-?[\d,]+)円\s+(-?[\d,]+)円$/.exec(l);
+    return { days: yen(m[2]), gross: yen(m[3]), fares: yen(m[4]), net: yen(m[5]) };
   };
-  const months = lines.slice(at + 2, at + 14).map(row);
-  const total = row(lines[at + 14]);
-  const gross = /^額面で見た103万円(までの残り|からの超過)\s+(-?\d+)円$/.exec(lines[at + 15]);
+  const months = lines.slice(heading + 1, heading + 13).map(row);
+  const total = row(lines[heading + 13]);
+  const gross = /^額面で見た103万円(\(2024年分までの線\))?(までの残り|からの超過)\s+(-?[\d,]+)円$/.exec(lines[heading + 14]);
+  const kindLine = lines[heading + 15];
+  const kind = kindLine.includes("額面の推定との差") ? "held" : kindLine.includes("載せていません") ? "toBeReviewed" : "notHeld";
   const yearLines = [];
-  for (const l of lines.slice(at + 17)) {
-    const m = /^(\S+)\s+(\d+)円(以下|未満)\s+(内側\(あと|外側\()\s*(-?\d+)円/.exec(l);
-    if (!m) break;
-    yearLines.push({ purposeText: m[1], amount: Number(m[2]), below: m[3] === "未満", inside: m[4].startsWith("内側"),
-                     distance: Number(m[5]) });
+  let i = heading + 16;
+  for (; kind === "held"; i += 2) {
+    const head = /^(\d+)万円(以下|未満) (\S+) 〔(.+)〕$/.exec(lines[i]);
+    if (!head) break;
+    const d = lines[i + 1];
+    const left = /^ {4}線まであと([\d,]+)円(?:・約([\d,]+)日)?$/.exec(d);
+    const over = /^ {4}([\d,]+)円超えています$/.exec(d);
+    const on = /^ {4}ちょうど(\d+)万円で、未満ではありません$/.exec(d);
+    assert.ok(left || over || on, `what stands under ${lines[i]}: ${d}`);
+    yearLines.push({ amount: Number(head[1]) * 10000, below: head[2] === "未満", purposeText: head[3], tags: head[4].split("・"),
+                     standing: left ? "inside" : over ? "over" : "onTheLine", left: left ? yen(left[1]) : 0,
+                     over: over ? yen(over[1]) : 0, days: left && left[2] !== undefined ? yen(left[2]) : null });
   }
-  return { header: lines[at], months, total, within: gross[1] === "までの残り", left: Number(gross[2]),
-           held: !lines[at + 16].includes("ありません"), lines: yearLines,
-           sources: lines.slice(at + 17 + yearLines.length).find((l) => l.includes("現在。")) || "" };
+  const rest = lines.slice(i);
+  const twenty = rest.map((l) => /^週20時間以上になる月\(推定\)：(.+)月$/.exec(l)).find(Boolean);
+  const size = rest.map((l) => /^従業員(\d+)人以上(?:\(10月からは(\d+)人以上\))?/.exec(l)).find(Boolean);
+  const legend = rest.filter((l) => l.startsWith("  〔")).flatMap((l) => [...l.matchAll(/〔([^〕]+)〕([^\u3000]+)/g)])
+    .map((m) => ({ tag: m[1], name: m[2] }));
+  return { header: lines[at], months, total, oldLine: gross[1] !== undefined, within: gross[2] === "までの残り", left: yen(gross[3]),
+           kind, lines: yearLines, legend, twentyHourMonths: twenty ? twenty[1].split("・").map(Number) : [],
+           employerSize: size ? Number(size[1]) : 0, employerSizeFromOctober: size ? Number(size[2] || size[1]) : 0,
+           residentTax: rest.some((l) => l.startsWith("住民税")),
+           cutShort: lines.slice(at, heading).some((l) => l.startsWith("1日分の給料が高いので")),
+           sources: rest.find((l) => l.includes("現在。")) || "" };
 }
 
 const ANSWERS = [
@@ -42,6 +61,14 @@ const ANSWERS = [
    "170000", "170000"],
   ["850", "5", "0", "10000", "20000", "30000", "40000", "50000", "60000", "70000", "80000", "90000", "100000", "110000",
    "0"],
+  // 計算できません above a full report: 10,000 yen for 8 hours, a month of
+  // one day and one of two.
+  ["10000", "8", "0", "80000", "160000", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"],
+  // 1,300 yen for 4 hours: ten months of 20 days and two of 25, 1,300,000
+  // gross, exactly on 130万円未満; 20 days of 4 hours are 20 hours a week in
+  // a February of 28 days only.
+  ["1300", "4", "0", "104000", "104000", "104000", "104000", "104000", "104000", "104000", "104000", "104000", "104000",
+   "130000", "130000"],
 ];
 
 test("every number of the 内訳 the page lays out is the console program's", () => {
@@ -61,10 +88,19 @@ test("every number of the 内訳 the page lays out is the console program's", ()
       assert.equal(d.withinAnnualLine, want.within, what);
       assert.equal(d.withinAnnualLine ? d.annualLineLeft : d.annualLineOver, want.left, what);
       assert.equal(d.withinAnnualLine ? d.annualLineOver : d.annualLineLeft, 0, what);
-      assert.equal(d.held, want.held, what);
-      assert.deepEqual(d.lines.map((l) => ({ purposeText: l.purposeText, amount: l.amount, below: l.below, inside: l.inside,
-                                            distance: l.inside ? l.room : l.excess })), want.lines, what);
-      assert.ok(d.lines.every((l) => (l.inside ? l.excess === 0 : l.room === 0)), what);
+      assert.equal(year > d.annualLineLastYear, want.oldLine, what);
+      assert.equal(d.kind, want.kind, what);
+      assert.equal(d.held, want.kind === "held", what);
+      assert.deepEqual(d.situations, want.kind === "held" ? want.legend : d.situations, what);
+      assert.deepEqual(d.lines.map((l) => ({ amount: l.amount, below: l.below, purposeText: l.purposeText,
+                                            tags: l.binds.map((s) => d.situations[s].tag), standing: l.standing,
+                                            left: l.left, over: l.over, days: l.hasDays ? l.days : null })),
+                       want.lines, what);
+      assert.deepEqual(d.employerSize > 0 ? d.twentyHourMonths : [], want.twentyHourMonths, what);
+      assert.deepEqual(want.twentyHourMonths.length > 0 ? [d.employerSize, d.employerSizeFromOctober] : [],
+                       want.twentyHourMonths.length > 0 ? [want.employerSize, want.employerSizeFromOctober] : [], what);
+      assert.equal(d.residentTaxMinimum, want.residentTax, what);
+      assert.equal(d.cutShortButComplete, want.cutShort, what);
       // Each line: the allowance note where it counts, its source, and one
       // purpose a line.
       for (const l of d.lines) {
@@ -77,6 +113,53 @@ test("every number of the 内訳 the page lays out is the console program's", ()
                    new Set(d.lines.map((l) => l.sourceText)).size, what);
       assert.equal(d.sourcesText, want.sources, what);
     }
+  }
+});
+
+// The headline's line: for each situation the line that binds it nearest
+// the gross estimate, found here from the console's own lines and tags.
+test("the nearest line of each situation is the console's nearest", () => {
+  for (const answers of ANSWERS) {
+    const read = { wage: Number(answers[0]), hours: Number(answers[1]), fare: Number(answers[2]),
+                   transfers: answers.slice(3).map(Number) };
+    for (let year = program.lawYears.first; year <= program.lawYears.latest; ++year) {
+      const want = consoleDetail(answers, year);
+      const d = program.detail(read, year);
+      const what = `${answers.slice(0, 4).join(",")} ${year}`;
+      const distance = (l) => (l.standing === "inside" ? l.left : l.over);
+      const nearest = (among) => {
+        let best = -1;
+        want.lines.forEach((l, i) => {
+          if (!among(l)) return;
+          const b = want.lines[best];
+          if (best < 0 || distance(l) < distance(b) || (distance(l) === distance(b) && l.amount < b.amount)) best = i;
+        });
+        return best;
+      };
+      assert.equal(d.nearestOfAll, nearest(() => true), what);
+      assert.deepEqual(d.nearest, want.legend.map((s) => nearest((l) => l.tags.includes(s.tag))), what);
+    }
+  }
+  // The README's sample in 2027: 130万円未満, 241,749 yen, 56 days.
+  const sample = program.detail({ wage: 850, hours: 5, fare: 200, transfers: SAMPLE.slice(3).map(Number) }, 2027);
+  const line = sample.lines[sample.nearestOfAll];
+  assert.deepEqual([line.amount, line.below, line.left, line.days], [1300000, true, 241749, 56]);
+});
+
+// Months left blank share the yen still free before each line.
+test("the blank months' average still free", () => {
+  const transfers = SAMPLE.slice(3).map(Number);
+  transfers.fill(0, 9);  // October to December left blank
+  const read = { wage: 850, hours: 5, fare: 200, transfers };
+  const d = program.detail(read, 2027, { blankMonths: [10, 11, 12] });
+  const none = program.detail(read, 2027);
+  assert.deepEqual(d.blankMonths, [10, 11, 12]);
+  assert.deepEqual(none.blankMonths, []);
+  for (const [i, l] of d.lines.entries()) {
+    assert.equal(l.left, none.lines[i].left);
+    assert.equal(l.hasMonthly, l.standing === "inside");
+    assert.equal(l.perBlankMonth, l.hasMonthly ? Math.floor(l.left / 3) : 0);
+    assert.equal(none.lines[i].hasMonthly, false);
   }
 });
 
@@ -107,16 +190,25 @@ test("the 内訳 carries the fields program.js names, and no others", () => {
   const read = { wage: 850, hours: 5, fare: 200, transfers: SAMPLE.slice(3).map(Number) };
   const d = program.detail(read, 2027);
   const month = ["days", "estimated", "fares", "gross", "net"];
-  assert.deepEqual(Object.keys(d).sort(), ["annualLineLeft", "annualLineOver", "complete", "held", "lines", "months",
-                                           "reiwa", "sourcesText", "total", "withinAnnualLine", "year"]);
+  assert.deepEqual(Object.keys(d).sort(), ["annualLineLastYear", "annualLineLeft", "annualLineOver", "blankMonths",
+                                           "complete", "cutShortButComplete", "dayPay", "employerSize",
+                                           "employerSizeFromOctober", "hasDayPay", "held", "kind", "lines", "months",
+                                           "nearest", "nearestOfAll", "reiwa", "residentTaxMinimum", "situations",
+                                           "sourcesText", "total", "twentyHourMonths", "withinAnnualLine", "year"]);
   assert.equal(d.months.length, 12);
   for (const m of [...d.months, d.total]) assert.deepEqual(Object.keys(m).sort(), month);
   assert.ok(d.lines.length > 0);
   for (const l of d.lines) {
-    assert.deepEqual(Object.keys(l).sort(), ["amount", "below", "countsAllowance", "excess", "inside", "purpose",
-                                             "purposeText", "room", "source", "sourceText"]);
+    assert.deepEqual(Object.keys(l).sort(), ["amount", "below", "binds", "countsAllowance", "days", "hasDays",
+                                             "hasHours", "hasMonthly", "hours", "inside", "left", "over",
+                                             "perBlankMonth", "purpose", "purposeText", "source", "sourceText",
+                                             "standing"]);
   }
+  for (const s of d.situations) assert.deepEqual(Object.keys(s).sort(), ["name", "tag"]);
+  assert.equal(d.nearest.length, d.situations.length);
   assert.equal(d.reiwa, 9);
-  const unheld = program.detail(read, program.lawYears.latest + 1);
-  assert.deepEqual([unheld.held, unheld.reiwa, unheld.lines, unheld.sourcesText], [false, 0, [], ""]);
+  const unheld = program.detail(read, program.lawYears.latest + 2);
+  assert.deepEqual([unheld.held, unheld.kind, unheld.reiwa, unheld.lines, unheld.sourcesText, unheld.nearestOfAll],
+                   [false, "notHeld", 0, [], "", -1]);
+  assert.equal(program.detail(read, program.lawYears.latest + 1).kind, "toBeReviewed");
 });

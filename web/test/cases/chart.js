@@ -13,7 +13,7 @@ function shown() {
   const rows = Array.from(document.querySelectorAll("#detail-body .detail-table tbody tr"));
   const gross = rows.slice(0, 12).map((tr) => yen(tr.querySelectorAll("td")[1].textContent));
   const lines = Array.from(document.querySelectorAll("#detail-body .detail-lines li"),
-                           (li) => yen(li.textContent.split("：")[1].split("円")[0]));
+                           (li) => yen(li.dataset.amount));
   const svg = document.querySelector("#chart svg");
   const num = (e, a) => Number(e.getAttribute(a));
   const ticks = Array.from(svg.querySelectorAll("text.tick"), (t) => Number(t.dataset.tick));
