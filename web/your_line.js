@@ -10,32 +10,32 @@
 //   situationIndex(key)         the situation's place in the program's
 //                               table (0 to 4), or -1 for 分からない or a key
 //                               not known
-//   comparedYear(year, { first, latest })
+//   comparedYear(year, kind, { first, latest })
 //                               -> { year, held, heading }: the answers'
-//                               own year, whether the page holds its lines,
-//                               and the heading that says so
+//                               own year, whether the page holds its lines
+//                               (kind: program.detail's "held",
+//                               "toBeReviewed" or "notHeld"), and the
+//                               heading that says so
 //   yourLine(room, key)         -> null (no line), or { headline, over,
 //                               note, blank, others: [text], every: [text],
 //                               binding }: binding the index in room.lines
 //                               of the line the headline names
 //   fill(template, values)      a text with its {name}s filled in
 //
-// room (the program's room to each line):
-//   year, dayPay
-//   lines: [{ amount, below, purpose, purposeText, countsAllowance, binds
-//            (a bit for each situation, bit 0 the first), standing
-//            ("inside", "onTheLine" or "over"), left, over, hasDays, days,
-//            hasMonthly, perBlankMonth }]
-//   nearest[5], nearestOfAll: the index in lines of the nearest line that
-//            binds each situation, and of all lines; -1 for none
-//   blankMonths: a bit for each month left blank (bit 0 January)
+// room: program.detail's numbers (the program's line_room()): year,
+//   dayPay, lines [{ amount, below, purpose, purposeText, countsAllowance,
+//   binds (indices of situations), standing ("inside", "onTheLine" or
+//   "over"), left, over, hasDays, days, hasMonthly, perBlankMonth }],
+//   nearest[5] and nearestOfAll (indices of lines, -1 for none),
+//   situations [{ tag, name }], blankMonths (month numbers)
 import {
   kWebSituationAll, kWebSituationNotDependant, kWebSituationParentYoung, kWebSituationParentOther,
   kWebSituationSpouse, kWebSituationElderlyOrDisabled, kWebComparedYear, kWebYearNotHeld, kWebHeadNearest,
   kWebHeadLeftDays, kWebHeadLeft, kWebHeadExactly, kWebHeadOver, kWebLineName, kWebManYen, kWebRuleAtMost,
   kWebRuleBelow, kWebLineLeftDays, kWebLineLeft, kWebLineOver, kWebLineExactly, kWebOverOwnTax,
   kWebOverDependant, kWebOverRelativeFull, kWebOverRelativeEnd, kWebOverInsurance, kWebInsuranceNote,
-  kWebBlankMonths, kWebMonthRange, kWebMonthJoin, kDetailMonth, kYen,
+  kWebBlankMonths, kWebMonthRange, kWebMonthJoin, kWebYearReviewed, kDetailMonth, kYen, kLineTagsOpen,
+  kLineTagsClose, kLineTagsJoin,
 } from "./texts.js";
 import { yen } from "./chart.js";
 
@@ -62,9 +62,10 @@ export function fill(template, values) {
   });
 }
 
-export function comparedYear(year, { first, latest }) {
-  const held = year >= first && year <= latest;
-  return { year, held, heading: fill(held ? kWebComparedYear : kWebYearNotHeld, { year, first, latest }) };
+export function comparedYear(year, kind, { first, latest }) {
+  const held = kind === "held";
+  const words = held ? kWebComparedYear : kind === "toBeReviewed" ? kWebYearReviewed : kWebYearNotHeld;
+  return { year, held, heading: fill(words, { year, first, latest }) };
 }
 
 // 1300000 -> "130万円"; an amount not in whole 万 in yen.
@@ -91,6 +92,9 @@ function standingText(line) {
 }
 
 const lineText = (line) => `${lineName(line)}：${standingText(line)}`;
+// With whom it binds, for the list of every line: 〔親など・配偶者〕.
+const taggedText = (room, line) => `${lineName(line)}${kLineTagsOpen}${
+  line.binds.map((s) => room.situations[s].tag).join(kLineTagsJoin)}${kLineTagsClose}：${standingText(line)}`;
 
 function headlineOf(room, line) {
   const head = fill(kWebHeadNearest, { year: room.year, line: lineName(line) });
@@ -103,10 +107,9 @@ function headlineOf(room, line) {
     : fill(kWebHeadLeft, { left: yen(line.left) }));
 }
 
-// The months of a set as runs: 「3月・10～12月」 (two months side by side
-// are named each).
-export function monthsText(set) {
-  const months = Array.from({ length: 12 }, (_, k) => k + 1).filter((m) => (set & (1 << (m - 1))) !== 0);
+// Months (their numbers, in order) as runs: 「3月・10～12月」 (two months
+// side by side are named each).
+export function monthsText(months) {
   const runs = [];
   for (const m of months) {
     const run = runs[runs.length - 1];
@@ -124,9 +127,9 @@ export function yourLine(room, key) {
   const binding = index < 0 ? room.nearestOfAll : room.nearest[index];
   if (binding === undefined || binding < 0 || binding >= room.lines.length) return null;
   const line = room.lines[binding];
-  const ofSituation = room.lines.filter((l, i) => i !== binding && (index < 0 || (l.binds & (1 << index)) !== 0));
+  const ofSituation = room.lines.filter((l, i) => i !== binding && (index < 0 || l.binds.includes(index)));
   const shown = [line, ...ofSituation];
-  const blank = room.blankMonths !== 0 && line.standing === "inside" && line.hasMonthly
+  const blank = room.blankMonths.length > 0 && line.standing === "inside" && line.hasMonthly
     ? fill(kWebBlankMonths, { months: monthsText(room.blankMonths), perMonth: yen(line.perBlankMonth) }) : "";
   return {
     headline: headlineOf(room, line),
@@ -134,7 +137,7 @@ export function yourLine(room, key) {
     note: shown.some((l) => l.countsAllowance) ? kWebInsuranceNote : "",
     blank,
     others: ofSituation.map(lineText),
-    every: room.lines.map(lineText),
+    every: room.lines.map((l) => taggedText(room, l)),
     binding,
   };
 }

@@ -8,8 +8,9 @@ import { importStaged } from "./test/staged.mjs";
 const { yourLine, comparedYear, situationIndex, monthsText, fill, SITUATIONS, DEFAULT_SITUATION } =
   await importStaged("your_line.js");
 
-// Bits of the situations: 扶養なし, 19～22歳, 親など, 配偶者, 60～74歳か障害.
-const [NOT, YOUNG, OTHER, SPOUSE, ELDER] = [1, 2, 4, 8, 16];
+// The situations: 扶養なし, 19～22歳, 親など, 配偶者, 60～74歳か障害.
+const [NOT, YOUNG, OTHER, SPOUSE, ELDER] = [0, 1, 2, 3, 4];
+const SITUATION_TAGS = ["扶養なし", "19～22歳", "親など", "配偶者", "60～74歳か障害"];
 const line = (amount, below, purpose, purposeText, binds, left) => ({
   amount, below, purpose, purposeText, countsAllowance: purposeText.endsWith("※"), binds,
   standing: "inside", left, over: 0, hasDays: true, days: Math.floor(left / 4250), hasMonthly: false, perBlankMonth: 0,
@@ -17,15 +18,15 @@ const line = (amount, below, purpose, purposeText, binds, left) => ({
 // The README's sample against 2027's lines (gross 1,058,250 yen, a day's pay
 // of 4,250 yen), as the console's --detail gives them.
 const sample = () => ({
-  year: 2027, dayPay: 4250, blankMonths: 0,
+  year: 2027, dayPay: 4250, blankMonths: [], situations: SITUATION_TAGS.map((tag) => ({ tag, name: tag })),
   lines: [
-    line(1780000, false, 0, "本人の所得税", NOT, 721750),
-    line(1360000, false, 1, "扶養・配偶者控除の対象", OTHER | SPOUSE | ELDER, 301750),
-    line(1590000, false, 2, "19-22歳の特定親族特別控除(満額の線)", YOUNG, 531750),
-    line(1970000, false, 3, "19-22歳の特定親族特別控除(なくなる線)", YOUNG, 911750),
-    line(1300000, true, 4, "社会保険の扶養※", OTHER | SPOUSE, 241749),
-    line(1500000, true, 5, "19-22歳の社会保険の扶養※", YOUNG, 441749),
-    line(1800000, true, 7, "60歳以上・障害者の社会保険の扶養※", ELDER, 741749),
+    line(1780000, false, 0, "本人の所得税", [NOT], 721750),
+    line(1360000, false, 1, "扶養・配偶者控除の対象", [OTHER, SPOUSE, ELDER], 301750),
+    line(1590000, false, 2, "19-22歳の特定親族特別控除(満額の線)", [YOUNG], 531750),
+    line(1970000, false, 3, "19-22歳の特定親族特別控除(なくなる線)", [YOUNG], 911750),
+    line(1300000, true, 4, "社会保険の扶養※", [OTHER, SPOUSE], 241749),
+    line(1500000, true, 5, "19-22歳の社会保険の扶養※", [YOUNG], 441749),
+    line(1800000, true, 7, "60歳以上・障害者の社会保険の扶養※", [ELDER], 741749),
   ],
   nearest: [0, 5, 4, 4, 1],
   nearestOfAll: 4,
@@ -65,12 +66,12 @@ test("over a line, on a 未満 line, and without a day's pay, the headline says 
   assert.equal(over.over, true);
   assert.equal(over.headline, "2027年、いちばん近い線は 130万円未満(社会保険の扶養)です。" +
     "額面の推定がこの線を100,000円超えているので、家族の社会保険の扶養から外れ、自分で社会保険に入ることになります");
-  assert.equal(yourLine(room, DEFAULT_SITUATION).every[4], "130万円未満(社会保険の扶養)：100,000円超えています");
+  assert.equal(yourLine(room, DEFAULT_SITUATION).every[4], "130万円未満(社会保険の扶養)〔親など・配偶者〕：100,000円超えています");
 
   Object.assign(room.lines[4], { standing: "onTheLine", over: 0 });
   assert.equal(yourLine(room, "parentOther").headline, "2027年、いちばん近い線は 130万円未満(社会保険の扶養)です。" +
     "額面の推定がちょうど130万円で、未満ではありません。家族の社会保険の扶養から外れ、自分で社会保険に入ることになります");
-  assert.equal(yourLine(room, "parentOther").every[4], "130万円未満(社会保険の扶養)：ちょうど130万円で、未満ではありません");
+  assert.equal(yourLine(room, "parentOther").every[4], "130万円未満(社会保険の扶養)〔親など・配偶者〕：ちょうど130万円で、未満ではありません");
 
   Object.assign(room.lines[0], { standing: "over", left: 0, over: 1, hasDays: false });
   assert.match(yourLine(room, "notDependant").headline, /この線を1円超えているので、本人に所得税がかかります$/);
@@ -82,12 +83,13 @@ test("over a line, on a 未満 line, and without a day's pay, the headline says 
   const noPay = sample();
   noPay.lines[1].hasDays = false;
   assert.match(yourLine(noPay, "elderlyOrDisabled").headline, /です。あと301,750円です$/);
-  assert.equal(yourLine(noPay, DEFAULT_SITUATION).every[1], "136万円以下(扶養・配偶者控除の対象)：線まであと301,750円");
+  assert.equal(yourLine(noPay, DEFAULT_SITUATION).every[1],
+               "136万円以下(扶養・配偶者控除の対象)〔親など・配偶者・60～74歳か障害〕：線まであと301,750円");
 });
 
 test("the blank months get the monthly average still free before the headline's line", () => {
   const room = sample();
-  room.blankMonths = 0b111000000000;  // 10 to 12
+  room.blankMonths = [10, 11, 12];
   Object.assign(room.lines[4], { hasMonthly: true, perBlankMonth: 80583 });
   assert.equal(yourLine(room, DEFAULT_SITUATION).blank, "10～12月は月平均80,583円(額面)までなら線を超えません");
   // Over the line nothing is free; no blank month, nothing to say.
@@ -95,7 +97,7 @@ test("the blank months get the monthly average still free before the headline's 
   assert.equal(yourLine(room, DEFAULT_SITUATION).blank, "");
   assert.equal(yourLine(sample(), DEFAULT_SITUATION).blank, "");
 
-  const months = (...list) => monthsText(list.reduce((set, m) => set | (1 << (m - 1)), 0));
+  const months = (...list) => monthsText(list);
   assert.equal(months(12), "12月");
   assert.equal(months(1, 2), "1月・2月");
   assert.equal(months(1, 2, 3, 5, 9, 10, 11, 12), "1～3月・5月・9～12月");
@@ -116,13 +118,13 @@ test("no line, no headline; a situation not known is 分からない", () => {
 
 test("the answers are compared with their own year's lines, or told there are none", () => {
   const years = { first: 2020, latest: 2027 };
-  assert.deepEqual(comparedYear(2025, years), { year: 2025, held: true, heading: "2025年の答えを2025年分の線と比べています" });
-  assert.equal(comparedYear(2020, years).held, true);
-  assert.equal(comparedYear(2027, years).held, true);
-  for (const year of [2019, 2028]) {
-    const got = comparedYear(year, years);
-    assert.equal(got.held, false);
-    assert.equal(got.heading, `${year}年分の線は、このページにはありません(2020年から2027年まで)。線との比べは表示しません`);
-  }
+  assert.deepEqual(comparedYear(2025, "held", years),
+                   { year: 2025, held: true, heading: "2025年の答えを2025年分の線と比べています" });
+  const none = comparedYear(2019, "notHeld", years);
+  assert.equal(none.held, false);
+  assert.equal(none.heading, "2019年分の線は、このページにはありません(2020年から2027年まで)。線との比べは表示しません");
+  const reviewed = comparedYear(2028, "toBeReviewed", years);
+  assert.equal(reviewed.held, false);
+  assert.match(reviewed.heading, /^2028年分の線は、このページには載せていません。改正後の法律に金額はありますが、見直される/);
   assert.throws(() => fill("{year}年{month}", { year: 1 }), /no value for \{month\}/);
 });
