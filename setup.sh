@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The set-up that the README's first two commands begin with: installs the
 # Debian packages this machine lacks for building the program (`program`:
-# CMake, Ninja, g++) or for building and running the tests (`tests`: the same
-# and GoogleTest), with apt-get as root or through sudo (which asks for the
+# CMake, Ninja, g++) or for building and running the tests (`tests`: the same,
+# GoogleTest, and Python 3, which checks that console/texts.h is what
+# console/texts.txt gives), with apt-get as root or through sudo (which asks for the
 # password). On a machine without apt-get it installs nothing: it names the
 # tools that are missing and stops, or goes on when they are all there.
 # Each stop is said in English and in Japanese.
@@ -12,7 +13,7 @@ cd "$(dirname "$0")"
 
 case ${1:-} in
   program) packages=(cmake ninja-build g++) ;;
-  tests) packages=(cmake ninja-build g++ libgtest-dev) ;;
+  tests) packages=(cmake ninja-build g++ libgtest-dev python3) ;;
   *)
     echo "usage: bash setup.sh program|tests" >&2
     exit 2
@@ -28,7 +29,7 @@ if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
   if [ "${#missing[@]}" -gt 0 ]; then
     echo "setup: this machine has no apt-get to install what is missing:" >&2
     printf '  %s\n' "${missing[@]}" >&2
-    echo "setup: install them (the tests need GoogleTest too), then run the command again" >&2
+    echo "setup: install them (the tests need GoogleTest and Python 3 too), then run the command again" >&2
     echo "setup: apt-get がないため、足りないソフトを入れられません。上のソフトを入れてから、もう一度実行して下さい。" >&2
     exit 1
   fi

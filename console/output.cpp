@@ -13,7 +13,7 @@ const char* Output::write(const char* data, std::size_t size) {
   return result.failure != nullptr ? result.failure : "disk full";
 }
 
-const char* Output::put_record(std::string_view bytes) {
+const char* Output::put_record_through(std::string_view bytes) {
   if (terminal_) return write(bytes.data(), bytes.size());
   while (!bytes.empty()) {
     const std::size_t room = kBufferSize - used_;

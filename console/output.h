@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -19,7 +20,15 @@ class Output {
 
   // Each returns null on success, or the text of the failure: the platform's,
   // or "disk full" for a write that took fewer bytes than it was given.
-  [[nodiscard]] const char* put_record(std::string_view bytes);
+  [[nodiscard]] const char* put_record(std::string_view bytes) {
+    // Most records fit in the room left without filling it: one copy.
+    if (!terminal_ && bytes.size() < kBufferSize - used_) {
+      std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return nullptr;
+    }
+    return put_record_through(bytes);
+  }
   [[nodiscard]] const char* flush();
   // Writes past the buffer, straight to the stream (for diagnostic lines).
   [[nodiscard]] const char* put_direct(std::string_view bytes);
@@ -31,6 +40,8 @@ class Output {
 
  private:
   [[nodiscard]] const char* write(const char* data, std::size_t size);
+  // put_record for a record that fills the buffer, or at a terminal.
+  [[nodiscard]] const char* put_record_through(std::string_view bytes);
 
   platform::OutputStream& stream_;
   bool terminal_;

@@ -10,10 +10,14 @@
 namespace tbk {
 
 void main_program(Run& run, MainVariables& v, const DetailChoice& detail) {
-  for (v.K = 1; v.K <= Array100::kSize; ++v.K) {
+  // Each counter is a local, stored into K as the program steps it: the
+  // compiler then knows its range and keeps it in a register.
+  for (std::int32_t k = 1; k <= Array100::kSize; ++k) {
+    v.K = k;
     run.statement("D(K) = 0");
-    v.D(v.K).set(0);
+    v.D(k).set(0);
   }
+  v.K = Array100::kSize + 1;
   run.statement("M = 0");
   v.M.set(0);
 
@@ -42,12 +46,14 @@ void main_program(Run& run, MainVariables& v, const DetailChoice& detail) {
   run.statement("PRINT note on Enter");
   run.print_line({texts::kNoteEnter});
 
-  for (v.K = 1; v.K <= kMonths; ++v.K) {
+  for (std::int32_t k = 1; k <= kMonths; ++k) {
+    v.K = k;
     run.statement("PRINT prompt for D(K)");
-    run.print_line({v.K, texts::kMonthTransfer});
+    run.print_line({k, texts::kMonthTransfer});
     run.statement("READ D(K)");
-    run.read(v.D(v.K));
+    run.read(v.D(k));
   }
+  v.K = kMonths + 1;
 
   run.statement("CALL TEDORI(A, B, Y, N)");
   TEDORI(run, v.A, v.B, v.Y, v.N);

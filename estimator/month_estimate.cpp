@@ -9,20 +9,25 @@ std::int32_t days_counted(std::int32_t fare, std::int32_t n) {
 }
 
 void month_estimate(Run& run, MainVariables& v) {
-  for (v.K = 1; v.K <= kMonths; ++v.K) {
+  // The counters are locals, stored into K and N as the program steps them:
+  // the compiler then knows them to be 1 to 12 and 1 to 31 and keeps them in
+  // registers, with no subscript test left to make.
+  for (std::int32_t k = 1; k <= kMonths; ++k) {
+    v.K = k;
     run.statement("IF (D(K) = 0)");
-    if (run.use(v.D, v.K) == 0) {
+    if (run.use(v.D, k) == 0) {
       run.statement("X = 0");
       v.X.set(0);
       run.statement("Z(K) = 0");
-      v.Z(v.K).set(0);
+      v.Z(k).set(0);
       continue;
     }
-    for (v.N = 1; v.N <= kBands; ++v.N) {
+    for (std::int32_t n = 1; n <= kBands; ++n) {
+      v.N = n;
       run.statement("IF (D(K) >= Y(N) AND D(K) < Y(N+1))");
-      const std::int32_t upper = run.use(v.Y, v.N + 1);
-      const std::int32_t transfer = run.use(v.D, v.K);
-      const std::int32_t lower = run.use(v.Y, v.N);
+      const std::int32_t upper = run.use(v.Y, n + 1);
+      const std::int32_t transfer = run.use(v.D, k);
+      const std::int32_t lower = run.use(v.Y, n);
       if (!band_holds(transfer, lower, upper)) continue;
 
       run.statement("P = days counted for fare C");
@@ -31,12 +36,14 @@ void month_estimate(Run& run, MainVariables& v) {
       run.statement("X = (B * A) * P - (C * 2) * P");
       const std::int32_t b = run.use(v.B);
       const std::int32_t a = run.use(v.A);
-      v.X.set(month_pay(a, b, fare, v.N).net);
+      v.X.set(month_pay(a, b, fare, n).net);
 
       run.statement("Z(K) = X");
-      v.Z(v.K).set(run.use(v.X));
+      v.Z(k).set(run.use(v.X));
     }
+    v.N = kBands + 1;
   }
+  v.K = kMonths + 1;
 }
 
 }  // namespace tbk

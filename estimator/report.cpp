@@ -10,17 +10,20 @@
 namespace tbk {
 
 void annual_report(Run& run, MainVariables& v, const DetailChoice& detail) {
-  for (v.K = 1; v.K <= kMonths; ++v.K) {
+  // The counter is a local, stored into K as the program steps it.
+  for (std::int32_t k = 1; k <= kMonths; ++k) {
+    v.K = k;
     // M is read before Z(K); a month without a value stops the run here,
     // after the lines of the months before it.
     run.statement("M = M + Z(K)");
     const std::int32_t m = run.use(v.M);
-    const std::int32_t z = run.use(v.Z, v.K);
+    const std::int32_t z = run.use(v.Z, k);
     v.M.set(add(m, z));
 
     run.statement("PRINT month line");
-    run.print_line({v.K, texts::kMonthNetIncome, texts::kTwoBlanks, v.Z(v.K).value(), texts::kYen});
+    run.print_line({k, texts::kMonthNetIncome, texts::kTwoBlanks, v.Z(k).value(), texts::kYen});
   }
+  v.K = kMonths + 1;
 
   run.statement("PRINT total");
   run.print_line({texts::kTotalIs, v.M.value(), texts::kYenDesu});

@@ -17,25 +17,32 @@ struct [[nodiscard]] IoResult {
   const char* failure = nullptr;  // the platform's text for a failure, or null
 };
 
+// Neither kind of stream is ever destroyed through the interface, so its
+// destructor is not virtual: a stream of its own may then be made at compile
+// time and left to the end of the process, with nothing to run at exit.
 class InputStream {
  public:
-  virtual ~InputStream() = default;
   // Reads at most `capacity` bytes, waiting for at least one. No bytes and no
   // failure means the end of the input. A console interrupt does not end the
   // wait.
   [[nodiscard]] virtual IoResult read(char* buffer, std::size_t capacity) = 0;
   virtual bool is_terminal() const = 0;
+
+ protected:
+  ~InputStream() = default;
 };
 
 class OutputStream {
  public:
-  virtual ~OutputStream() = default;
   // Writes all `size` bytes unless the platform refuses. Fewer bytes and no
   // failure means the device took no more (a full disk).
   [[nodiscard]] virtual IoResult write(const char* data, std::size_t size) = 0;
   // Closes the stream; returns the platform's text for a failure, or null.
   [[nodiscard]] virtual const char* close() = 0;
   virtual bool is_terminal() const = 0;
+
+ protected:
+  ~OutputStream() = default;
 };
 
 // The pending keyboard interrupt: set by the platform when the user presses

@@ -18,9 +18,11 @@ InterruptFlag g_interrupt{false};
 
 extern "C" void on_interrupt(int /*signal*/) { g_interrupt.store(true, std::memory_order_relaxed); }
 
+// Standard input until read_from names another descriptor.
 class FdInput final : public InputStream {
  public:
-  explicit FdInput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
+  constexpr FdInput() = default;
+  void read_from(int fd) { fd_ = fd; }
   IoResult read(char* buffer, std::size_t capacity) override {
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, capacity);
@@ -28,16 +30,15 @@ class FdInput final : public InputStream {
       if (errno != EINTR) return {0, std::strerror(errno)};
     }
   }
-  bool is_terminal() const override { return terminal_; }
+  bool is_terminal() const override { return isatty(fd_) == 1; }
 
  private:
-  int fd_;
-  bool terminal_;
+  int fd_ = STDIN_FILENO;
 };
 
 class FdOutput final : public OutputStream {
  public:
-  explicit FdOutput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
+  constexpr explicit FdOutput(int fd) : fd_(fd) {}
   IoResult write(const char* data, std::size_t size) override {
     std::size_t done = 0;
     while (done < size) {
@@ -56,12 +57,20 @@ class FdOutput final : public OutputStream {
     if (::close(fd_) == 0 || errno == EINTR) return nullptr;
     return std::strerror(errno);
   }
-  bool is_terminal() const override { return terminal_; }
+  bool is_terminal() const override { return isatty(fd_) == 1; }
 
  private:
   int fd_;
-  bool terminal_;
 };
+
+// The process's streams, made at compile time (constant initialisation:
+// their constructors are constexpr) and never destroyed, since nothing of
+// them is left to do at exit: no guard, no exit handler, and a terminal test
+// only when the layer above asks for one.
+FdInput g_in;
+FdOutput g_out(STDOUT_FILENO);
+FdOutput g_err(STDERR_FILENO);
+Console g_console{g_in, g_out, g_err, g_interrupt};
 
 void catch_signals() {
   struct sigaction interrupt {};
@@ -119,11 +128,8 @@ int input_descriptor(AnswersFile* answers) {
 
 Console& process_console(Encoding /*output*/, const ProcessTexts& /*texts*/, AnswersFile* answers) {
   catch_signals();
-  static FdInput in(input_descriptor(answers));
-  static FdOutput out(STDOUT_FILENO);
-  static FdOutput err(STDERR_FILENO);
-  static Console console{in, out, err, g_interrupt};
-  return console;
+  g_in.read_from(input_descriptor(answers));
+  return g_console;
 }
 
 int finish_process(int status) { return status; }

@@ -12,19 +12,24 @@ void fill_table(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {
   Var L('L');  // amount withheld for M
   Var X('X');  // take-home pay for N working days
 
-  for (N = 1; N <= Array100::kSize; ++N) {
+  // The counter is a local, stored into N as the routine steps it: the
+  // compiler then knows its range and keeps it in a register.
+  for (std::int32_t n = 1; n <= Array100::kSize; ++n) {
+    N = n;
     run.statement("Y(N) = 0");
-    Y(N).set(0);
+    Y(n).set(0);
   }
+  N = Array100::kSize + 1;
 
   run.statement("S = B * A");
   const std::int32_t b = run.use(B);  // B first: it is the name reported when both lack a value
   const std::int32_t a = run.use(A);
   S.set(mul(b, a));
 
-  for (N = 1; N <= kTableDays; ++N) {
+  for (std::int32_t n = 1; n <= kTableDays; ++n) {
+    N = n;
     run.statement("M = N * S");
-    M.set(mul(N, run.use(S)));
+    M.set(mul(n, run.use(S)));
 
     run.statement("L = withholding for M");
     const WithholdingRow* row = withholding_row(run.use(M));
@@ -41,8 +46,9 @@ void fill_table(Run& run, Var& A, Var& B, Array100& Y, std::int32_t& N) {
     X.set(take_home_pay(m, *row));
 
     run.statement("Y(N) = X");
-    Y(N).set(run.use(X));
+    Y(n).set(run.use(X));
   }
+  N = kTableDays + 1;
   run.statement("RETURN");
 }
 

@@ -21,7 +21,7 @@
 // variables with fallbacks, and the text is currentColor, so that the
 // page's dark mode reaches the picture.
 
-const MONTHS = 12;
+import { MONTHS } from "./fields.js";
 
 // Estimated width of a text, in em: a half-width character (ASCII) takes
 // 0.65 em, any other 1 em: what Noto Sans CJK, a phone's usual Japanese

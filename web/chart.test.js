@@ -1,4 +1,4 @@
-// The picture of the year (web/lib/chart.js): its scale against the numbers,
+// The picture of the year (web/chart.js): its scale against the numbers,
 // its labels against each other at a phone's width, the months taken as 0,
 // and a year with nothing in it.
 import { test, describe } from "node:test";

@@ -14,6 +14,7 @@
 //     suggestion: what to type instead, read as the number meant, or null
 //   fieldOfStop(stop)   the field a run's stop belongs to, or -1
 //   stopMessage(stop)   the words on a stop that a whole run met
+import { FIELDS, isMonth, monthOf } from "./fields.js";
 
 // A number as the page writes it in its own words.
 const yen = (n) => String(n);
@@ -28,9 +29,15 @@ const STOP_WORDS = {
   "out-of-range": "数の桁が多すぎます。答えを確かめて下さい。",
   "read-failed": "この答えは読めません。半角数字だけで記入して下さい。",
   "unset-variable": "この答えには数がありません(「,」や「/」だけの答えなど)。半角数字で記入して下さい。",
+  // The page's runs write into memory; these two are for a console whose
+  // output is a file or a pipe.
+  "write-failed": "結果を書き出せずに止まりました。",
+  "close-failed": "結果を書き終えられずに止まりました。",
 };
+// A month's UV-05 and 中断 have words of their own (stopMessage); any other
+// kind of stop needs its words above.
 const WHAT = ["時給", "1日の勤務時間", "交通費(片道)"];
-export const fieldName = (field) => (field < 3 ? WHAT[field] : `${field - 2}月分の銀行振込額`);
+export const fieldName = (field) => (isMonth(field) ? `${monthOf(field)}月分の銀行振込額` : WHAT[field]);
 
 // What the user most likely meant: full-width digits as half-width, without
 // 円, commas, blanks or a decimal part. Null when nothing of that kind is in
@@ -44,7 +51,7 @@ function meant(text) {
 }
 
 export function checkAnswer(program, field, text) {
-  if (text.trim() === "") return { state: "empty", value: field < 3 ? null : 0, message: "", suggestion: null };
+  if (text.trim() === "") return { state: "empty", value: isMonth(field) ? 0 : null, message: "", suggestion: null };
   const read = program.readAnswer(text);
   let suggestion = meant(text);
   if (suggestion !== null) {
@@ -66,7 +73,7 @@ export function checkAnswer(program, field, text) {
   if (read.kind === "none") {
     // A month keeps the 0 it starts with; the wage, the hours and the fare
     // have no value then, and the run stops where it uses them.
-    if (field >= 3) {
+    if (isMonth(field)) {
       return { state: "differs", value: 0, suggestion: null,
                message: "この答えには数がないので、0として計算されます。" };
     }
@@ -77,12 +84,12 @@ export function checkAnswer(program, field, text) {
 }
 
 export function fieldOfStop(stop) {
-  return stop && stop.read >= 1 && stop.read <= 15 ? stop.read - 1 : -1;
+  return stop && stop.read >= 1 && stop.read <= FIELDS ? stop.read - 1 : -1;
 }
 
 export function stopMessage(stop) {
   if (stop.name === "unset-element") {
-    const month = stop.read - 3;
+    const month = monthOf(stop.read - 1);
     return `${month}月分：振込額が1日分の手取りより少ないか多すぎるので、この月の純所得を推定できません。` +
       `${month}月分の振込額を確かめて下さい(時給や1日の勤務時間の記入まちがいでも起きます)。`;
   }

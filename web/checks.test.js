@@ -1,10 +1,11 @@
 // The field checks: the program's reader, worded.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { builtProgram } from "./test/program_fixture.mjs";
+import { fakeProgram } from "./test/fake_program.mjs";
 import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
 
-const program = await builtProgram();
+// What the program reads each answer as is the bridge's test (program.test.js).
+const program = fakeProgram();
 
 test("an answer read as another number shows the number used and how to type it", () => {
   for (const [text, value] of [["7,5", 7], ["850 900", 850], ["1,20", 1]]) {

@@ -2,10 +2,11 @@
 // message, at the edges of the fifteen fields.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { builtProgram } from "./test/program_fixture.mjs";
+import { fakeProgram } from "./test/fake_program.mjs";
 import { checkAnswer, fieldOfStop, fieldName, stopMessage } from "./checks.js";
 
-const program = await builtProgram();
+// What the program reads each answer as is the bridge's test (program.test.js).
+const program = fakeProgram();
 
 test("each kind of answer gets its own words and, where it is plain, what to type", () => {
   // text, state, value, words the message must hold, the suggestion
@@ -79,7 +80,7 @@ test("a stop's message names its kind; a month's UV-05 names the month twice", (
   for (const [name, pattern] of Object.entries(words)) assert.match(stopMessage({ name, read: 1 }), pattern, name);
   const messages = Object.keys(words).map((name) => stopMessage({ name, read: 1 }));
   assert.equal(new Set(messages).size, messages.length, "each kind its own words");
-  assert.equal(stopMessage({ name: "write-failed", read: 0 }), "この答えで計算が止まりました。");
+  assert.equal(stopMessage({ name: "no-such-kind", read: 0 }), "この答えで計算が止まりました。", "a kind without words");
 });
 
 test("a stop of a kind the page has no words for, and a meant number the reader takes otherwise", () => {

@@ -75,6 +75,7 @@
 // interruptAt: the interrupt is pending when the run asks for lines[interruptAt]
 // (as when 中断 is pressed while it waits for that line); -1 for none.
 import { encodeShiftJis } from "./sjis.js";
+import { BASICS } from "./fields.js";
 
 // The reads of the wage, the hours and the fare: the variables A, B, C.
 const VARIABLE_READS = { A: 1, B: 2, C: 3 };
@@ -83,7 +84,7 @@ const VARIABLE_READS = { A: 1, B: 2, C: 3 };
 export function readOfDetail(detail) {
   if (Object.prototype.hasOwnProperty.call(VARIABLE_READS, detail)) return VARIABLE_READS[detail];
   const month = /^Z\((\d+)\)$/.exec(detail);
-  return month ? 3 + Number(month[1]) : 0;
+  return month ? BASICS + Number(month[1]) : 0;
 }
 
 // A line of what the program writes when it stops: the diagnostic

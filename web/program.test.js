@@ -4,6 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { builtProgram, linux, SAMPLE } from "./test/program_fixture.mjs";
+import { READINGS } from "./test/fake_program.mjs";
 import { inputBytes, readsOf, readOfDetail } from "./program.js";
 
 const program = await builtProgram();
@@ -56,6 +57,10 @@ test("one answer read alone, as the program reads it", () => {
                  ["1,200", { kind: "stop", stop: "thousands-separator" }],
                  ["99999999999", { kind: "stop", stop: "out-of-range" }]];
   for (const [text, want] of table) assert.deepEqual(program.readAnswer(text), want, text);
+});
+
+test("the checks' tests' stand-in reads every answer as the program does", () => {
+  for (const [text, want] of READINGS) assert.deepEqual(program.readAnswer(text), want, JSON.stringify(text));
 });
 
 test("reads from the sizes of output asked at, and reads from a stop's detail", () => {

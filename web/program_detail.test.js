@@ -3,19 +3,17 @@
 // program holds and the years on either side.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { builtProgram, SAMPLE } from "./test/program_fixture.mjs";
+import { builtProgram, linux, SAMPLE } from "./test/program_fixture.mjs";
 import { inputBytes } from "./program.js";
 import { importStaged } from "./test/staged.mjs";
 
 const program = await builtProgram();
-const linuxBinary = process.env.TBK_LINUX;
 
 // The console's 内訳 (UTF-8), read back into numbers.
 const yen = (text) => Number(text.replace(/,/g, ""));
 function consoleDetail(answers, year) {
-  const r = spawnSync(linuxBinary, ["--detail", "--utf-8", "--year", String(year)], { input: Buffer.from(inputBytes(answers)) });
-  const lines = r.stdout.toString("utf8").split("\r\n");
+  const r = linux(inputBytes(answers), ["--detail", "--utf-8", "--year", String(year)]);
+  const lines = r.bytes.toString("utf8").split("\r\n");
   const at = lines.findIndex((l) => l.startsWith("〈内訳("));
   const heading = lines.findIndex((l, i) => i > at && l.includes("推定日数"));
   const row = (l) => {

@@ -1,7 +1,9 @@
-// The built program for the unit tests of the page's modules: the web
-// build's module (TBK_SITE_DIR, default build/web/web/site) under node, and
-// the Linux release build (TBK_LINUX, default build/release/torubaniku) to
-// compare with.
+// The built program for the unit tests of the page's bridge to it
+// (program*.test.js) and of what needs its real runs: the web build's module
+// (TBK_SITE_DIR, default build/web/web/site) under node, and the Linux
+// program to compare with (TBK_LINUX; by default web/test/linux_outputs.js,
+// which answers with what the Linux build writes, as committed in
+// tests/expected, so that no Linux build is needed).
 import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
@@ -11,17 +13,29 @@ import { loadProgram } from "../program.js";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const siteDir = path.resolve(process.env.TBK_SITE_DIR || path.join(root, "build/web/web/site"));
-const linuxBinary = path.resolve(process.env.TBK_LINUX || path.join(root, "build/release/torubaniku"));
+const linuxCommand = process.env.TBK_LINUX
+  ? [path.resolve(process.env.TBK_LINUX)]
+  : [process.execPath, path.join(root, "web/test/linux_outputs.js"), siteDir];
 
 export async function builtProgram() {
+  const files = ["torubaniku.js", "torubaniku.wasm"].map((name) => path.join(siteDir, name));
+  const missing = files.filter((file) => !fs.existsSync(file));
+  if (missing.length > 0) {
+    throw new Error(`this test needs the web build's module, and ${missing.join(" and ")} ${missing.length > 1 ? "are" : "is"} not there: ` +
+      "build it with `cmake --preset web && cmake --build --preset web` at the top of the repository, " +
+      "or name the folder of another build's site with TBK_SITE_DIR");
+  }
   const require = createRequire(import.meta.url);
-  const factory = require(path.join(siteDir, "torubaniku.js"));
-  return loadProgram(factory, { wasmBinary: fs.readFileSync(path.join(siteDir, "torubaniku.wasm")) });
+  const factory = require(files[0]);
+  return loadProgram(factory, { wasmBinary: fs.readFileSync(files[1]) });
 }
 
-export function linux(inputBytes) {
-  const r = spawnSync(linuxBinary, [], { input: Buffer.from(inputBytes) });
+// What the Linux program writes for these input bytes, given `args`.
+export function linux(inputBytes, args = []) {
+  const [command, ...first] = linuxCommand;
+  const r = spawnSync(command, [...first, ...args], { input: Buffer.from(inputBytes) });
   if (r.error) throw r.error;
+  if (r.status === 125) throw new Error(`the Linux program's part has no output for these answers: ${r.stderr}`);
   return { bytes: r.stdout, status: r.status };
 }
 

@@ -1,6 +1,7 @@
 // StrykerJS on the page's plain modules (web/*.js but the page's own DOM
-// code, page.js and detail_view.js, which only the browser test reaches,
-// and the service worker, sw.js):
+// code, which only the browser test reaches: page.js, dom.js, form.js,
+// result_view.js, detail_view.js, years.js, save_buttons.js, console_view.js
+// and console_buttons.js; and the service worker, sw.js):
 // each mutant is run against their unit tests (web/*.test.js) under node's
 // own runner, whose TAP output Stryker's tap runner reads. Run from the top
 // of the repository (npm run mutation, in this folder, does so), after the
@@ -11,7 +12,9 @@ import os from "node:os";
 export default {
   testRunner: "tap",
   plugins: ["@stryker-mutator/tap-runner"],
-  mutate: ["web/*.js", "!web/*.test.js", "!web/page.js", "!web/detail_view.js", "!web/sw.js", "!web/eslint.config.cjs"],
+  mutate: ["web/*.js", "!web/*.test.js", "!web/page.js", "!web/dom.js", "!web/form.js", "!web/result_view.js",
+           "!web/detail_view.js", "!web/years.js", "!web/save_buttons.js", "!web/console_view.js",
+           "!web/console_buttons.js", "!web/sw.js", "!web/eslint.config.cjs"],
   tap: { testFiles: ["web/*.test.js"] },
   coverageAnalysis: "perTest",
   // One worker per core this process may use (taskset narrows it), not per
@@ -20,7 +23,8 @@ export default {
   // Only what the tests read goes into the sandboxes: the modules, their
   // tests and fixture, and the sample answers.
   ignorePatterns: ["/*", "!/web", "/web/*", "!/web/*.js", "!/web/package.json", "!/web/test", "/web/test/*",
-                   "!/web/test/program_fixture.mjs", "!/tests", "/tests/*", "!/tests/inputs", "/tests/inputs/*",
+                   "!/web/test/program_fixture.mjs", "!/web/test/fake_program.mjs",
+                   "!/tests", "/tests/*", "!/tests/inputs", "/tests/inputs/*",
                    "!/tests/inputs/sample_session.in"],
   reporters: ["clear-text", "progress", "json"],
   jsonReporter: { fileName: "build/mutation/mutation.json" },

@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { builtProgram } from "./test/program_fixture.mjs";
-import { replayPlan, screenLines } from "./console_view.js";
+import { replayPlan, screenLines } from "./console_lines.js";
 
 const program = await builtProgram();
 

@@ -3,7 +3,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { builtProgram, linux, SAMPLE } from "./test/program_fixture.mjs";
 import { inputBytes } from "./program.js";
-import { replayPlan, screenLines } from "./console_view.js";
+import { replayPlan, screenLines } from "./console_lines.js";
 import { decodeShiftJis } from "./sjis.js";
 
 const program = await builtProgram();

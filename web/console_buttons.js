@@ -1,0 +1,90 @@
+// The console view's buttons, on its session (console_view.js): 中断 (and
+// Ctrl-C in the field with nothing selected) makes the interrupt pending at
+// the next answer; はじめから asks first whenever an answer would be lost;
+// after a stop, 前の答えを入れ直す takes up the answers again up to the one
+// to correct; 出力を保存 saves the exact bytes the console program writes.
+//
+//   setUpButtons(session, el, { begin, download, running })
+//     session: { sent, interruptAt, last, offer, pendingAfter }, read and
+//     changed here; begin(lines, field) starts the view again on lines
+import { fieldName } from "./checks.js";
+import { isMonth } from "./fields.js";
+
+export function setUpButtons(session, el, { begin, download, running }) {
+  function stopAtNextAnswer() {
+    if (!running()) return;
+    session.interruptAt = session.sent.length;
+    el.status.textContent = "中断を受け付けました。次の答えを送信すると、そこで止まります。";
+  }
+  el.interrupt.addEventListener("click", () => {
+    stopAtNextAnswer();
+    el.answer.focus();
+  });
+  el.answer.addEventListener("keydown", (event) => {
+    const selected = el.answer.selectionStart !== el.answer.selectionEnd;
+    if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === "c" && !selected) {
+      event.preventDefault();
+      stopAtNextAnswer();
+    }
+  });
+
+  el.restart.addEventListener("click", () => {
+    if (session.sent.length === 0) {
+      begin();
+      el.answer.focus();
+      return;
+    }
+    el.restartQuestion.hidden = false;
+    el.restartNo.focus();
+  });
+  el.restartNo.addEventListener("click", () => {
+    el.restartQuestion.hidden = true;
+    el.restart.focus();
+  });
+  el.restartYes.addEventListener("click", () => {
+    el.restartQuestion.hidden = true;
+    session.pendingAfter = null;
+    begin();
+    el.answer.focus();
+  });
+
+  el.replay.addEventListener("click", () => {
+    if (session.offer === null) return;
+    const plan = session.offer;
+    const monthStop = plan.field !== null && isMonth(plan.field) && session.last.stop.name === "unset-element";
+    if (plan.correct === null) {
+      begin(plan.before);
+      el.notice.textContent = "これまでの答えをすべて入れ直しました。続きを記入して下さい。";
+    } else {
+      begin(plan.before, plan.correct);
+      session.pendingAfter = plan.after;
+      const rest = plan.after.length > 0 ? "直して「送信」を押すと、残りの答えも入れ直します。" : "直して「送信」を押して下さい。";
+      const month = monthStop
+        ? "この額からは、この月の純所得を推定できませんでした。時給や1日の勤務時間の記入まちがいでも、こうなることがあります(そのときは「はじめから」で記入し直して下さい)。"
+        : "";
+      el.notice.textContent = `${fieldName(plan.field)}の答えを記入欄に入れてあります。${month}${rest}`;
+    }
+    el.answer.focus();
+    el.answer.select();
+  });
+
+  el.save.addEventListener("click", () => {
+    const last = session.last;
+    if (session.sent.length === 0) {
+      el.notice.textContent = "まだ答えを送信していないので、保存するものがありません。";
+      return;
+    }
+    const bytes = last.waitingAt >= 0 ? last.bytes.subarray(0, last.waitingAt) : last.bytes;
+    download(bytes, "text/plain;charset=Shift_JIS", "torubaniku-output-sjis.txt");
+  });
+
+  // Turning the phone lays the log out anew; one that was at its end stays
+  // there.
+  let atEnd = true;
+  el.screen.addEventListener("scroll", () => {
+    atEnd = el.screen.scrollTop + el.screen.clientHeight >= el.screen.scrollHeight - 2;
+  });
+  window.addEventListener("resize", () => {
+    if (atEnd) el.screen.scrollTop = el.screen.scrollHeight;
+  });
+}

@@ -1,0 +1,36 @@
+// The form's two saves (saves.js makes their bytes): 答えのファイル, the
+// fifteen answers for `torubaniku < FILE`, and 結果, the answers, the report
+// and the 内訳 as UTF-8 text. A save with nothing to save says so.
+//
+//   setUpSaves(form)
+//     form.typed()   the answers as typed
+//     form.answers() the answers as handed to the program (a blank one as 0)
+//     form.year()    the calendar year of the answers, for the files' names
+//     form.result()  { answers: [{ label, text }], report: [lines] } of the
+//                    last result shown, or null
+import { answersFile, resultFile, nothingToSave } from "./saves.js";
+import { $, download } from "./dom.js";
+
+export function setUpSaves(form) {
+  $("save-answers").addEventListener("click", () => {
+    if (nothingToSave(form.typed())) {
+      $("save-note").textContent = "まだ何も記入されていないので、保存するものがありません。";
+      return;
+    }
+    $("save-note").textContent = "";
+    download(answersFile(form.answers()), "text/plain;charset=Shift_JIS", `torubaniku-answers-${form.year()}.txt`);
+  });
+  $("save-result").addEventListener("click", () => {
+    const last = form.result();
+    if (last === null) {
+      $("save-note").textContent = "まだ結果がないので、保存するものがありません。時給、1日の勤務時間、交通費(片道)を記入すると結果が出ます。";
+      return;
+    }
+    $("save-note").textContent = "";
+    const detail = $("detail").hidden ? [] : Array.from(document.querySelectorAll("#detail-body [data-line]"),
+                                                        (e) => e.dataset.line);
+    const year = form.year();
+    download(resultFile({ title: `トルバニク ${year}年の結果`, ...last, detail }),
+             "text/plain;charset=utf-8", `torubaniku-result-${year}.txt`);
+  });
+}
