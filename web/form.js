@@ -15,6 +15,8 @@ import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
+import { setUpYourLine } from "./your_line_view.js";
+import { kWebReportNote } from "./texts.js";
 
 // A question of the dialogue without its brackets 《》.
 const question = (text) => text.replace(/^《|》$/g, "");
@@ -49,7 +51,12 @@ export function setUpForm(program, state) {
   const setAnswers = (list) => inputs.forEach((input, i) => {
     input.value = list[i] ?? "";
   });
-  const result = setUpResult(program, state, () => update());
+  // Whom the lines bind: kept with the answers of the year shown.
+  const yourLine = setUpYourLine((key) => {
+    years.saveSituation(key);
+    update();
+  });
+  const result = setUpResult(program, state, { year: () => years.year(), yourLine });
 
   function update() {
     const typed = answers();
@@ -94,11 +101,11 @@ export function setUpForm(program, state) {
       }
       return;
     }
-    note.textContent = "プログラムの結果です(毎月の純所得、合計、103万円までの残り)。";
+    note.textContent = kWebReportNote;
     result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
   }
 
-  const years = setUpYears({ inputs, setAnswers, answers, update });
+  const years = setUpYears({ inputs, setAnswers, answers, update, setSituation: yourLine.setSituation });
   inputs.forEach((input, i) => {
     input.addEventListener("input", () => {
       update();

@@ -4,12 +4,16 @@
 // Storage that cannot be reached or refuses a write loses nothing on the
 // screen, and the page says so.
 //
-//   setUpYears(form) -> { year, save, showYear }
-//     form: { inputs, answers(), setAnswers(list), update() } (form.js)
+//   setUpYears(form) -> { year, save, saveSituation, showYear }
+//     form: { inputs, answers(), setAnswers(list), setSituation(key), update() }
+//     (form.js)
 //     year()      the calendar year of the answers on the screen
 //     save()      keeps the answers on the screen as that year's
+//     saveSituation(key)  keeps whom the lines bind, as that year's
 //     showYear()  names that year above the form
-import { openStore, yearToShow } from "./store.js";
+import { openStore, yearToShow, situationOf } from "./store.js";
+import { DEFAULT_SITUATION } from "./your_line.js";
+import { kWebStorageNote } from "./texts.js";
 import { $ } from "./dom.js";
 
 const STORAGE_WORDS = {
@@ -32,8 +36,7 @@ export function setUpYears(form) {
   const thisYear = new Date().getFullYear();
   let year = thisYear;
 
-  $("storage-note").textContent = "記入した答えは、このブラウザーの中だけに、この端末だけに保存されます。どこにも送られません。" +
-    "この端末でこのブラウザーを使う人は誰でも見られます。消すには「保存した答えを消す」を押すか、ブラウザーでこのサイトのデータを消して下さい。";
+  $("storage-note").textContent = kWebStorageNote;
 
   const showYear = () => {
     $("year-line").textContent = `${year}年の答え`;
@@ -44,12 +47,16 @@ export function setUpYears(form) {
   function save() {
     storageSaid(store.save(year, form.answers()));
   }
+  function saveSituation(key) {
+    storageSaid(store.saveSituation(year, key));
+  }
 
   const loaded = store.load();
   if (loaded.ok) {
     const shown = yearToShow(loaded.data, thisYear);
     year = shown.year;
     form.setAnswers(loaded.data.years[String(year)] || []);
+    form.setSituation(situationOf(loaded.data, year) ?? DEFAULT_SITUATION);
     if (shown.ask) {
       $("year-question-text").textContent = `${thisYear}年になりました。${thisYear}年の記入をはじめますか？${year}年の答えは、消すまで残ります。`;
       $("start-year").textContent = `${thisYear}年をはじめる`;
@@ -91,11 +98,12 @@ export function setUpYears(form) {
     }
     year = thisYear;
     form.setAnswers([]);
+    form.setSituation(DEFAULT_SITUATION);
     showYear();
     form.update();
     $("storage-status").textContent = "保存した答えを消しました。";
     form.inputs[0].focus();
   });
 
-  return { year: () => year, save, showYear };
+  return { year: () => year, save, saveSituation, showYear };
 }

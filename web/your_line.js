@@ -19,7 +19,8 @@
 //   yourLine(room, key)         -> null (no line), or { headline, over,
 //                               note, blank, others: [text], every: [text],
 //                               binding }: binding the index in room.lines
-//                               of the line the headline names
+//                               of the line the headline names; every
+//                               empty for 分からない, whose others are all
 //   fill(template, values)      a text with its {name}s filled in
 //
 // room: program.detail's numbers (the program's line_room()): year,
@@ -127,6 +128,9 @@ export function yourLine(room, key) {
   const binding = index < 0 ? room.nearestOfAll : room.nearest[index];
   if (binding === undefined || binding < 0 || binding >= room.lines.length) return null;
   const line = room.lines[binding];
+  // For 分からない the other lines are all the year's, each with whom it
+  // binds, and nothing is folded; for a situation, its own lines, and
+  // every line of the year folded under them.
   const ofSituation = room.lines.filter((l, i) => i !== binding && (index < 0 || l.binds.includes(index)));
   const shown = [line, ...ofSituation];
   const blank = room.blankMonths.length > 0 && line.standing === "inside" && line.hasMonthly
@@ -136,8 +140,8 @@ export function yourLine(room, key) {
     over: line.standing !== "inside",
     note: shown.some((l) => l.countsAllowance) ? kWebInsuranceNote : "",
     blank,
-    others: ofSituation.map(lineText),
-    every: room.lines.map((l) => taggedText(room, l)),
+    others: ofSituation.map((l) => (index < 0 ? taggedText(room, l) : lineText(l))),
+    every: index < 0 ? [] : room.lines.map((l) => taggedText(room, l)),
     binding,
   };
 }

@@ -47,7 +47,7 @@ test("the headline names the nearest line of the situation chosen, its yen and i
     assert.equal(got.headline, headline, key);
     assert.equal(got.over, false, key);
     assert.equal(got.others.length, others, key);
-    assert.equal(got.every.length, 7, key);
+    assert.equal(got.every.length, key === DEFAULT_SITUATION ? 0 : 7, key);
     assert.ok(!got.others.some((t) => t.startsWith(headline.split(" ")[1].split("です")[0])), key);
   }
   const spouse = yourLine(sample(), "spouse");
@@ -66,7 +66,7 @@ test("over a line, on a 未満 line, and without a day's pay, the headline says 
   assert.equal(over.over, true);
   assert.equal(over.headline, "2027年、いちばん近い線は 130万円未満(社会保険の扶養)です。" +
     "額面の推定がこの線を100,000円超えているので、家族の社会保険の扶養から外れ、自分で社会保険に入ることになります");
-  assert.equal(yourLine(room, DEFAULT_SITUATION).every[4], "130万円未満(社会保険の扶養)〔親など・配偶者〕：100,000円超えています");
+  assert.equal(yourLine(room, "spouse").every[4], "130万円未満(社会保険の扶養)〔親など・配偶者〕：100,000円超えています");
 
   Object.assign(room.lines[4], { standing: "onTheLine", over: 0 });
   assert.equal(yourLine(room, "parentOther").headline, "2027年、いちばん近い線は 130万円未満(社会保険の扶養)です。" +
@@ -83,7 +83,7 @@ test("over a line, on a 未満 line, and without a day's pay, the headline says 
   const noPay = sample();
   noPay.lines[1].hasDays = false;
   assert.match(yourLine(noPay, "elderlyOrDisabled").headline, /です。あと301,750円です$/);
-  assert.equal(yourLine(noPay, DEFAULT_SITUATION).every[1],
+  assert.equal(yourLine(noPay, DEFAULT_SITUATION).others[1],
                "136万円以下(扶養・配偶者控除の対象)〔親など・配偶者・60～74歳か障害〕：線まであと301,750円");
 });
 

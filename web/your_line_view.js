@@ -9,7 +9,8 @@
 //     situation()           the key chosen (SITUATIONS of your_line.js)
 //     setSituation(key)     chooses it (a key not known: 分からない)
 //     show(room, compared)  room: the program's room to each line, or null;
-//                           compared: comparedYear() of the answers' year
+//                           compared: comparedYear() of the answers' year;
+//                           gives yourLine()'s answer shown, or null
 //     clear()               hides it all (no result)
 import { SITUATIONS, DEFAULT_SITUATION, yourLine, fill } from "./your_line.js";
 import { kWebSituationQuestion, kWebOtherLines, kWebEveryLine } from "./texts.js";
@@ -58,9 +59,10 @@ export function setUpYourLine(onChange) {
     $("other-lines-title").textContent = kWebOtherLines;
     $("other-lines-title").hidden = !got || got.others.length === 0;
     fillList($("other-lines"), got ? got.others : []);
-    $("every-line").hidden = !got;
+    $("every-line").hidden = !got || got.every.length === 0;
     $("every-line-title").textContent = fill(kWebEveryLine, { year: compared.year });
     fillList($("every-line-list"), got ? got.every : []);
+    return got;
   }
 
   return { situation: () => select.value, setSituation, show, clear };

@@ -48,7 +48,8 @@ module.exports = [
                       `${key} at ${root} px`);
           expect(got.top < got.report && got.top < got.detail, `${key}: the headline is not above the result`);
           expect(got.right <= got.width + 0.5, `${key} at ${root} px: the headline is ${got.right} px wide`);
-          expect(line.includes("社会保険") === got.note.startsWith("※社会保険の線は"), `${key}: the note ${got.note}`);
+          // Every situation but 扶養に入っていない has a social-insurance line.
+          expect((key !== "notDependant") === got.note.startsWith("※社会保険の線は"), `${key}: the note ${got.note}`);
         }
         await choose(page, "all");
         await page.evaluate(() => {
@@ -71,24 +72,27 @@ module.exports = [
       await helpers.openForm(page, `${url}?clock-2027`);
       await helpers.fillAnswers(page, SAMPLE);
       // One input event; nothing may run between it and the reading.
-      const got = await page.evaluate(() => {
-        const field = document.getElementById("a15");
-        field.value = "200000";
-        field.dispatchEvent(new Event("input", { bubbles: true }));
-        return { head: document.getElementById("headline").textContent,
+      const change = (values) => page.evaluate((list) => {
+        for (const [id, value] of list) {
+          const field = document.getElementById(id);
+          field.value = value;
+          field.dispatchEvent(new Event("input", { bubbles: true }));
+        }
+        return { head: document.getElementById("headline").textContent, shown: !document.getElementById("your-line").hidden,
                  report: Array.from(document.querySelectorAll("#report .line"), (e) => e.textContent).join("\n") };
-      });
-      // 100,000 yen more in December: 141,749 yen (33 days) left to 130万円.
-      expect(got.head.includes("あと141,749円") && got.head.includes("約33日分"), `the headline: ${got.head}`);
+      }, values);
+      // December 50,000 yen less: 288,499 yen (67 days) left to 130万円.
+      const got = await change([["a15", "50000"]]);
+      expect(got.shown && got.head === "2027年、いちばん近い線は 130万円未満(社会保険の扶養)です。あと288,499円、1日4,250円なら約67日分です",
+             `the headline: ${got.head}`);
       expect(got.report.includes("12月分純所得"), "no report");
-      // Over the line: one sentence, by how much and what it means.
-      const over = await page.evaluate(() => {
-        const field = document.getElementById("a15");
-        field.value = "400000";
-        field.dispatchEvent(new Event("input", { bubbles: true }));
-        return document.getElementById("headline").textContent;
-      });
-      expect(/円超えているので、/.test(over) || over.includes("計算") || over === "", `over: ${over}`);
+      // 120,000 yen every month, 1,377,000 gross: over 136万円, in one
+      // sentence saying by how much and what it means.
+      const over = await change(Array.from({ length: 12 }, (_, k) => [`a${k + 4}`, "120000"]));
+      expect(over.shown && over.head === "2027年、いちばん近い線は 136万円以下(扶養・配偶者控除の対象)です。" +
+             "額面の推定がこの線を17,000円超えているので、家族の扶養控除や配偶者控除の対象から外れます(配偶者なら配偶者特別控除に変わります)",
+             `over: ${over.head}`);
+      expect(await page.evaluate(() => document.getElementById("headline").classList.contains("over")), "not marked over");
     },
   },
   {
