@@ -1,5 +1,5 @@
-// The form: the fifteen fields, labelled with the dialogue's own questions
-// (texts.js, from console/texts.h), each answer checked as it is typed by
+// The form: the fifteen fields, with the page's own short labels (texts.js,
+// list web of console/texts.txt), each answer checked as it is typed by
 // the program's reader (checks.js), and the whole program run on the answers
 // after every change. The result is laid out by result_view.js, the answers
 // kept per calendar year by years.js, the saves made by save_buttons.js.
@@ -9,7 +9,10 @@
 //     detail
 import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
 import { decodeShiftJis } from "./sjis.js";
-import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer, kNoteZeroMonth } from "./texts.js";
+import {
+  kWebWageLabel, kWebWageExample, kWebHoursLabel, kWebFareLabel, kWebMonthLabel, kWebDigitsNote, kWebMonthsLegend,
+  kTitleNote,
+} from "./texts.js";
 import { BASICS, FIELDS, MONTHS, isMonth, isBlank } from "./fields.js";
 import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
@@ -17,11 +20,13 @@ import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
 import { setUpYourLine } from "./your_line_view.js";
 import { kWebReportNote } from "./texts.js";
+import { fill } from "./your_line.js";
 
-// A question of the dialogue without its brackets 《》.
-const question = (text) => text.replace(/^《|》$/g, "");
-const LABELS = [question(kPromptWage), question(kPromptHours), question(kPromptFare),
-                ...Array.from({ length: MONTHS }, (_, i) => `${i + 1}${kMonthTransfer}`)];
+// The labels, short, with their units (the wage's with an example too);
+// the saved result names the answers by them.
+const LABELS = [kWebWageLabel, kWebHoursLabel, kWebFareLabel,
+                ...Array.from({ length: MONTHS }, (_, i) => fill(kWebMonthLabel, { month: i + 1 }))];
+const EXAMPLES = [kWebWageExample];
 
 // The answers as they are handed to the program: a blank one as 0.
 const asRead = (list) => list.map((t) => (isBlank(t) ? "0" : t));
@@ -35,11 +40,15 @@ function buildFields() {
     box.innerHTML = `<label for="${id}"></label><input id="${id}" type="text" inputmode="numeric" ` +
       `enterkeyhint="${i + 1 < FIELDS ? "next" : "done"}" maxlength="256" spellcheck="false" autocapitalize="off" ` +
       `aria-describedby="${id}-check"><p id="${id}-check" class="check" aria-live="polite"></p>`;
-    box.querySelector("label").textContent = label;
+    const labelled = box.querySelector("label");
+    labelled.textContent = label;
+    if (EXAMPLES[i]) labelled.append(" ", Object.assign(document.createElement("span"), { className: "example", textContent: EXAMPLES[i] }));
     (isMonth(i) ? $("months") : $("basics")).appendChild(box);
     inputs.push(box.querySelector("input"));
   });
-  $("months-legend").textContent = `${question(kNoteZeroMonth.replace(/^〈|〉$/g, ""))}(空欄も0として計算します)`;
+  $("months-legend").textContent = kWebMonthsLegend;
+  // The console's note on what it cannot take, without its brackets.
+  $("form-note").textContent = `${kWebDigitsNote}${kTitleNote.replace(/^\(|\)$/g, "")}。`;
   return inputs;
 }
 
