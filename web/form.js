@@ -19,7 +19,7 @@ import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
 import { setUpYourLine } from "./your_line_view.js";
-import { kWebReportNote } from "./texts.js";
+import { kWebReportNote, kDetailCutShort1, kDetailCutShort2 } from "./texts.js";
 import { fill } from "./your_line.js";
 
 // The labels, short, with their units (the wage's with an example too);
@@ -111,7 +111,9 @@ export function setUpForm(program, state) {
       return;
     }
     note.textContent = kWebReportNote;
-    result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
+    const numbers = result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
+    // 計算できません above a full report: what it means, as the 内訳 says.
+    if (numbers.cutShortButComplete) note.textContent += `${kDetailCutShort1}${kDetailCutShort2}。`;
   }
 
   const years = setUpYears({ inputs, setAnswers, answers, update, setSituation: yourLine.setSituation });

@@ -11,7 +11,8 @@
 //     clear()                  hides the headline, the 内訳 and the months
 //                              taken as 0
 //     showReport(lines)        the report's lines (none: the box hidden)
-//     showDetail(read, empty)  read: the fifteen values as read; empty: for
+//     showDetail(read, empty)  -> the 内訳's numbers (program.detail)
+//                              read: the fifteen values as read; empty: for
 //                              each month, whether it was left empty
 import { isStopLine } from "./program.js";
 import { layOutDetail } from "./detail_view.js";
@@ -89,7 +90,7 @@ export function setUpResult(program, state, { year, yourLine }) {
                                    year(), { blankMonths });
     state.detail = numbers;
     if (numbers.complete) {
-      const compared = comparedYear(numbers.year, numbers.kind, program.lawYears);
+      const compared = comparedYear(numbers.year, numbers.kind);
       const shown = yourLine.show(compared.held ? numbers : null, compared);
       layOutDetail($("detail-body"), numbers);
       $("detail").hidden = false;
@@ -98,6 +99,7 @@ export function setUpResult(program, state, { year, yourLine }) {
     }
     const zero = empty.flatMap((isEmpty, k) => (isEmpty ? [`${k + 1}月`] : []));
     if (zero.length > 0) $("zero-months").textContent = `空欄の月(${zero.join("、")})は0として計算しました。`;
+    return numbers;
   }
 
   return { clear, showReport, showDetail };

@@ -10,8 +10,7 @@
 //   situationIndex(key)         the situation's place in the program's
 //                               table (0 to 4), or -1 for 分からない or a key
 //                               not known
-//   comparedYear(year, kind, { first, latest })
-//                               -> { year, held, heading }: the answers'
+//   comparedYear(year, kind)    -> { year, held, heading }: the answers'
 //                               own year, whether the page holds its lines
 //                               (kind: program.detail's "held",
 //                               "toBeReviewed" or "notHeld"), and the
@@ -31,14 +30,14 @@
 //   situations [{ tag, name }], blankMonths (month numbers)
 import {
   kWebSituationAll, kWebSituationNotDependant, kWebSituationParentYoung, kWebSituationParentOther,
-  kWebSituationSpouse, kWebSituationElderlyOrDisabled, kWebComparedYear, kWebYearNotHeld, kWebHeadNearest,
-  kWebHeadLeftDays, kWebHeadLeft, kWebHeadExactly, kWebHeadOver, kWebLineName, kWebManYen, kWebRuleAtMost,
-  kWebRuleBelow, kWebLineLeftDays, kWebLineLeft, kWebLineOver, kWebLineExactly, kWebOverOwnTax,
-  kWebOverDependant, kWebOverRelativeFull, kWebOverRelativeEnd, kWebOverInsurance, kWebInsuranceNote,
-  kWebBlankMonths, kWebMonthRange, kWebMonthJoin, kWebYearReviewed, kDetailMonth, kYen, kLineTagsOpen,
-  kLineTagsClose, kLineTagsJoin,
+  kWebSituationSpouse, kWebSituationElderlyOrDisabled, kWebComparedYear, kWebHeadNearest, kWebHeadLeftDays,
+  kWebHeadLeft, kWebHeadExactly, kWebHeadOver, kWebLineName, kWebManYen, kWebRuleAtMost, kWebRuleBelow,
+  kWebOverOwnTax, kWebOverDependant, kWebOverRelativeFull, kWebOverRelativeEnd, kWebOverInsurance,
+  kWebBlankMonths, kWebMonthRange, kWebMonthJoin, kDetailMonth, kYen, kDetailYearUnknown, kDetailYearReviewed,
+  kDetailYearReviewedWhy, kDetailAllowanceNote, kDetailExpectedNote,
 } from "./texts.js";
 import { yen } from "./chart.js";
+import { lineHead, lineDistance } from "./detail_view.js";
 
 // In the order of the program's table of situations (estimator/detail.h).
 export const DEFAULT_SITUATION = "all";
@@ -63,10 +62,13 @@ export function fill(template, values) {
   });
 }
 
-export function comparedYear(year, kind, { first, latest }) {
+// For a year without lines, the console's own words (without its 〉).
+export function comparedYear(year, kind) {
   const held = kind === "held";
-  const words = held ? kWebComparedYear : kind === "toBeReviewed" ? kWebYearReviewed : kWebYearNotHeld;
-  return { year, held, heading: fill(words, { year, first, latest }) };
+  const heading = held ? fill(kWebComparedYear, { year })
+    : kind === "toBeReviewed" ? `${year}${kDetailYearReviewed.replace(/〉$/, "。")}${kDetailYearReviewedWhy}`
+      : `${year}${kDetailYearUnknown.replace(/〉$/, "")}`;
+  return { year, held, heading };
 }
 
 // 1300000 -> "130万円"; an amount not in whole 万 in yen.
@@ -85,17 +87,9 @@ const lineName = (line) => fill(kWebLineName, {
 const MEANINGS = [kWebOverOwnTax, kWebOverDependant, kWebOverRelativeFull, kWebOverRelativeEnd];
 const meaningOf = (line) => MEANINGS[line.purpose] ?? kWebOverInsurance;
 
-function standingText(line) {
-  if (line.standing === "over") return fill(kWebLineOver, { over: yen(line.over) });
-  if (line.standing === "onTheLine") return fill(kWebLineExactly, { amount: amountText(line.amount) });
-  return line.hasDays ? fill(kWebLineLeftDays, { left: yen(line.left), days: yen(line.days) })
-    : fill(kWebLineLeft, { left: yen(line.left) });
-}
-
-const lineText = (line) => `${lineName(line)}：${standingText(line)}`;
-// With whom it binds, for the list of every line: 〔親など・配偶者〕.
-const taggedText = (room, line) => `${lineName(line)}${kLineTagsOpen}${
-  line.binds.map((s) => room.situations[s].tag).join(kLineTagsJoin)}${kLineTagsClose}：${standingText(line)}`;
+// A line in the lists under the headline, as the 内訳 writes it: its
+// amount, purpose, whom it binds, and how far the estimate is from it.
+const lineText = (room, line) => `${lineHead(room, line)} ${lineDistance(line)}`;
 
 function headlineOf(room, line) {
   const head = fill(kWebHeadNearest, { year: room.year, line: lineName(line) });
@@ -128,9 +122,9 @@ export function yourLine(room, key) {
   const binding = index < 0 ? room.nearestOfAll : room.nearest[index];
   if (binding === undefined || binding < 0 || binding >= room.lines.length) return null;
   const line = room.lines[binding];
-  // For 分からない the other lines are all the year's, each with whom it
-  // binds, and nothing is folded; for a situation, its own lines, and
-  // every line of the year folded under them.
+  // For 分からない the other lines are all the year's, and nothing is
+  // folded; for a situation, its own lines, and every line of the year
+  // folded under them.
   const ofSituation = room.lines.filter((l, i) => i !== binding && (index < 0 || l.binds.includes(index)));
   const shown = [line, ...ofSituation];
   const blank = room.blankMonths.length > 0 && line.standing === "inside" && line.hasMonthly
@@ -138,10 +132,10 @@ export function yourLine(room, key) {
   return {
     headline: headlineOf(room, line),
     over: line.standing !== "inside",
-    note: shown.some((l) => l.countsAllowance) ? kWebInsuranceNote : "",
+    note: shown.some((l) => l.countsAllowance) ? `${kDetailAllowanceNote}${kDetailExpectedNote}` : "",
     blank,
-    others: ofSituation.map((l) => (index < 0 ? taggedText(room, l) : lineText(l))),
-    every: index < 0 ? [] : room.lines.map((l) => taggedText(room, l)),
+    others: ofSituation.map((l) => lineText(room, l)),
+    every: index < 0 ? [] : room.lines.map((l) => lineText(room, l)),
     binding,
   };
 }

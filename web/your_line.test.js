@@ -51,12 +51,12 @@ test("the headline names the nearest line of the situation chosen, its yen and i
     assert.ok(!got.others.some((t) => t.startsWith(headline.split(" ")[1].split("です")[0])), key);
   }
   const spouse = yourLine(sample(), "spouse");
-  assert.deepEqual(spouse.others, ["136万円以下(扶養・配偶者控除の対象)：線まであと301,750円・約71日"]);
-  assert.match(spouse.note, /^※社会保険の線は、勤め先から出る通勤手当も含めて見ます/);
+  assert.deepEqual(spouse.others, ["136万円以下 扶養・配偶者控除の対象 〔親など・配偶者・60～74歳か障害〕 線まであと301,750円・約71日"]);
+  assert.match(spouse.note, /^※社会保険の線は、勤め先から出る通勤手当も含めて見ます.*※これからの1年の見込みの収入で見ます/);
   // 扶養に入っていない: its one line is no social-insurance line.
   assert.equal(yourLine(sample(), "notDependant").note, "");
   assert.equal(yourLine(sample(), "elderlyOrDisabled").others[0],
-               "180万円未満(60歳以上・障害者の社会保険の扶養)：線まであと741,749円・約174日");
+               "180万円未満 60歳以上・障害者の社会保険の扶養※ 〔60～74歳か障害〕 線まであと741,749円・約174日");
 });
 
 test("over a line, on a 未満 line, and without a day's pay, the headline says what it means", () => {
@@ -66,12 +66,12 @@ test("over a line, on a 未満 line, and without a day's pay, the headline says 
   assert.equal(over.over, true);
   assert.equal(over.headline, "2027年、いちばん近い線は 130万円未満(社会保険の扶養)です。" +
     "額面の推定がこの線を100,000円超えているので、家族の社会保険の扶養から外れ、自分で社会保険に入ることになります");
-  assert.equal(yourLine(room, "spouse").every[4], "130万円未満(社会保険の扶養)〔親など・配偶者〕：100,000円超えています");
+  assert.equal(yourLine(room, "spouse").every[4], "130万円未満 社会保険の扶養※ 〔親など・配偶者〕 100,000円超えています");
 
   Object.assign(room.lines[4], { standing: "onTheLine", over: 0 });
   assert.equal(yourLine(room, "parentOther").headline, "2027年、いちばん近い線は 130万円未満(社会保険の扶養)です。" +
     "額面の推定がちょうど130万円で、未満ではありません。家族の社会保険の扶養から外れ、自分で社会保険に入ることになります");
-  assert.equal(yourLine(room, "parentOther").every[4], "130万円未満(社会保険の扶養)〔親など・配偶者〕：ちょうど130万円で、未満ではありません");
+  assert.equal(yourLine(room, "parentOther").every[4], "130万円未満 社会保険の扶養※ 〔親など・配偶者〕 ちょうど130万円で、未満ではありません");
 
   Object.assign(room.lines[0], { standing: "over", left: 0, over: 1, hasDays: false });
   assert.match(yourLine(room, "notDependant").headline, /この線を1円超えているので、本人に所得税がかかります$/);
@@ -84,7 +84,7 @@ test("over a line, on a 未満 line, and without a day's pay, the headline says 
   noPay.lines[1].hasDays = false;
   assert.match(yourLine(noPay, "elderlyOrDisabled").headline, /です。あと301,750円です$/);
   assert.equal(yourLine(noPay, DEFAULT_SITUATION).others[1],
-               "136万円以下(扶養・配偶者控除の対象)〔親など・配偶者・60～74歳か障害〕：線まであと301,750円");
+               "136万円以下 扶養・配偶者控除の対象 〔親など・配偶者・60～74歳か障害〕 線まであと301,750円");
 });
 
 test("the blank months get the monthly average still free before the headline's line", () => {
@@ -117,14 +117,10 @@ test("no line, no headline; a situation not known is 分からない", () => {
 });
 
 test("the answers are compared with their own year's lines, or told there are none", () => {
-  const years = { first: 2020, latest: 2027 };
-  assert.deepEqual(comparedYear(2025, "held", years),
-                   { year: 2025, held: true, heading: "2025年の答えを2025年分の線と比べています" });
-  const none = comparedYear(2019, "notHeld", years);
-  assert.equal(none.held, false);
-  assert.equal(none.heading, "2019年分の線は、このページにはありません(2020年から2027年まで)。線との比べは表示しません");
-  const reviewed = comparedYear(2028, "toBeReviewed", years);
-  assert.equal(reviewed.held, false);
-  assert.match(reviewed.heading, /^2028年分の線は、このページには載せていません。改正後の法律に金額はありますが、見直される/);
+  assert.deepEqual(comparedYear(2025, "held"), { year: 2025, held: true, heading: "2025年の答えを2025年分の線と比べています" });
+  assert.deepEqual(comparedYear(2019, "notHeld"),
+                   { year: 2019, held: false, heading: "2019年分の線は、このプログラムにはありません(2020年から2027年まで)" });
+  assert.deepEqual(comparedYear(2028, "toBeReviewed"), { year: 2028, held: false, heading:
+    "2028年分の線は、このプログラムには載せていません。改正後の法律に金額はありますが、見直されることになっているためです" });
   assert.throws(() => fill("{year}年{month}", { year: 1 }), /no value for \{month\}/);
 });

@@ -96,6 +96,24 @@ module.exports = [
     },
   },
   {
+    name: "your line: 計算できません above a full report says the result holds",
+    sizes: [[390, 844]],
+    async run(page, { helpers, url, expect }) {
+      await helpers.openForm(page, `${url}?clock-2027`);
+      // 10,000 yen for 8 hours: the take-home table stops short, and each
+      // month is within it.
+      await helpers.fillAnswers(page, ["10000", "8", "0", "80000", "160000", ...Array(10).fill("0")]);
+      const got = await page.evaluate(() => ({
+        report: Array.from(document.querySelectorAll("#report .line"), (e) => e.textContent),
+        note: document.getElementById("result-note").textContent,
+      }));
+      expect(got.report.includes("計算できません"), `the report: ${got.report}`);
+      expect(got.note.startsWith("コンソール版のプログラムの結果です。") &&
+             got.note.endsWith("1日分の給料が高いので推定できる振込額に上限がありますが、どの月もその範囲内なので、この結果はそのまま使えます。"),
+             `the note: ${got.note}`);
+    },
+  },
+  {
     name: "your line: 2025 answers opened in 2027 are compared with 2025's lines, on screen and in the saved result",
     sizes: [[390, 844]],
     async run(page, { helpers, url, SAMPLE, expect, expectEqual }) {
@@ -137,7 +155,7 @@ module.exports = [
         head: document.getElementById("headline").textContent,
         lines: document.querySelectorAll("#detail-body .detail-lines li, #other-lines li").length,
       }));
-      expect(got.compared.startsWith("2019年分の線は、このページにはありません"), `the heading: ${got.compared}`);
+      expect(got.compared.startsWith("2019年分の線は、このプログラムにはありません"), `the heading: ${got.compared}`);
       expect(got.head === "" && got.lines === 0, `lines shown for 2019: ${JSON.stringify(got)}`);
     },
   },
