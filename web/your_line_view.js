@@ -28,7 +28,8 @@ function situationSelect() {
   select.id = "situation";
   for (const s of SITUATIONS) select.appendChild(Object.assign(document.createElement("option"), { value: s.key, textContent: s.label }));
   box.append(label, select);
-  $("answers").prepend(box);
+  // After the months, right above the result it changes.
+  $("answers").append(box);
   return select;
 }
 

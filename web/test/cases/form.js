@@ -61,7 +61,8 @@ module.exports = [
       await helpers.openForm(page);
       const labels = await page.evaluate(() => Array.from(document.querySelectorAll("#answers label"), (l) => l.textContent));
       expectEqual(labels, ["時給(円) 例 1100", "1日の勤務時間(時間)", "交通費・片道(円)",
-                           ...Array.from({ length: 12 }, (_, k) => `${k + 1}月の振込額(円)`)], "labels");
+                           ...Array.from({ length: 12 }, (_, k) => `${k + 1}月の振込額(円)`), "あなたにあてはまるもの"],
+                  "labels");
       const note = await page.evaluate(() => document.getElementById("form-note").textContent);
       expect(note.includes("半角数字") && note.includes("32万円以上の銀行振込月があると利用できません"), `the note: ${note}`);
       const kinds = await page.evaluate(() => Array.from(document.querySelectorAll("#answers input"),

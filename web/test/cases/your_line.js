@@ -53,7 +53,8 @@ module.exports = [
         }
         await choose(page, "all");
         await page.evaluate(() => {
-          document.getElementById("headline").scrollIntoView({ block: "start" });
+          // The question, the year compared and the headline under it.
+          document.getElementById("situation").parentElement.scrollIntoView({ block: "start" });
           return true;
         });
         await page.screenshot(require("path").join(outDir, `${engine}-your-line-${width}x${height}-${root}px.png`));
