@@ -11,9 +11,9 @@ import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
 import { decodeShiftJis } from "./sjis.js";
 import {
   kWebWageLabel, kWebWageExample, kWebHoursLabel, kWebFareLabel, kWebMonthLabel, kWebDigitsNote, kWebMonthsLegend,
-  kTitleNote,
+  kTitleNote, kWebMonthBounds,
 } from "./texts.js";
-import { BASICS, FIELDS, MONTHS, isMonth, isBlank } from "./fields.js";
+import { BASICS, FIELDS, MONTHS, isMonth, isBlank, monthOf } from "./fields.js";
 import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
@@ -21,6 +21,8 @@ import { setUpSaves } from "./save_buttons.js";
 import { setUpYourLine } from "./your_line_view.js";
 import { kWebReportNote, kDetailCutShort1, kDetailCutShort2 } from "./texts.js";
 import { fill } from "./your_line.js";
+import { monthBounds } from "./month_bounds.js";
+import { yen } from "./chart.js";
 
 // The labels, short, with their units (the wage's with an example too);
 // the saved result names the answers by them.
@@ -100,7 +102,13 @@ export function setUpForm(program, state) {
     last = { answers: runAnswers, lines };
     if (run.stop !== null) {
       const field = fieldOfStop(run.stop);
-      const message = stopMessage(run.stop);
+      let message = stopMessage(run.stop);
+      // A month the take-home table cannot estimate: the range it can.
+      const bounds = run.stop.name === "unset-element" && isMonth(field)
+        ? monthBounds(program, { wage: checks[0].value, hours: checks[1].value, fare: checks[2].value }, monthOf(field),
+                      years.year())
+        : null;
+      if (bounds) message += fill(kWebMonthBounds, { month: monthOf(field), low: yen(bounds.low), high: yen(bounds.high) });
       note.textContent = message;
       if (field >= 0) {
         const check = $(`a${field + 1}-check`);

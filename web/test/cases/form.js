@@ -168,6 +168,8 @@ module.exports = [
       const march = await fieldState(page, 6);
       expect(march.text.startsWith("3月分：") && march.invalid === "true" && march.onScreen,
              `March: ${JSON.stringify(march)}`);
+      // With the range the month can take, in yen (850 yen, 5 hours, 200 yen).
+      expect(march.text.endsWith("3月分に推定できる振込額は、4,250円から128,059円までです。"), `March: ${march.text}`);
       const answers = SAMPLE.map((a, i) => (i === 5 ? "3000" : a));
       await expectReportOf(page, ctx, answers, "UV-05 Z(3)");
     },
