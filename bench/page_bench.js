@@ -241,23 +241,28 @@ function watchFirstField(field, check) {
 }
 
 async function benchFirstField(origin) {
-  const { chromium } = require(path.join(root, "web", "test", "node_modules", "playwright-core"));
+  const puppeteer = require(path.join(root, "web", "test", "node_modules", "puppeteer-core"));
   const chromiumPath = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find((p) => fs.existsSync(p));
-  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
+  const browser = await puppeteer.launch({ browser: "chrome", executablePath: chromiumPath, headless: true,
+                                           args: ["--no-sandbox"] });
+  const waiting = { timeout: 60000, polling: 50 };
   const runs = [];
   try {
     for (let i = 0; i < loads; ++i) {
-      const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+      const context = await browser.createBrowserContext();
       const page = await context.newPage();
-      await page.addInitScript(`(${watchFirstField.toString()})(${JSON.stringify(FIELD)}, ${JSON.stringify(FIELD_CHECK)})`);
-      const cdp = await context.newCDPSession(page);
+      await page.setViewport({ width: 390, height: 844 });
+      await page.evaluateOnNewDocument(`(${watchFirstField.toString()})(${JSON.stringify(FIELD)}, ${JSON.stringify(FIELD_CHECK)})`);
+      const cdp = await page.createCDPSession();
       await cdp.send("Network.enable");
       await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
       await cdp.send("Network.emulateNetworkConditions", {
         offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8,
       });
-      await page.goto(`${origin}/`, { waitUntil: "commit", timeout: 60000 });
-      await page.waitForFunction(() => window.__firstField !== undefined, null, { timeout: 60000, polling: 50 });
+      // Not awaited to its load: the field is watched from the first
+      // document on, as a user sees it.
+      const loaded = page.goto(`${origin}/`, { waitUntil: "load", timeout: 60000 });
+      await page.waitForFunction(() => window.__firstField !== undefined, waiting);
       // Typing at once, as a user who saw the field would: the letters that
       // the check must refuse.
       await page.evaluate(() => {
@@ -268,15 +273,13 @@ async function benchFirstField(origin) {
       if (FIELD_CHECK === "") await page.evaluate(() => {
         window.__checkShown = window.__firstField;
       });
-      await page.waitForFunction(() => window.__checkShown !== undefined, null, { timeout: 60000, polling: 50 });
-      if (prompt) {
-        await page.waitForFunction(() => window.torubaniku && window.torubaniku.firstPromptMs, null,
-                                   { timeout: 60000, polling: 50 });
-      }
+      await page.waitForFunction(() => window.__checkShown !== undefined, waiting);
+      if (prompt) await page.waitForFunction(() => window.torubaniku && window.torubaniku.firstPromptMs, waiting);
       const got = await page.evaluate(() => ({ field: window.__firstField, typed: window.__typed,
                                                check: window.__checkShown, arrived: window.__arrived,
                                                prompt: window.torubaniku ? window.torubaniku.firstPromptMs : null }));
       runs.push({ ...got, kept });
+      await loaded;
       await context.close();
     }
   } finally {

@@ -25,7 +25,8 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 enable_language(RC)
 
 # The icon, made at build time from the page's icon (web/icon.svg) in the
-# four sizes Windows asks for: 16, 32 and 48 pixels as bitmaps, 256 as PNG.
+# sizes Windows asks for: 16, 20, 24, 32 and 48 pixels as bitmaps (20 and 24
+# are the small icons at 125 % and 150 % scaling), 256 as PNG.
 find_program(TORUBANIKU_RSVG_CONVERT rsvg-convert)
 find_program(TORUBANIKU_ICOTOOL icotool)
 if(NOT TORUBANIKU_RSVG_CONVERT OR NOT TORUBANIKU_ICOTOOL)
@@ -35,7 +36,7 @@ endif()
 set(icon_dir ${CMAKE_BINARY_DIR}/generated/icon)
 set(TORUBANIKU_ICON ${icon_dir}/torubaniku.ico)
 set(icon_pngs)
-foreach(size IN ITEMS 16 32 48 256)
+foreach(size IN ITEMS 16 20 24 32 48 256)
   add_custom_command(OUTPUT ${icon_dir}/icon-${size}.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
     COMMAND ${TORUBANIKU_RSVG_CONVERT} -w ${size} -h ${size} -o ${icon_dir}/icon-${size}.png
@@ -46,7 +47,7 @@ foreach(size IN ITEMS 16 32 48 256)
 endforeach()
 add_custom_command(OUTPUT ${TORUBANIKU_ICON}
   COMMAND ${TORUBANIKU_ICOTOOL} -c -o ${TORUBANIKU_ICON} ${icon_dir}/icon-16.png
-          ${icon_dir}/icon-32.png ${icon_dir}/icon-48.png --raw=${icon_dir}/icon-256.png
+          ${icon_dir}/icon-20.png ${icon_dir}/icon-24.png ${icon_dir}/icon-32.png ${icon_dir}/icon-48.png --raw=${icon_dir}/icon-256.png
   DEPENDS ${icon_pngs}
   COMMENT "Making the program's icon"
   VERBATIM)

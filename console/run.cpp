@@ -23,11 +23,12 @@ std::string_view subscript(std::string_view name) {
 
 }  // namespace
 
-Run::Run(platform::Console& console, platform::Encoding encoding)
+Run::Run(platform::Console& console, platform::Encoding encoding, const OwnConsole& own_console)
     : out_(console.out),
       err_(console.err),
       encoding_(encoding),
       lines_(console.in),
+      own_console_(own_console),
       interrupt_(console.interrupt) {}
 
 void Run::enter(const char* routine) {
@@ -79,6 +80,11 @@ void Run::print_line(std::initializer_list<Item> items) {
 
 void Run::read(Whole& target) {
   const ReadOutcome outcome = read_whole(lines_);
+  // A read that found no line (the end of the input, a failure, UTF-16)
+  // has no answer to show.
+  const bool took_a_line = outcome.kind != ReadOutcome::Kind::kStop ||
+                           (outcome.stop != Stop::kReadFailed && outcome.stop != Stop::kUtf16Input);
+  if (own_console_.answers_from_file && took_a_line) echo_answer_line();
   switch (outcome.kind) {
     case ReadOutcome::Kind::kStored:
       target.set(outcome.value);
@@ -138,7 +144,38 @@ void Run::stop_run(Stop kind, std::string_view detail) {
   throw RunStopped{stop_entry(kind).status, kind, std::move(kept_detail)};
 }
 
+void Run::echo_answer_line() {
+  // As a console shows a typed line: a control byte as ^ and its letter;
+  // the rest as the file holds it, read as Shift_JIS like every record.
+  std::string shown;
+  for (const char c : lines_.line()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 && c != '\t') {
+      shown += '^';
+      shown += static_cast<char>(byte + 0x40);
+    } else if (byte == 0x7F) {
+      shown += "^?";
+    } else {
+      shown += c;
+    }
+  }
+  lay_out({std::string_view(shown)}, *this);
+}
+
+bool Run::input_holds_more_answers() {
+  for (;;) {
+    lines_.pass_empty_lines();
+    if (lines_.next() != LineReader::Got::kLine) return false;
+    for (const char c : lines_.line()) {
+      if (c != ' ' && c != '\t') return true;
+    }
+  }
+}
+
 void Run::end_run() {
+  if (own_console_.answers_from_file && input_holds_more_answers()) {
+    lay_out({texts::kUnreadAnswers}, *this);
+  }
   flushed_ = true;
   if (const char* failure = out_.flush()) stop_run(Stop::kWriteFailed, failure);
   closed_ = true;

@@ -29,13 +29,30 @@ struct RunStopped {
   std::string detail;  // what follows ": " on its diagnostic line, "" for none
 };
 
+// What a run adds at a console made for the program alone, as after a
+// double-click on the program or a file dropped on it in Windows' Explorer,
+// where the window is all the user sees; never in a file or a pipe, where
+// every byte stays as it is.
+struct OwnConsole {
+  // The answers come from a file: each line an answer is read from is shown
+  // after its question, as typing it would show it, and the end of a run
+  // says once whether the file held answers past the last one read.
+  bool answers_from_file = false;
+  // The take-home table stopped early (計算できません) and the report is
+  // whole: a sentence says that the result holds.
+  bool says_result_holds = false;
+};
+
 class Run : private RecordSink {
  public:
   // `encoding` is that of every byte the run writes: records and diagnostic
   // lines are laid out in Shift_JIS and converted just before they are
   // written. The platform's failure texts are already in it.
   explicit Run(platform::Console& console,
-               platform::Encoding encoding = platform::Encoding::kShiftJis);
+               platform::Encoding encoding = platform::Encoding::kShiftJis,
+               const OwnConsole& own_console = {});
+
+  const OwnConsole& own_console() const { return own_console_; }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -66,7 +83,10 @@ class Run : private RecordSink {
   [[noreturn]] void stop_run(Stop kind, std::string_view detail = {});
 
   // The normal end: flushes and closes standard output. The caller has
-  // nothing left to do but return; a failure to flush is a run stop.
+  // nothing left to do but return; a failure to flush is a run stop. With
+  // the answers from a file at a console of its own, a line says first
+  // whether the file holds answers (lines that are not blank) that were
+  // not read.
   void end_run();
 
  private:
@@ -82,6 +102,10 @@ class Run : private RecordSink {
     if (interrupt_.load(std::memory_order_relaxed)) stop_run(Stop::kInterrupt);
   }
   void record(std::string_view bytes, bool starts_mid_character) override;
+  // Shows the line the last read took its answer from (OwnConsole).
+  void echo_answer_line();
+  // Whether the input holds a line that is not blank before its end.
+  bool input_holds_more_answers();
   // Appends one of the program's texts in the output encoding.
   void append_text(std::string& out, std::string_view sjis) const;
   // Writes one diagnostic and its traceback to standard output, or to
@@ -93,6 +117,7 @@ class Run : private RecordSink {
   platform::Encoding encoding_;
   std::string converted_;  // the record being written, in UTF-8
   LineReader lines_;
+  OwnConsole own_console_;
   const platform::InterruptFlag& interrupt_;
   Frame frames_[kMaxDepth] = {{"MAIN PROGRAM", "(start)"}, {nullptr, nullptr}};
   int depth_ = 1;

@@ -156,7 +156,9 @@ TEST(DetailNumbers, TheLinesOfEachYear) {
     }
     EXPECT_EQ(amounts, c.amounts) << c.year;
   }
-  for (const std::int32_t unknown : {0, 1999, 2019, 2028, 9999}) {
+  // The years beside the table's bounds, from the table itself: a new year
+  // moves them.
+  for (const std::int32_t unknown : {0, 1999, kFirstLawYear - 1, kLatestLawYear + 1, 9999}) {
     EXPECT_EQ(law_year(unknown), nullptr) << unknown;
     const DetailAnswers a = answers(850, 5, 200, 100000);
     const DetailNumbers d = detail_numbers(a, unknown);
@@ -164,7 +166,10 @@ TEST(DetailNumbers, TheLinesOfEachYear) {
     EXPECT_EQ(line_room(a, d).line_count, 0U);
     EXPECT_EQ(d.year, unknown);
   }
-  EXPECT_EQ(law_year(kLatestLawYear)->year, 2027);
+  ASSERT_NE(law_year(kFirstLawYear), nullptr);
+  EXPECT_EQ(law_year(kFirstLawYear)->year, kFirstLawYear);
+  ASSERT_NE(law_year(kLatestLawYear), nullptr);
+  EXPECT_EQ(law_year(kLatestLawYear)->year, kLatestLawYear);
 }
 
 // The guide (README.ja.md) gives the lines of each year in a table of its

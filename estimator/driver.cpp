@@ -57,16 +57,17 @@ void main_program(Run& run, MainVariables& v, const DetailChoice& detail) {
 
   run.statement("CALL TEDORI(A, B, Y, N)");
   TEDORI(run, v.A, v.B, v.Y, v.N);
+  const bool table_cut = v.N <= kTableDays;  // the month estimate counts on N too
 
   month_estimate(run, v);
   // The report ends the run: its last statement, END, flushes and closes
   // standard output (Run::end_run). Nothing may follow it here.
-  annual_report(run, v, detail);
+  annual_report(run, v, detail, table_cut);
 }
 
 RunOutcome run_program_outcome(platform::Console& console, platform::Encoding encoding,
-                               const DetailChoice& detail) {
-  Run run(console, encoding);
+                               const DetailChoice& detail, const OwnConsole& own_console) {
+  Run run(console, encoding, own_console);
   MainVariables variables;
   try {
     main_program(run, variables, detail);
@@ -76,9 +77,9 @@ RunOutcome run_program_outcome(platform::Console& console, platform::Encoding en
   return {};
 }
 
-int run_program(platform::Console& console, platform::Encoding encoding,
-                const DetailChoice& detail) {
-  return run_program_outcome(console, encoding, detail).status();
+int run_program(platform::Console& console, platform::Encoding encoding, const DetailChoice& detail,
+                const OwnConsole& own_console) {
+  return run_program_outcome(console, encoding, detail, own_console).status();
 }
 
 }  // namespace tbk

@@ -22,14 +22,14 @@ struct RunOutcome {
 };
 
 // One whole run on `console`, writing in `encoding`, with the 内訳 after the
-// report when `detail` asks for it.
+// report when `detail` asks for it, and what a console of its own adds.
 RunOutcome run_program_outcome(platform::Console& console,
                                platform::Encoding encoding = platform::Encoding::kShiftJis,
-                               const DetailChoice& detail = {});
+                               const DetailChoice& detail = {}, const OwnConsole& own_console = {});
 
 // The same run, when only its exit status matters.
 int run_program(platform::Console& console,
                 platform::Encoding encoding = platform::Encoding::kShiftJis,
-                const DetailChoice& detail = {});
+                const DetailChoice& detail = {}, const OwnConsole& own_console = {});
 
 }  // namespace tbk

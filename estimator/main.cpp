@@ -11,10 +11,11 @@ int tbk::platform::program_main(int argc, const char* const* argv) {
   state.answers.path = options.file;
   Console& console =
       process_console(options.encoding, texts, options.reads_file() ? &state.answers : nullptr);
+  state.console_of_its_own = console_of_its_own();
   // What a usage error or an open failure shows: only then.
   if (options.action != Options::Action::kRun || state.answers.failure != OpenFailure::kNone) {
-    state.shown = argument_text(argument_in_error(options), options.encoding);
-    state.console_of_its_own = console_of_its_own();
+    state.err_shows_characters = console.err.shows_characters();
+    state.shown = argument_text(argument_in_error(options), state.lines_encoding(options));
   }
   return finish_process(run_command_line(options, console, state));
 }

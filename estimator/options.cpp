@@ -93,9 +93,10 @@ class ArgumentReader {
     action_given_ = true;
     if (options_.action == Options::Action::kRun) options_.action = action;
   }
-  // An argument that is not an option: the answers file, or /?.
+  // An argument that is not an option: the answers file, or /? or /h (the
+  // help as a Windows user asks for it).
   void operand(std::string_view argument) {
-    if (argument == "/?" && !options_ended_) {
+    if ((argument == "/?" || argument == "/h") && !options_ended_) {
       act(Options::Action::kHelp);
     } else if (options_.file_named) {
       error(Options::Action::kSecondFile, argument);
@@ -109,7 +110,7 @@ class ArgumentReader {
     const std::string_view argument = argv[i];
     if (argument == "--utf-8") {
       options_.encoding = platform::Encoding::kUtf8;
-    } else if (argument == "--help" || argument == "-h") {
+    } else if (argument == "--help" || argument == "-h" || argument == "-?") {
       act(Options::Action::kHelp);
     } else if (argument == "--version") {
       act(Options::Action::kVersion);
@@ -157,8 +158,9 @@ Options parse_options(int argc, const char* const* argv) {
 }
 
 std::string help_text(platform::Encoding encoding) {
-  std::string text(texts::kHelpEnglish.sjis);
+  std::string text;
   append_in(text, texts::kHelpJapanese.sjis, encoding);
+  text += texts::kHelpEnglish.sjis;
   return text;
 }
 
@@ -185,20 +187,22 @@ void append_shown(std::string& line, std::string_view argument, bool keep_high) 
   }
 }
 
-// The English line of a usage error or an open failure, without its end.
-std::string english_line(const Options& options, const platform::AnswersFile& answers) {
+// The English line of a usage error or an open failure, without its end:
+// `argument` as the Japanese line shows it, its bytes from 0x80 on kept
+// unless `keep_high` is false.
+std::string english_line(const Options& options, const platform::AnswersFile& answers,
+                         std::string_view argument, bool keep_high) {
   std::string line(texts::kProgramName.sjis);
-  const std::string_view argument = argument_in_error(options);
   if (options.action == Options::Action::kUnknown ||
       options.action == Options::Action::kSecondFile) {
     line += options.action == Options::Action::kUnknown ? texts::kUnknownOption.sjis
                                                         : texts::kSecondFile.sjis;
-    append_shown(line, argument, false);
+    append_shown(line, argument, keep_high);
     line += texts::kSeeHelp.sjis;
     return line;
   }
   line += texts::kCannotOpen.sjis;
-  append_shown(line, argument, false);
+  append_shown(line, argument, keep_high);
   line += texts::kCannotOpenReason.sjis;
   switch (answers.failure) {
     case platform::OpenFailure::kNotFound:
@@ -242,7 +246,7 @@ std::string unknown_option_line(std::string_view argument) {
   Options options;
   options.action = Options::Action::kUnknown;
   options.unknown = argument;
-  return english_line(options, {}) + '\n';
+  return english_line(options, {}, argument, false) + '\n';
 }
 
 std::string_view argument_in_error(const Options& options) {
@@ -250,22 +254,28 @@ std::string_view argument_in_error(const Options& options) {
 }
 
 std::string usage_error_lines(const Options& options, const ProcessState& state) {
-  std::string lines = english_line(options, state.answers) + '\n';
-  const auto append_text = [&lines, &options](std::string_view sjis) {
-    append_in(lines, sjis, options.encoding);
+  const platform::Encoding encoding = state.lines_encoding(options);
+  // Already in the lines' encoding; only controls are escaped.
+  const std::string_view argument =
+      state.shown ? std::string_view(*state.shown) : argument_in_error(options);
+  // The system's text for an open failure, in the lines' encoding.
+  platform::AnswersFile answers = state.answers;
+  if (encoding != options.encoding) answers.failure_text = state.answers.failure_text_utf8;
+
+  std::string lines(texts::kProgramName.sjis);
+  const auto append_text = [&lines, encoding](std::string_view sjis) {
+    append_in(lines, sjis, encoding);
   };
-  lines += texts::kProgramName.sjis;
   append_text(texts::kQuoteOpen.sjis);
-  // Already in the output encoding; only controls are escaped.
-  append_shown(lines, state.shown ? std::string_view(*state.shown) : argument_in_error(options),
-               true);
-  append_text(japanese_words(options, state.answers));
-  if (options.action == Options::Action::kRun &&
-      state.answers.failure == platform::OpenFailure::kOther) {
-    append_shown(lines, state.answers.failure_text, true);
+  append_shown(lines, argument, true);
+  append_text(japanese_words(options, answers));
+  if (options.action == Options::Action::kRun && answers.failure == platform::OpenFailure::kOther) {
+    append_shown(lines, answers.failure_text, true);
     append_text(texts::kJaCannotOpenEnd.sjis);
   }
   append_text(state.console_of_its_own ? texts::kJaSeeReadme.sjis : texts::kJaSeeHelp.sjis);
+  lines += '\n';
+  lines += english_line(options, answers, argument, true);
   lines += '\n';
   return lines;
 }
@@ -309,7 +319,9 @@ int run_command_line(const Options& options, platform::Console& console,
   switch (options.action) {
     case Options::Action::kRun:
       if (state.answers.failure != platform::OpenFailure::kNone) break;
-      return run_program(console, options.encoding, options.detail);
+      return run_program(console, options.encoding, options.detail,
+                         {.answers_from_file = state.console_of_its_own && options.reads_file(),
+                          .says_result_holds = state.console_of_its_own});
     case Options::Action::kHelp:
       return print(help_text(options.encoding), console);
     case Options::Action::kVersion:
@@ -327,7 +339,11 @@ int run_command_line(const Options& options, platform::Console& console,
   const std::string line = usage_error_lines(options, state);
   // As above: nowhere is left to report a failure of standard error, and the
   // exit status says that the argument was not understood.
-  (void)console.err.write(line.data(), line.size());
+  if (state.lines_encoding(options) == options.encoding) {
+    (void)console.err.write(line.data(), line.size());
+  } else {
+    (void)console.err.write_utf8(line.data(), line.size());
+  }
   return kExitUsage;
 }
 

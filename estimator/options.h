@@ -2,9 +2,10 @@
 // argument the program runs the dialogue in Shift_JIS; --utf-8 writes every
 // byte in UTF-8 instead; --detail prints the 内訳 after the report, and
 // --year YYYY (or --year=YYYY, only with --detail) chooses the year whose
-// lines it compares with; --help (-h, /?) and --version print and read
-// nothing. One argument that is not an option names a file to read the
-// answers from in place of standard input.
+// lines it compares with; --help (-h, and -?, /? and /h as a Windows user
+// may type it) and --version print and read nothing. One argument that is
+// not an option names a file to read the answers from in place of standard
+// input.
 #pragma once
 
 #include <optional>
@@ -40,14 +41,15 @@ struct Options {
 // wins over everything else: an option not understood, or a second file;
 // then the first thing wrong with --year (a value that is not four ASCII
 // digits or none, a second --year, --year without --detail). Otherwise the
-// first of --help, -h, /? and --version wins; --utf-8 and --detail count
-// wherever they stand. An argument that does not begin with "-", and "-"
+// first of --help (-h, -?, /?, /h) and --version wins; --utf-8 and --detail
+// count wherever they stand. An argument that does not begin with "-", and "-"
 // itself (standard input), name the answers file; after "--" the next
 // argument does, whatever it begins with.
 Options parse_options(int argc, const char* const* argv);
 
-// The help: English in plain ASCII, then Japanese in `encoding`; each line
-// ends in LF.
+// The help: Japanese in `encoding` (at most 30 rows of 80 columns, so that
+// a console window of 30 rows shows it whole), then English in plain ASCII;
+// each line ends in LF.
 std::string help_text(platform::Encoding encoding);
 // "torubaniku 1.0.0" and LF.
 std::string version_line();
@@ -58,25 +60,33 @@ std::string unknown_option_line(std::string_view argument);
 // The line for a usage error of --year, in `encoding`.
 std::string usage_line(std::string_view usage, platform::Encoding encoding);
 
-// What the platform tells of the process, for the lines of a usage error.
+// What the platform tells of the process, for the lines of a usage error
+// and for the run.
 struct ProcessState {
   platform::AnswersFile answers;  // as process_console left it
   // The argument in error (the option, the second file or the file that
-  // cannot be opened) in the output encoding (platform::argument_text);
-  // none: its bytes as given.
+  // cannot be opened) in the encoding of the lines (lines_encoding, through
+  // platform::argument_text); none: its bytes as given.
   std::optional<std::string> shown;
   bool console_of_its_own = false;  // platform::console_of_its_own()
+  // Standard error shows characters (the Windows console): the lines of a
+  // usage error go to it in UTF-8, so that every character of a path shows.
+  bool err_shows_characters = false;
+
+  platform::Encoding lines_encoding(const Options& options) const {
+    return err_shows_characters ? platform::Encoding::kUtf8 : options.encoding;
+  }
 };
 
 // The argument a usage error or an open failure names.
 std::string_view argument_in_error(const Options& options);
 
 // The two lines on standard error for a usage error or an answers file
-// that cannot be opened: English in printable ASCII, then Japanese in
-// `encoding` naming the argument as the user typed it, and where to read
-// how the program is used (お読み下さい.txt beside the program when the
-// console is its own, as after a double-click or a file dropped on it,
-// else --help).
+// that cannot be opened, in state.lines_encoding: Japanese naming the
+// argument as the user typed it, and where to read how the program is used
+// (お読み下さい.txt beside the program when the console is its own, as
+// after a double-click or a file dropped on it, else --help); then English,
+// naming the argument the same way.
 std::string usage_error_lines(const Options& options, const ProcessState& state);
 
 // Does what `options` ask on `console` and returns the exit status: the run

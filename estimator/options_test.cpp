@@ -39,6 +39,9 @@ TEST(Options, ArgumentsChooseTheActionTheEncodingAndTheFile) {
       {{"--help"}, Action::kHelp, Encoding::kShiftJis, "", nullptr},
       {{"-h"}, Action::kHelp, Encoding::kShiftJis, "", nullptr},
       {{"/?"}, Action::kHelp, Encoding::kShiftJis, "", nullptr},
+      // As a Windows user may ask for the help.
+      {{"/h"}, Action::kHelp, Encoding::kShiftJis, "", nullptr},
+      {{"-?"}, Action::kHelp, Encoding::kShiftJis, "", nullptr},
       {{"--version"}, Action::kVersion, Encoding::kShiftJis, "", nullptr},
       {{"--utf-8", "--help"}, Action::kHelp, Encoding::kUtf8, "", nullptr},
       {{"--help", "--utf-8"}, Action::kHelp, Encoding::kUtf8, "", nullptr},
@@ -65,6 +68,9 @@ TEST(Options, ArgumentsChooseTheActionTheEncodingAndTheFile) {
       {{"--utf-8", "C:\\a b\\x.txt"}, Action::kRun, Encoding::kUtf8, "", "C:\\a b\\x.txt"},
       {{""}, Action::kRun, Encoding::kShiftJis, "", ""},
       {{"/?x"}, Action::kRun, Encoding::kShiftJis, "", "/?x"},
+      {{"/H"}, Action::kRun, Encoding::kShiftJis, "", "/H"},
+      {{"/help"}, Action::kRun, Encoding::kShiftJis, "", "/help"},
+      {{"-??"}, Action::kUnknown, Encoding::kShiftJis, "-??", nullptr},
       {{"a.txt", "--help"}, Action::kHelp, Encoding::kShiftJis, "", "a.txt"},
       // "-" is standard input, named as a file.
       {{"-"}, Action::kRun, Encoding::kShiftJis, "", "-"},
@@ -74,6 +80,8 @@ TEST(Options, ArgumentsChooseTheActionTheEncodingAndTheFile) {
       {{"--", "--help"}, Action::kRun, Encoding::kShiftJis, "", "--help"},
       {{"--", "--"}, Action::kRun, Encoding::kShiftJis, "", "--"},
       {{"--", "/?"}, Action::kRun, Encoding::kShiftJis, "", "/?"},
+      {{"--", "/h"}, Action::kRun, Encoding::kShiftJis, "", "/h"},
+      {{"--", "-?"}, Action::kRun, Encoding::kShiftJis, "", "-?"},
       {{"--", "-"}, Action::kRun, Encoding::kShiftJis, "", "-"},
       // A second file is a usage error, the first wins over what follows.
       {{"a", "b"}, Action::kSecondFile, Encoding::kShiftJis, "b", "a"},
@@ -191,20 +199,42 @@ TEST(Options, AnArgumentNotUnderstoodIsShownInPrintableAscii) {
   }
 }
 
-TEST(Options, HelpIsEnglishInAsciiThenJapaneseInTheOutputEncoding) {
-  const std::string english(texts::kHelpEnglish.sjis);
+// The lines of `text`, each without its LF.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', from)) {
+    lines.push_back(text.substr(from, lf - from));
+    from = lf + 1;
+  }
+  EXPECT_EQ(from, text.size()) << "the last line ends in LF";
+  return lines;
+}
+
+TEST(Options, HelpIsJapaneseInThirtyRowsThenEnglishInAscii) {
   const std::string japanese(texts::kHelpJapanese.sjis);
   const std::string japanese_utf8(reinterpret_cast<const char*>(texts::kHelpJapanese.reading));
-  EXPECT_EQ(help_text(Encoding::kShiftJis), english + japanese);
-  EXPECT_EQ(help_text(Encoding::kUtf8), english + japanese_utf8);
+  const std::string english(texts::kHelpEnglish.sjis);
+  EXPECT_EQ(help_text(Encoding::kShiftJis), japanese + english);
+  EXPECT_EQ(help_text(Encoding::kUtf8), japanese_utf8 + english);
   EXPECT_NE(japanese, japanese_utf8);
   for (const Encoding encoding : {Encoding::kShiftJis, Encoding::kUtf8}) {
     const std::string help = help_text(encoding);
     EXPECT_EQ(help.find('\r'), std::string::npos) << "lines end in LF alone";
     EXPECT_EQ(help.back(), '\n');
   }
-  // Both name every option, and say when --utf-8 is wanted.
-  for (const char* option : {"--utf-8", "--detail", "--year", "-h, --help", "--version"}) {
+  // A console window of 30 rows and 80 columns shows the Japanese part
+  // whole, the blank line after it too: one Shift_JIS byte is one column.
+  const std::vector<std::string> rows = lines_of(japanese);
+  EXPECT_LE(rows.size(), 30u);
+  EXPECT_EQ(rows.back(), "") << "a blank line before the English";
+  for (const std::vector<std::string>& part : {rows, lines_of(english)}) {
+    for (const std::string& row : part) EXPECT_LE(row.size(), 80u) << row;
+  }
+  // Both name every option and every way of asking for the help, and say
+  // when --utf-8 is wanted.
+  for (const char* option :
+       {"--utf-8", "--detail", "--year", "-h, --help", "--version", "-?", "/?", "/h"}) {
     EXPECT_NE(english.find(option), std::string::npos) << option;
     EXPECT_NE(japanese.find(option), std::string::npos) << option;
   }
@@ -214,6 +244,17 @@ TEST(Options, HelpIsEnglishInAsciiThenJapaneseInTheOutputEncoding) {
   EXPECT_NE(english.find("(1200, not 1,200)"), std::string::npos);
   EXPECT_NE(japanese_utf8.find(reinterpret_cast<const char*>(u8"(1,200ではなく1200)")),
             std::string::npos);
+  // Both say that the lines that come first for many are a dependant's and
+  // social insurance's, not only one's own income tax, and lead to --detail.
+  for (const char8_t* words : {u8"扶養の線", u8"社会保険の線", u8"178万円", u8"136万円",
+                               u8"130万円", u8"150万円", u8"180万円", u8"人によって違う"}) {
+    EXPECT_NE(japanese_utf8.find(reinterpret_cast<const char*>(words)), std::string::npos)
+        << reinterpret_cast<const char*>(words);
+  }
+  for (const char* words : {"dependant", "social insurance", "1,780,000", "1,360,000", "1,300,000",
+                            "1,500,000", "1,800,000", "depends on who you are"}) {
+    EXPECT_NE(english.find(words), std::string::npos) << words;
+  }
 }
 
 // Both manual pages name every option of the help, --detail and --year
@@ -232,10 +273,10 @@ TEST(Options, TheManualPagesNameEveryOption) {
 
 std::string utf8(const texts::Text& text) { return reinterpret_cast<const char*>(text.reading); }
 
-// The two lines of each usage error and open failure: the English line, and
-// the Japanese one naming the argument as shown, with what is wrong and
-// where to read more.
-TEST(Options, UsageErrorsGiveAnEnglishAndAJapaneseLine) {
+// The two lines of each usage error and open failure: the Japanese one
+// naming the argument as shown, with what is wrong and where to read more,
+// then the English line.
+TEST(Options, UsageErrorsGiveAJapaneseThenAnEnglishLine) {
   using platform::OpenFailure;
   const struct {
     std::vector<const char*> arguments;
@@ -295,10 +336,75 @@ TEST(Options, UsageErrorsGiveAnEnglishAndAJapaneseLine) {
       const std::string japanese =
           std::string("torubaniku: ") + reinterpret_cast<const char*>(c.japanese) + "\n";
       EXPECT_EQ(usage_error_lines(options, state),
-                std::string("torubaniku: ") + c.english + "\n" +
-                    (encoding == Encoding::kUtf8 ? japanese : testkit::utf8_to_cp932(japanese)))
+                (encoding == Encoding::kUtf8 ? japanese : testkit::utf8_to_cp932(japanese)) +
+                    "torubaniku: " + c.english + "\n")
           << c.english;
     }
+  }
+}
+
+// The argument in both lines as the output shows it: its bytes from 0x80
+// on as they are (in the output encoding already), its controls escaped.
+// Where standard error shows characters (the Windows console), both lines
+// are UTF-8, the system's text of an open failure made UTF-8 too.
+TEST(Options, UsageErrorsShowTheArgumentAsTheOutputCan) {
+  const std::string path_utf8 = reinterpret_cast<const char*>(u8"C:\\日本語\\答え\x1B.txt");
+  const struct {
+    const char* name;
+    Encoding encoding;
+    bool err_shows_characters;
+    std::string shown;  // what platform::argument_text gave
+    std::string failure_text;
+    std::string lines;  // in UTF-8; converted to code page 932 unless `utf8`
+    bool utf8;
+  } cases[] = {
+      {"Shift_JIS to a file", Encoding::kShiftJis, false, testkit::utf8_to_cp932(path_utf8),
+       testkit::utf8_to_cp932(reinterpret_cast<const char*>(u8"装置が使用中")),
+       reinterpret_cast<const char*>(
+           u8"torubaniku: 「C:\\日本語\\答え\\x1b.txt」という答えのファイルを開けませんでした"
+           u8"(装置が使用中)。使い方は「torubaniku --help」で表示されます。\n"
+           u8"torubaniku: cannot open the answers file 'C:\\日本語\\答え\\x1b.txt': "
+           u8"装置が使用中\n"),
+       false},
+      {"UTF-8 to a file", Encoding::kUtf8, false, path_utf8,
+       reinterpret_cast<const char*>(u8"装置が使用中"),
+       reinterpret_cast<const char*>(
+           u8"torubaniku: 「C:\\日本語\\答え\\x1b.txt」という答えのファイルを開けませんでした"
+           u8"(装置が使用中)。使い方は「torubaniku --help」で表示されます。\n"
+           u8"torubaniku: cannot open the answers file 'C:\\日本語\\答え\\x1b.txt': "
+           u8"装置が使用中\n"),
+       true},
+      {"Shift_JIS to a console that shows characters", Encoding::kShiftJis, true, path_utf8,
+       testkit::utf8_to_cp932(reinterpret_cast<const char*>(u8"装置が使用中")),
+       reinterpret_cast<const char*>(
+           u8"torubaniku: 「C:\\日本語\\答え\\x1b.txt」という答えのファイルを開けませんでした"
+           u8"(装置が使用中)。使い方は「torubaniku --help」で表示されます。\n"
+           u8"torubaniku: cannot open the answers file 'C:\\日本語\\答え\\x1b.txt': "
+           u8"装置が使用中\n"),
+       true},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> arguments = {path_utf8.c_str()};
+    if (c.encoding == Encoding::kUtf8) arguments.push_back("--utf-8");
+    const Options options = parse(arguments);
+    ProcessState state;
+    state.answers.failure = platform::OpenFailure::kOther;
+    state.answers.failure_text = c.failure_text;
+    if (c.err_shows_characters) {
+      state.answers.failure_text_utf8 = reinterpret_cast<const char*>(u8"装置が使用中");
+    }
+    state.shown = c.shown;
+    state.err_shows_characters = c.err_shows_characters;
+    EXPECT_EQ(state.lines_encoding(options), c.utf8 ? Encoding::kUtf8 : Encoding::kShiftJis)
+        << c.name;
+    EXPECT_EQ(usage_error_lines(options, state), c.utf8 ? c.lines : testkit::utf8_to_cp932(c.lines))
+        << c.name;
+    // The lines go to standard error in UTF-8 only where it shows characters.
+    testkit::MemoryConsole mc("");
+    mc.err.characters = c.err_shows_characters;
+    EXPECT_EQ(run_command_line(options, mc.console, state), kExitUsage) << c.name;
+    EXPECT_EQ(mc.err.bytes(), usage_error_lines(options, state)) << c.name;
+    EXPECT_EQ(mc.err.utf8_writes, c.err_shows_characters ? 1u : 0u) << c.name;
   }
 }
 
@@ -320,18 +426,21 @@ TEST(CommandLine, HelpVersionAndBadArgumentsReadNothing) {
       {{"--help"}, help, "", kExitNormal},
       {{"--utf-8", "-h"}, help_text(Encoding::kUtf8), "", kExitNormal},
       {{"--version"}, version_line(), "", kExitNormal},
+      {{"/h"}, help, "", kExitNormal},
+      {{"-?"}, help, "", kExitNormal},
       {{"--help", "-\x07"},
        "",
-       "torubaniku: unknown option '-\\x07' (see --help)\n"
-       "torubaniku" +
-           std::string(texts::kQuoteOpen.sjis) + "-\\x07" +
-           std::string(texts::kJaUnknownOption.sjis) + std::string(texts::kJaSeeHelp.sjis) + "\n",
+       "torubaniku" + std::string(texts::kQuoteOpen.sjis) + "-\\x07" +
+           std::string(texts::kJaUnknownOption.sjis) + std::string(texts::kJaSeeHelp.sjis) +
+           "\n"
+           "torubaniku: unknown option '-\\x07' (see --help)\n",
        kExitUsage},
       {{"--utf-8", "-v"},
        "",
-       "torubaniku: unknown option '-v' (see --help)\n"
        "torubaniku: \xE3\x80\x8C-v\xE3\x80\x8D\xE3\x81\xA8\xE3\x81\x84\xE3\x81\x86" +
-           utf8(texts::kJaUnknownOption).substr(12) + utf8(texts::kJaSeeHelp) + "\n",
+           utf8(texts::kJaUnknownOption).substr(12) + utf8(texts::kJaSeeHelp) +
+           "\n"
+           "torubaniku: unknown option '-v' (see --help)\n",
        kExitUsage},
   };
   for (const auto& c : cases) {

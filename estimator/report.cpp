@@ -9,7 +9,7 @@
 
 namespace tbk {
 
-void annual_report(Run& run, MainVariables& v, const DetailChoice& detail) {
+void annual_report(Run& run, MainVariables& v, const DetailChoice& detail, bool table_cut) {
   // The counter is a local, stored into K as the program steps it.
   for (std::int32_t k = 1; k <= kMonths; ++k) {
     v.K = k;
@@ -42,6 +42,16 @@ void annual_report(Run& run, MainVariables& v, const DetailChoice& detail) {
   run.print_line({texts::kClosingNote});
 
   if (detail.shown) print_detail(run, v, detail.year);
+
+  // After 計算できません every month was within the table (one past it
+  // would have stopped the run): at a console of its own, where nobody
+  // reads this as a file, one sentence says the result holds. The 内訳
+  // says it in its own block.
+  if (table_cut && run.own_console().says_result_holds && !detail.shown) {
+    run.statement("PRINT result holds");
+    run.print_line({texts::kDetailCutShort1});
+    run.print_line({texts::kDetailCutShort2});
+  }
 
   run.statement("END");
   run.end_run();

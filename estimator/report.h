@@ -20,7 +20,11 @@ struct DetailChoice {
 
 // Prints the report and, when `detail` asks for it, the 内訳 after it, then
 // ends the run. A run that stops before its end prints no 内訳.
-void annual_report(Run& run, MainVariables& v, const DetailChoice& detail = {});
+// `table_cut`: TEDORI's table ended early (計算できません), which a console
+// of its own follows with the sentence that the result holds
+// (OwnConsole::says_result_holds).
+void annual_report(Run& run, MainVariables& v, const DetailChoice& detail = {},
+                   bool table_cut = false);
 
 // The 内訳 of the run's answers, compared with the lines of `year`.
 // Kept out of line, so that a run without --detail stays as it was.

@@ -40,6 +40,14 @@ class OutputStream {
   // Closes the stream; returns the platform's text for a failure, or null.
   [[nodiscard]] virtual const char* close() = 0;
   virtual bool is_terminal() const = 0;
+  // Whether the stream shows characters rather than keeping bytes (the
+  // Windows console): write_utf8 then shows text given in UTF-8, every
+  // character of it, also those that the output encoding lacks. Elsewhere
+  // write_utf8 is write, and UTF-8 is not to be given to it.
+  virtual bool shows_characters() const { return false; }
+  [[nodiscard]] virtual IoResult write_utf8(const char* data, std::size_t size) {
+    return write(data, size);
+  }
 
  protected:
   ~OutputStream() = default;
@@ -86,6 +94,8 @@ struct AnswersFile {
   std::string_view path;
   OpenFailure failure = OpenFailure::kNone;
   std::string failure_text;  // kOther: the platform's text, in the output encoding
+  // The same in UTF-8, where standard error shows characters (Windows).
+  std::string failure_text_utf8;
 };
 
 // The process's own console: standard input, output and error, with the
@@ -106,7 +116,8 @@ bool console_of_its_own();
 // An argument as the entry point handed it over, in the bytes of
 // `encoding`, for showing to the user: on Windows its UTF-8 converted to
 // code page 932 for Shift_JIS (a character the code page lacks becomes
-// "?"); elsewhere unchanged, the bytes as typed.
+// "?"; a console shows it whole through write_utf8); elsewhere unchanged,
+// the bytes as typed.
 std::string argument_text(std::string_view argument, Encoding encoding);
 
 // The last step before the process exits with `status`, which it returns

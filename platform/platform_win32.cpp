@@ -4,12 +4,14 @@
 // they read right whatever the console's code page. Any other handle is a
 // file or pipe and gets the same raw bytes as on Linux through ReadFile and
 // WriteFile. Ctrl-C and Ctrl-Break set the pending interrupt. At a console
-// made for the program alone the end of the run waits for Enter. A file of
+// made for the program alone the end of the run waits for Enter pressed
+// after the result is on screen. A file of
 // answers named on the command line is opened with CreateFileW, its path
 // read as UTF-16, and read as a redirected standard input would be. The
 // console's title names the program while it runs.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -67,8 +69,10 @@ HANDLE open_answers(AnswersFile& answers, Encoding encoding) {
   }
   if (file != INVALID_HANDLE_VALUE) return file;
   answers.failure = win32::open_failure_of(error);
-  if (answers.failure == OpenFailure::kOther)
+  if (answers.failure == OpenFailure::kOther) {
     answers.failure_text = win32::failure_text(error, encoding);
+    answers.failure_text_utf8 = win32::failure_text(error, Encoding::kUtf8);
+  }
   return INVALID_HANDLE_VALUE;
 }
 
@@ -119,8 +123,13 @@ void pause_at_console() {
                    },
                    [&read] {
                      wchar_t line[256];
-                     return read(line, 256).ok;
+                     const win32::ConsoleRead r = read(line, 256);
+                     const std::wstring_view typed(line, r.ok ? std::min<DWORD>(r.units, 256) : 0);
+                     // No units: the console has no more input, nothing to wait for.
+                     return win32::PauseRead{.ok = r.ok && r.units > 0,
+                                             .ctrl_z = typed.find(L'\x1A') != typed.npos};
                    },
+                   [] { return GetTickCount64(); },
                },
                g_pause_line);
   CloseHandle(out);

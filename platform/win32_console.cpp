@@ -243,7 +243,13 @@ void pause(const PauseSteps& steps, std::string_view line) {
   steps.discard_input();  // if it fails, a typed-ahead line may end the wait early: no harm
   const std::wstring shown = console_text(std::string(line) + "\r\n", Encoding::kShiftJis);
   if (!steps.show(shown)) return;
-  steps.wait();
+  const ULONGLONG shown_at = steps.now_ms();
+  for (;;) {
+    const PauseRead read = steps.wait();
+    if (!read.ok || read.ctrl_z) return;
+    // Unsigned: a clock read wrong can only end the pause, never hold it.
+    if (steps.now_ms() - shown_at >= kPauseGraceMs) return;
+  }
 }
 
 // ---- Console input ----
@@ -286,7 +292,16 @@ ConsoleOutput::ConsoleOutput(WriteConsoleFn write, Encoding encoding, HANDLE han
     : write_(std::move(write)), encoding_(encoding), handle_(handle) {}
 
 IoResult ConsoleOutput::write(const char* data, std::size_t size) {
-  const std::wstring text = console_text(std::string_view(data, size), encoding_);
+  return write_in(std::string_view(data, size), encoding_);
+}
+
+IoResult ConsoleOutput::write_utf8(const char* data, std::size_t size) {
+  return write_in(std::string_view(data, size), Encoding::kUtf8);
+}
+
+IoResult ConsoleOutput::write_in(std::string_view bytes, Encoding encoding) {
+  const std::size_t size = bytes.size();
+  const std::wstring text = console_text(bytes, encoding);
   std::size_t done = 0;
   while (done < text.size()) {
     DWORD written = 0;

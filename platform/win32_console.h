@@ -105,21 +105,37 @@ DWORD console_process_count();
 // system.
 bool ends_pause(DWORD event);
 
+// What one read of the pause gave: whether it worked, and whether the line
+// held Ctrl-Z (0x1A), which ends the pause at once.
+struct PauseRead {
+  bool ok = false;
+  bool ctrl_z = false;
+};
+
 // The steps of the pause on a console, each true when it worked: dropping
-// the input typed ahead, showing a text, and one read of a typed line, which
-// Enter ends, as do Ctrl-Z then Enter, and Ctrl-C or Ctrl-Break (which cut
-// the read short).
+// the input typed ahead, showing a text, one read of a typed line (which
+// Enter ends, as do Ctrl-Z then Enter, and Ctrl-C or Ctrl-Break, which cut
+// it short), and the time in milliseconds on a clock that never goes back.
 struct PauseSteps {
   std::function<bool()> discard_input;
   std::function<bool(std::wstring_view text)> show;
-  std::function<bool()> wait;
+  std::function<PauseRead()> wait;
+  std::function<ULONGLONG()> now_ms;
 };
+
+// How long after the pause line a typed line is still taken for one meant
+// for the dialogue (the second Enter of an IME's Enter to confirm and Enter
+// to send, or a key pressed twice) and dropped: 0.5 s.
+inline constexpr ULONGLONG kPauseGraceMs = 500;
 
 // The pause: drops what was typed ahead (a pasted list of answers would end
 // the wait at once), shows `line` (code page 932 bytes, without its line
-// end: the program's text saying Enter closes the window), and waits for one
-// typed line. A pause whose line cannot be shown waits for nothing; whatever
-// fails, nothing is said about it.
+// end: the program's text saying Enter closes the window), and waits for a
+// typed line that comes kPauseGraceMs or more after the line was shown;
+// the lines before are dropped. A line with Ctrl-Z ends it whenever it
+// comes, as does a read that fails (Ctrl-C and Ctrl-Break end the process
+// from the control handler). A pause whose line cannot be shown waits for
+// nothing; whatever fails, nothing is said about it.
 void pause(const PauseSteps& steps, std::string_view line);
 
 // Typed lines from the console, as the code page 932 bytes a code page 932
@@ -153,8 +169,13 @@ class ConsoleOutput final : public OutputStream {
   IoResult write(const char* data, std::size_t size) override;
   [[nodiscard]] const char* close() override;
   bool is_terminal() const override { return true; }
+  bool shows_characters() const override { return true; }
+  // The bytes read as UTF-8 whatever the output encoding.
+  IoResult write_utf8(const char* data, std::size_t size) override;
 
  private:
+  IoResult write_in(std::string_view bytes, Encoding encoding);
+
   WriteConsoleFn write_;
   Encoding encoding_;
   HANDLE handle_;

@@ -8,6 +8,9 @@
 #   torubaniku-VERSION.html               the page in one file
 #   torubaniku-VERSION-site.zip           the site folder of the page
 #   SHA256SUMS                            the sums of the four, for sha256sum -c
+#   SHA256SUMS.txt                        the same lines with CR LF ends, which
+#                                         Windows opens in Notepad, for
+#                                         comparing with certutil's sum
 # and then checks each as a user gets it: the sums; lintian on the .deb, its
 # version and its program's --version; the Windows zip's names (one top
 # folder, the UTF-8 flag on the Japanese name), its texts' line ends and
@@ -94,9 +97,19 @@ with zipfile.ZipFile(zip_path, "w", zipfile.ZIP_DEFLATED) as z:
             z.write(path, os.path.join(top, os.path.relpath(path, site)))
 PY
 (cd "$out" && sha256sum -- "$deb" "$windows_zip" "$page" "$site_zip" >SHA256SUMS)
+sed 's/$/\r/' "$out/SHA256SUMS" >"$out/SHA256SUMS.txt"
 
 echo "== check: the sums"
 (cd "$out" && sha256sum -c SHA256SUMS)
+# The Windows copy: every line of SHA256SUMS, each ended by CR LF, nothing else.
+python3 - "$out/SHA256SUMS" "$out/SHA256SUMS.txt" <<'PY'
+import sys
+unix, windows = (open(p, "rb").read() for p in sys.argv[1:])
+lines = unix.split(b"\n")[:-1]
+if not lines or windows != b"".join(line + b"\r\n" for line in lines):
+    sys.exit("SHA256SUMS.txt: not the lines of SHA256SUMS, each ended by CR LF")
+print(f"SHA256SUMS.txt: the {len(lines)} lines of SHA256SUMS, CR LF")
+PY
 
 echo "== check: the .deb"
 [ "$(dpkg-deb -f "$out/$deb" Version)" = "$version" ] || fail "$deb is not of version $version"
@@ -157,4 +170,4 @@ for want in ("index.html", "torubaniku.js", "torubaniku.wasm", "sw.js"):
 print(f"{zip_path}: the site, {len(names)} files in the folder {top}")
 PY
 
-echo "release $version: $deb $windows_zip $page $site_zip SHA256SUMS in $out"
+echo "release $version: $deb $windows_zip $page $site_zip SHA256SUMS SHA256SUMS.txt in $out"

@@ -56,6 +56,10 @@ class MemoryOutput final : public platform::OutputStream {
   const char* close_failure = nullptr;  // closing fails with this text
   std::vector<std::string> writes;      // one element per write call
   bool closed = false;
+  // A stream that shows characters, as the Windows console does: the
+  // writes given in UTF-8 are counted (and kept with the others).
+  bool characters = false;
+  std::size_t utf8_writes = 0;
 
   platform::IoResult write(const char* data, std::size_t size) override {
     if (failure != nullptr) return {0, failure};
@@ -69,6 +73,11 @@ class MemoryOutput final : public platform::OutputStream {
     return close_failure;
   }
   bool is_terminal() const override { return terminal_; }
+  bool shows_characters() const override { return characters; }
+  platform::IoResult write_utf8(const char* data, std::size_t size) override {
+    ++utf8_writes;
+    return write(data, size);
+  }
   const std::string& bytes() const { return bytes_; }
 
  private:

@@ -483,25 +483,28 @@ struct CommandLineCase {
 void PrintTo(const CommandLineCase& c, std::ostream* os) { print_name(c, os); }
 
 const std::string kHelpShiftJis =
-    std::string(texts::kHelpEnglish.sjis) + std::string(texts::kHelpJapanese.sjis);
-const std::string kHelpUtf8 = reading(texts::kHelpEnglish) + reading(texts::kHelpJapanese);
+    std::string(texts::kHelpJapanese.sjis) + std::string(texts::kHelpEnglish.sjis);
+const std::string kHelpUtf8 = reading(texts::kHelpJapanese) + reading(texts::kHelpEnglish);
 const std::string kVersion = std::string("torubaniku ") + TORUBANIKU_VERSION + "\n";
 
-// The Japanese line after the English one, in Shift_JIS: the program's
-// name, the argument in 「」, what is wrong, and where the help is.
+// The Japanese line, in Shift_JIS: the program's name, the argument in 「」,
+// what is wrong, and where the help is.
 std::string japanese_line(std::string_view argument, const texts::Text& words) {
   return std::string("torubaniku") + std::string(texts::kQuoteOpen.sjis) + std::string(argument) +
          std::string(words.sjis) + std::string(texts::kJaSeeHelp.sjis) + "\n";
 }
+// The Japanese line first, then the English one.
 std::string unknown_lines(std::string_view shown, std::string_view typed) {
-  return "torubaniku: unknown option '" + std::string(shown) + "' (see --help)\n" +
-         japanese_line(typed, texts::kJaUnknownOption);
+  return japanese_line(typed, texts::kJaUnknownOption) + "torubaniku: unknown option '" +
+         std::string(shown) + "' (see --help)\n";
 }
 
 const CommandLineCase kCommandLineCases[] = {
     {"Help", {"--help"}, kHelpShiftJis, "", 0},
     {"ShortHelp", {"-h"}, kHelpShiftJis, "", 0},
     {"WindowsHelp", {"/?"}, kHelpShiftJis, "", 0},
+    {"WindowsShortHelp", {"/h"}, kHelpShiftJis, "", 0},
+    {"QuestionMarkHelp", {"-?"}, kHelpShiftJis, "", 0},
     {"HelpInUtf8", {"--utf-8", "--help"}, kHelpUtf8, "", 0},
     {"Utf8AfterHelp", {"-h", "--utf-8"}, kHelpUtf8, "", 0},
     {"Version", {"--version"}, kVersion, "", 0},
@@ -512,9 +515,9 @@ const CommandLineCase kCommandLineCases[] = {
     {"UnknownInUtf8",
      {"--utf-8", "--bogus"},
      "",
-     "torubaniku: unknown option '--bogus' (see --help)\n" +
-         reading_of(u8"torubaniku: 「--bogus」というオプションはありません。"
-                    u8"使い方は「torubaniku --help」で表示されます。\n"),
+     reading_of(u8"torubaniku: 「--bogus」というオプションはありません。"
+                u8"使い方は「torubaniku --help」で表示されます。\n") +
+         "torubaniku: unknown option '--bogus' (see --help)\n",
      2},
     {"UnknownBesideHelp", {"--help", "-x"}, "", unknown_lines("-x", "-x"), 2},
     {"UnknownBesideAFile", {"no-such-file", "-x"}, "", unknown_lines("-x", "-x"), 2},
@@ -523,63 +526,62 @@ const CommandLineCase kCommandLineCases[] = {
      "",
      unknown_lines("-\\x1b]0;x\\x07\\x1b[2J", "-\\x1b]0;x\\x07\\x1b[2J"),
      2},
-    // The English line escapes what is not ASCII; the Japanese one shows it
-    // as typed.
+    // Both lines show what is not ASCII as typed.
     {"JapaneseOption",
      {"--\xE6\x99\x82"},
      "",
-     unknown_lines("--\\xe6\\x99\\x82", "--\xE6\x99\x82"),
+     unknown_lines("--\xE6\x99\x82", "--\xE6\x99\x82"),
      2},
     {"SecondFile",
      {"a", "--utf-8", "b"},
      "",
-     "torubaniku: a second answers file 'b' (see --help)\n" +
-         reading_of(u8"torubaniku: 「b」は2つ目の答えのファイルです。答えのファイルは1つだけ指定"
-                    u8"して下さい。使い方は「torubaniku --help」で表示されます。\n"),
+     reading_of(u8"torubaniku: 「b」は2つ目の答えのファイルです。答えのファイルは1つだけ指定"
+                u8"して下さい。使い方は「torubaniku --help」で表示されます。\n") +
+         "torubaniku: a second answers file 'b' (see --help)\n",
      2},
     {"StandardInputCountsAsAFile",
      {"-", "b"},
      "",
-     "torubaniku: a second answers file 'b' (see --help)\n" +
-         japanese_line("b", texts::kJaSecondFile),
+     japanese_line("b", texts::kJaSecondFile) +
+         "torubaniku: a second answers file 'b' (see --help)\n",
      2},
     {"SecondFileAfterDoubleDash",
      {"a", "--", "-b"},
      "",
-     "torubaniku: a second answers file '-b' (see --help)\n" +
-         japanese_line("-b", texts::kJaSecondFile),
+     japanese_line("-b", texts::kJaSecondFile) +
+         "torubaniku: a second answers file '-b' (see --help)\n",
      2},
     {"MissingFile",
      {"--utf-8", "no-such-file"},
      "",
-     "torubaniku: cannot open the answers file 'no-such-file': no such file\n" +
-         reading_of(u8"torubaniku: 「no-such-file」という答えのファイルが見つかりません。ファイル"
-                    u8"の名前と場所を確かめて下さい。使い方は「torubaniku --help」で表示されます。"
-                    u8"\n"),
+     reading_of(u8"torubaniku: 「no-such-file」という答えのファイルが見つかりません。ファイル"
+                u8"の名前と場所を確かめて下さい。使い方は「torubaniku --help」で表示されます。"
+                u8"\n") +
+         "torubaniku: cannot open the answers file 'no-such-file': no such file\n",
      2},
     {"MissingFileAfterDoubleDash",
      {"--", "--help"},
      "",
-     "torubaniku: cannot open the answers file '--help': no such file\n" +
-         japanese_line("--help", texts::kJaNotFound),
+     japanese_line("--help", texts::kJaNotFound) +
+         "torubaniku: cannot open the answers file '--help': no such file\n",
      2},
     {"EmptyFileName",
      {""},
      "",
-     "torubaniku: cannot open the answers file '': no such file\n" +
-         japanese_line("", texts::kJaNotFound),
+     japanese_line("", texts::kJaNotFound) +
+         "torubaniku: cannot open the answers file '': no such file\n",
      2},
     {"Folder",
      {"/"},
      "",
-     "torubaniku: cannot open the answers file '/': it is a folder\n" +
-         japanese_line("/", texts::kJaFolder),
+     japanese_line("/", texts::kJaFolder) +
+         "torubaniku: cannot open the answers file '/': it is a folder\n",
      2},
     {"NotAFolder",
      {"/dev/null/x"},
      "",
-     "torubaniku: cannot open the answers file '/dev/null/x': no such file\n" +
-         japanese_line("/dev/null/x", texts::kJaNotFound),
+     japanese_line("/dev/null/x", texts::kJaNotFound) +
+         "torubaniku: cannot open the answers file '/dev/null/x': no such file\n",
      2},
 };
 
@@ -709,9 +711,9 @@ TEST(BinaryAnswersFile, AFileThatMayNotBeReadStopsBeforeTheTitle) {
   const Outcome r =
       run(as_root ? setpriv : kProgram, kYearInput, Input::kPipe, Output::kPipe, arguments);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "torubaniku: cannot open the answers file '" + file.name() +
-                       "': permission denied\n" +
-                       japanese_line(file.name(), texts::kJaNoPermission));
+  EXPECT_EQ(r.err, japanese_line(file.name(), texts::kJaNoPermission) +
+                       "torubaniku: cannot open the answers file '" + file.name() +
+                       "': permission denied\n");
   EXPECT_EQ(r.ending, Ending::exited(2));
 }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The resources of the Windows program, read back from the .exe with
-# icoutils: the icon group holds 16, 32, 48 and 256 pixel icons; the version
-# resource has a Japanese (0411) and an English (0409) string table, each
-# with the short FileDescription, a CompanyName and the version, and names
-# both in its Translation; the manifest asks for the user's rights
-# (asInvoker) and names Windows 10 and 11.
+# icoutils: the icon group holds 16, 20, 24, 32, 48 and 256 pixel icons;
+# the version resource has a Japanese (0411) and an English (0409) string
+# table, each with the short FileDescription, a CompanyName and the
+# version, and names both in its Translation; the manifest asks for the
+# user's rights (asInvoker) and names Windows 10 and 11.
 # Usage: tests/exe_resources.sh EXE VERSION
 set -euo pipefail
 exe=$1
@@ -18,7 +18,7 @@ fail() {
 
 wrestool -x --type=group_icon "$exe" -o "$work/icon.ico" || fail "no icon group"
 sizes=$(icotool -l "$work/icon.ico" | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\).*/\1x\2/p' | sort -n | tr '\n' ' ')
-[ "$sizes" = "16x16 32x32 48x48 256x256 " ] || fail "icon sizes are $sizes"
+[ "$sizes" = "16x16 20x20 24x24 32x32 48x48 256x256 " ] || fail "icon sizes are $sizes"
 
 wrestool -x --raw --type=version "$exe" >"$work/version" || fail "no version resource"
 # The string tables as "block key=value" lines, from the resource's tree of

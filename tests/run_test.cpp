@@ -1,6 +1,7 @@
 #include "console/run.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,137 @@ TEST(ReadIntoTarget, StoresLeavesUnchangedOrStopsWithNothingStored) {
   EXPECT_EQ(a.value(), 850) << "a slash leaves the target as it was";
   EXPECT_THROW(run.read(c), RunStopped);
   EXPECT_FALSE(c.defined()) << "a stopped read stores nothing";
+}
+
+}  // namespace
+}  // namespace tbk
+
+// At a console of its own (as after a file dropped on the program), with the
+// answers from a file: each line an answer was read from, after its
+// question; at the normal end, one line when the file holds answers past
+// the fifteenth; and after 計算できません and a whole report, the sentence
+// that the result holds. Anywhere else every byte is as before.
+namespace tbk {
+namespace {
+
+// The lines of `bytes`, each with its CR LF.
+std::vector<std::string> records(const std::string& bytes) {
+  std::vector<std::string> out;
+  for (std::size_t from = 0; from < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", from);
+    out.push_back(bytes.substr(from, end + 2 - from));
+    from = end + 2;
+  }
+  return out;
+}
+
+std::string run_out(const std::string& input, const OwnConsole& own) {
+  testkit::MemoryConsole mc(input);
+  (void)run_program(mc.console, platform::Encoding::kShiftJis, {}, own);
+  return mc.out.bytes();
+}
+
+// The plain output of `input` with `shown[i]` after the record of the i-th
+// question (the wage, the hours, the fare, then the twelve months), and
+// `after` at the end.
+std::string with_answers_shown(const std::string& input, const std::vector<std::string>& shown,
+                               const std::string& after = "") {
+  const std::vector<std::string> plain = records(run_out(input, {}));
+  // The records of the questions: 2, 3 and 4, then 8 to 19.
+  std::vector<std::size_t> questions = {2, 3, 4};
+  for (std::size_t k = 8; k < 20; ++k) questions.push_back(k);
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    out += plain[i];
+    if (next < shown.size() && next < questions.size() && i == questions[next]) {
+      out += shown[next++] + "\r\n";
+    }
+  }
+  return out + after;
+}
+
+const OwnConsole kDropped{.answers_from_file = true, .says_result_holds = true};
+
+TEST(OwnConsole, AnswersFromAFileAreShownAfterTheirQuestions) {
+  const std::string unread = std::string(texts::kUnreadAnswers.sjis) + "\r\n";
+  std::vector<std::string> fifteen = {"850", "5", "200"};
+  for (int k = 0; k < 12; ++k) fifteen.emplace_back("100000");
+  std::vector<std::string> spaced = fifteen;
+  spaced[1] = "  5";
+  spaced[2] = "200,300";
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<std::string> shown;
+    std::string after;
+  } cases[] = {
+      {"fifteen answers", kFullYear, fifteen, ""},
+      {"blank lines are passed over and not shown",
+       "850\n\n \t\n  5\n200,300\n" + kFullYear.substr(kFullYear.find("100000")), spaced, ""},
+      // Blank lines, blanks and a CR LF after the last answer are no answers.
+      {"blank lines after the last", kFullYear + "\n  \n\t\r\n\n", fifteen, ""},
+      {"a sixteenth answer", kFullYear + "999\n", fifteen, unread},
+      {"a sixteenth after blank lines, and more", kFullYear + "\n\n 999\n1\n2", fifteen, unread},
+      {"a null value is an answer", kFullYear + ",\n", fifteen, unread},
+      // After the 0x1A that ends the input nothing is read.
+      {"an answer after Ctrl-Z", kFullYear + "\x1A" + "999\n", fifteen, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run_out(c.input, kDropped), with_answers_shown(c.input, c.shown, c.after)) << c.name;
+    // Elsewhere the answers are not shown, nor are those left over.
+    EXPECT_EQ(run_out(c.input, {.says_result_holds = true}), run_out(c.input, {})) << c.name;
+  }
+}
+
+TEST(OwnConsole, ALineThatStopsTheRunIsShownBeforeTheDiagnostic) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::string shown;  // after the hours' question
+  } cases[] = {
+      {"not a number", "850\n5x\n200\n", "5x"},
+      {"control bytes as a console shows them", "850\n5\x01\x7F\x1B\n", "5^A^?^["},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> plain = records(run_out(c.input, {}));
+    const std::vector<std::string> dropped = records(run_out(c.input, kDropped));
+    ASSERT_EQ(dropped.size(), plain.size() + 2) << c.name;  // 850, then the bad line
+    EXPECT_EQ(dropped[3], "850\r\n") << c.name;
+    EXPECT_EQ(dropped[5], c.shown + "\r\n") << c.name;
+    EXPECT_EQ(dropped[6].substr(0, 5), "*ERR*") << c.name;
+  }
+  // The end of the input shows nothing, and nothing is said of answers left.
+  const std::string cut = "850\n5\n";
+  EXPECT_EQ(run_out(cut, kDropped), with_answers_shown(cut, {"850", "5"}));
+}
+
+TEST(OwnConsole, AWholeReportAfterCannotComputeSaysTheResultHolds) {
+  std::string high_wage = "100000\n100000\n200\n";
+  for (int k = 0; k < 12; ++k) high_wage += "0\n";
+  const std::string holds = std::string(texts::kDetailCutShort1.sjis) + "\r\n" +
+                            std::string(texts::kDetailCutShort2.sjis) + "\r\n";
+  const std::string plain = run_out(high_wage, {});
+  ASSERT_NE(plain.find(texts::kCannotCompute.sjis), std::string::npos);
+  const std::string typed = run_out(high_wage, {.says_result_holds = true});
+  // After the report's closing note, the last line.
+  EXPECT_EQ(typed, plain + holds);
+  // With the answers from a file, before what is said of answers left.
+  const std::vector<std::string> zeros = {"100000", "100000", "200", "0", "0", "0", "0", "0",
+                                          "0",      "0",      "0",   "0", "0", "0", "0"};
+  EXPECT_EQ(run_out(high_wage + "5\n", kDropped),
+            with_answers_shown(high_wage, zeros,
+                               holds + std::string(texts::kUnreadAnswers.sjis) + "\r\n"));
+  // A full table, or a run that stops at a month beyond the table, says nothing.
+  EXPECT_EQ(run_out(kFullYear, {.says_result_holds = true}), run_out(kFullYear, {}));
+  std::string beyond = "100000\n100000\n200\n5000000\n";
+  for (int k = 0; k < 11; ++k) beyond += "0\n";
+  EXPECT_EQ(run_out(beyond, {.says_result_holds = true}), run_out(beyond, {}));
+  // With --detail the 内訳 says it in its own block.
+  testkit::MemoryConsole mc(high_wage);
+  (void)run_program(mc.console, platform::Encoding::kShiftJis, {.shown = true},
+                    {.says_result_holds = true});
+  EXPECT_EQ(mc.out.bytes().find(texts::kDetailCutShort2.sjis), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -407,6 +408,30 @@ TEST(Win32ConsoleOutput, AConsoleThatTakesNothingEndsTheWriteShort) {
   }
 }
 
+// A console shows characters: text given in UTF-8 shows whole, also a
+// character that code page 932 lacks (a path's "ü" or "😀"), whatever the
+// output encoding; files and pipes keep the output encoding's bytes only.
+TEST(Win32ConsoleOutput, TextGivenInUtf8ShowsEveryCharacter) {
+  for (const Encoding encoding : {Encoding::kShiftJis, Encoding::kUtf8}) {
+    std::wstring shown;
+    ConsoleOutput out(
+        [&](const wchar_t* text, DWORD n, DWORD* written) {
+          shown.append(text, n);
+          *written = n;
+          return true;
+        },
+        encoding);
+    EXPECT_TRUE(out.shows_characters());
+    const std::string line = reinterpret_cast<const char*>(u8"「C:\\ü\\日本語😀」\n");
+    const IoResult r = out.write_utf8(line.data(), line.size());
+    EXPECT_EQ(r.bytes, line.size());
+    EXPECT_EQ(units(shown), units(L"\x300C"
+                                  L"C:\\\xFC\\\x65E5\x672C\x8A9E\xD83D\xDE00\x300D\n"));
+  }
+  HandleOutput file(nullptr, Encoding::kShiftJis);
+  EXPECT_FALSE(file.shows_characters());
+}
+
 TEST(Win32ConsoleOutput, AFailedConsoleWriteCarriesTheSystemText) {
   ConsoleOutput out(
       [](const wchar_t*, DWORD, DWORD*) {
@@ -522,11 +547,20 @@ TEST(Win32Pause, CtrlCCtrlBreakAndClosingTheWindowEndTheWait) {
   for (const auto& c : cases) EXPECT_EQ(ends_pause(c.event), c.ends) << c.event;
 }
 
-// The steps of a pause as they happen, each answering as told.
+// The steps of a pause as they happen, each answering as told, on a clock
+// of the test's own: each typed line comes at its time after the pause line
+// (the reads wait for it), and a read past the last line fails.
 struct FakePause {
+  struct Line {
+    ULONGLONG after_ms;  // after the pause line was shown
+    bool ok = true;
+    bool ctrl_z = false;
+  };
   bool discard_works = true;
   bool show_works = true;
-  bool wait_works = true;
+  std::deque<Line> lines;
+  ULONGLONG clock = 7'000'000;  // any start: only differences count
+  ULONGLONG shown_at = 0;
   std::vector<std::string> steps;
   std::wstring shown;
 
@@ -539,40 +573,81 @@ struct FakePause {
         [this](std::wstring_view text) {
           steps.emplace_back("show");
           shown += text;
+          clock += 30;  // showing takes a moment: the time counts from its end
+          shown_at = clock;
           return show_works;
         },
         [this] {
           steps.emplace_back("wait");
-          return wait_works;
+          if (lines.empty()) return PauseRead{};
+          const Line line = lines.front();
+          lines.pop_front();
+          clock = std::max(clock, shown_at + line.after_ms);
+          return PauseRead{.ok = line.ok, .ctrl_z = line.ctrl_z};
         },
+        [this] { return clock; },
     };
   }
 };
 
 TEST(Win32Pause, DropsTheTypedAheadInputThenShowsOneLineAndWaits) {
   FakePause fake;
+  fake.lines = {{2000}};
   pause(fake.fns(), texts::kPauseToClose.sjis);
   EXPECT_EQ(fake.steps, (std::vector<std::string>{"discard", "show", "wait"}));
   EXPECT_EQ(units(fake.shown), units(wide(texts::kPauseToClose.reading) + L"\r\n"));
 }
 
+TEST(Win32Pause, OnlyALineTypedHalfASecondOrMoreAfterThePauseLineEndsIt) {
+  const struct {
+    const char* name;
+    std::deque<FakePause::Line> lines;
+    std::ptrdiff_t reads;  // the reads the pause took
+  } cases[] = {
+      {"Enter 2 s after the line", {{2000}, {3000}}, 1},
+      {"Enter at 0.5 s exactly", {{500}, {3000}}, 1},
+      {"Enter at 0.499 s, then at 2 s", {{499}, {2000}, {3000}}, 2},
+      // A line typed ahead that the console did not drop comes at once.
+      {"a line typed ahead, then Enter at 2 s", {{0}, {2000}, {3000}}, 2},
+      // The second Enter of a double Enter, however soon after the answer.
+      {"Enter at 0.05, 0.15 and 0.4 s, then at 2 s", {{50}, {150}, {400}, {2000}, {3000}}, 4},
+      {"Ctrl-Z then Enter at 0.1 s ends it at once", {{100, true, true}, {3000}}, 1},
+      {"Ctrl-Z then Enter after a dropped line", {{50}, {200, true, true}, {3000}}, 2},
+      // Ctrl-C and Ctrl-Break cut the read short; the control handler ends
+      // the process, and the pause does not wait again.
+      {"a read cut short at 0.1 s", {{100, false}, {3000}}, 1},
+      {"no more input", {}, 1},
+  };
+  for (const auto& c : cases) {
+    FakePause fake;
+    fake.lines = c.lines;
+    pause(fake.fns(), texts::kPauseToClose.sjis);
+    EXPECT_EQ(std::count(fake.steps.begin(), fake.steps.end(), "wait"), c.reads) << c.name;
+  }
+}
+
 TEST(Win32Pause, AFailedStepEndsThePauseSilently) {
   const struct {
     const char* name;
-    bool discard_works, show_works, wait_works;
+    bool discard_works, show_works, read_works;
     std::vector<std::string> steps;
   } cases[] = {
       // The line cannot be shown: no wait for a key nobody was asked for.
       {"the line is not shown", true, false, true, {"discard", "show"}},
       {"the wait fails", true, true, false, {"discard", "show", "wait"}},
-      // Only a line typed ahead might then end the wait early.
-      {"the typed-ahead input stays", false, true, true, {"discard", "show", "wait"}},
+      // Only a line typed ahead might then end the wait early, and it comes
+      // at once: dropped all the same.
+      {"the typed-ahead input stays", false, true, true, {"discard", "show", "wait", "wait"}},
   };
   for (const auto& c : cases) {
     FakePause fake;
     fake.discard_works = c.discard_works;
     fake.show_works = c.show_works;
-    fake.wait_works = c.wait_works;
+    if (c.discard_works) {
+      fake.lines = {{2000, c.read_works}};
+    } else {
+      fake.lines = {{0}, {2000}};
+    }
     pause(fake.fns(), texts::kPauseToClose.sjis);
     EXPECT_EQ(fake.steps, c.steps) << c.name;
     // Nothing but the line itself is shown, whatever failed.

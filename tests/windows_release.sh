@@ -36,7 +36,7 @@ for dll in $imports; do
     *) fail "torubaniku.exe needs $dll, which is no Windows system DLL" ;;
   esac
 done
-# The resources, read back from the .exe: the icon in its four sizes, the
+# The resources, read back from the .exe: the icon in its six sizes, the
 # version strings in Japanese and English, and the manifest.
 bash tests/exe_resources.sh "$exe" "$(tbk_version)" || fail "the resources of torubaniku.exe"
 

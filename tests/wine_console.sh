@@ -18,18 +18,31 @@
 #     `stty susp undef` in the pane the key reaches wine's console.
 #   - A file dropped on the program: started straight from the terminal
 #     with the file's whole Windows path (Z:\..., in a folder named in
-#     Japanese, with a blank), as Explorer starts it: the dialogue and the
-#     report of that file's answers, then the pause. A folder dropped
-#     instead: the two lines that say so, pointing to お読み下さい.txt, then
-#     the pause, and status 2.
+#     Japanese, with a blank and a "ü", which code page 932 lacks), as
+#     Explorer starts it: the dialogue with each answer of the file after
+#     its question, the report, the line that says the 16th answer was not
+#     read, then the pause. A folder dropped instead: the two lines that say
+#     so, Japanese first, both showing the path whole (its "ü" too),
+#     pointing to お読み下さい.txt, then the pause, and status 2.
+#   - A dropped file whose day's pay ends the take-home table early: after
+#     計算できません and the whole report, the sentence that the result
+#     holds, then the pause.
+#   - /h, -? and /? through cmd: the help each time, Japanese first.
 #   - The console's title: the Windows tests' own check of it
 #     (Win32ConsoleTitle, skipped where there is no console) run at wine's
 #     console, where it must pass.
+#   - A double Enter after the last answer (the second 0.15 s after the
+#     first, as an IME's Enter to confirm and Enter to send): the second is
+#     dropped and the pause still waits 2 s later; Enter then ends it.
 #   - `start /wait torubaniku.exe PATH` in cmd, the program in a console
 #     window of its own as after a double-click or a drop (on an Xvfb
 #     display, the window found and Enter typed with xdotool): the window is
 #     named トルバニク, the end of the run waits, and Enter ends it with the
-#     run's status (0 for a file of answers, 2 for a folder).
+#     run's status (0 for a file of answers in a folder whose name holds a
+#     blank, 2 for that folder). The path and cmd's `&` are arguments of
+#     their own, so that wine quotes the path alone; the wine session of the
+#     whole test is started with the Xvfb display, since a session started
+#     without one draws no console window later.
 # Ctrl-Break cannot be typed into wine's console from tmux; the in-process
 # tests cover it. What the console window of `start` shows cannot be read
 # from here; the runs straight from the terminal above show it.
@@ -54,9 +67,36 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 socket=torubaniku-wine-$$
 tmux_() { tmux -L "$socket" "$@"; }
 work=$(mktemp -d)
-trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=
+# The wine session started here (with the display) ends with the test, and
+# one without a display, as the fixture started it, takes its place.
+restart_session() { bash "$root/tests/wine_prefix.sh" start "$prefix" "$wine" >/dev/null; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null || true
+  if [ -n "$xvfb" ]; then
+    unset DISPLAY
+    restart_session || true
+    kill "$xvfb" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
-screen() { tmux_ capture-pane -p -t "$1" -S - | sed -e 's/[[:space:]]*$//' -e '/^$/d'; }
+# `start /wait` opens the program's own console window, which wine draws on
+# an X display: a virtual one, its number chosen by the server. The wine
+# session must have it from its start: one started without a display (as
+# the fixture's was) makes every later console window headless.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  Xvfb -displayfd 5 -screen 0 1024x768x24 5>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.1; done
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+  restart_session
+fi
+
+# The screen of session $1, its lines wrapped at the pane's width joined.
+screen() { tmux_ capture-pane -p -J -t "$1" -S - | sed -e 's/[[:space:]]*$//' -e '/^$/d'; }
 
 # Waits up to 60 s for a text on the screen of session $1.
 wait_for() {
@@ -175,17 +215,22 @@ end_pause() {
   screen "$session" >"$work/$session.screen"
 }
 
-# A whole year, then Enter at the pause.
+# A whole year with a double Enter after the last answer: the second Enter
+# comes before the pause line or within 0.5 s of it and is dropped; the
+# pause still waits 2 s later, and Enter then ends it.
 session=pause_enter
 start "$session" "\"$wine\" \"$exe\""
 type_answers "$session"
+sleep 0.15
+tmux_ send-keys -t "$session" Enter
 end_pause "$session" Enter
 if ! grep -qF "$(tail -n 1 "$work/expected")" "$work/$session.screen" ||
   ! grep -q '^exit status 0$' "$work/$session.screen"; then
   echo "FAILED: a whole year started straight from the terminal did not end with status 0 after Enter"
   failed=1
 fi
-echo "A whole year started straight from the terminal, Enter at the pause (last lines):"
+echo "A whole year started straight from the terminal, a double Enter after the last answer," \
+  "then Enter at the pause 2 s later (last lines):"
 tail -n 4 "$work/$session.screen"
 
 # Ctrl-C during the read of the wage, then one more line; Ctrl-C again ends
@@ -231,10 +276,18 @@ cat "$work/ctrl_z.screen"
 
 # A file dropped on the program: Explorer starts it with the file's whole
 # path, at a console of its own.
-dropped="$work/日本語 の答え"
+dropped="$work/日本語 の答え ü"
 mkdir -p "$dropped"
-cp "$root/tests/inputs/sample_session.in" "$dropped/答え.txt"
+# The answers, and a 16th that is not read.
+{ cat "$root/tests/inputs/sample_session.in"; printf '999\n'; } >"$dropped/答え.txt"
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+# What the window shows: the Linux program's lines, each answer of the file
+# after its question (lines 3, 4, 5 and 9 to 20), then the line that says
+# answers past the fifteenth were not read.
+awk 'NR == FNR { answer[++n] = $0; next }
+     { print } FNR == 3 || FNR == 4 || FNR == 5 || (FNR >= 9 && FNR <= 20) { print answer[++k] }' \
+  "$root/tests/inputs/sample_session.in" "$work/expected" >"$work/expected_dropped"
+echo "16個目からの答えは読んでいません(答えは15個です)" >>"$work/expected_dropped"
 session=dropped_file
 start "$session" "\"$wine\" \"$exe\" \"$(windows_path "$dropped/答え.txt")\""
 pauses "$session" || failed=1
@@ -242,55 +295,83 @@ screen "$session" >"$work/$session.screen"
 tmux_ send-keys -t "$session" Enter
 wait_for "$session" "exit status"
 screen "$session" >"$work/$session.after"
-if ! diff <(grep -vF -e "$pause_line" -e 'exit status' "$work/$session.screen") "$work/expected" >/dev/null ||
+if ! diff <(grep -vF -e "$pause_line" -e 'exit status' "$work/$session.screen") \
+  "$work/expected_dropped" >"$work/$session.diff" ||
   ! grep -q '^exit status 0$' "$work/$session.after"; then
-  echo "FAILED: a dropped file in a folder named in Japanese did not give the whole year, the pause and status 0:"
-  cat "$work/$session.after"
+  echo "FAILED: a dropped file did not give the answers after their questions, the year, the" \
+    "line on the 16th answer, the pause and status 0:"
+  cat "$work/$session.diff" "$work/$session.after"
   failed=1
 fi
 echo "A file dropped on the program (a path in Japanese), last lines and the pause:"
-tail -n 4 "$work/$session.after"
+tail -n 5 "$work/$session.after"
 
 session=dropped_folder
 start "$session" "\"$wine\" \"$exe\" \"$(windows_path "$dropped")\""
 end_pause "$session" Enter
-if ! grep -qF "「Z:" "$work/$session.screen" ||
-  ! grep -qF "日本語 の答え」はフォルダです。" "$work/$session.screen" ||
+japanese_at=$(grep -nF "日本語 の答え ü」はフォルダです。" "$work/$session.screen" | head -n 1 | cut -d: -f1)
+english_at=$(grep -nF "日本語 の答え ü': it is a folder" "$work/$session.screen" | head -n 1 | cut -d: -f1)
+if ! grep -qF "「Z:" "$work/$session.screen" || [ -z "$japanese_at" ] || [ -z "$english_at" ] ||
+  [ "$japanese_at" -ge "$english_at" ] ||
   ! grep -qF "お読み下さい.txt" "$work/$session.screen" ||
   ! grep -q '^exit status 2$' "$work/$session.screen"; then
-  echo "FAILED: a dropped folder did not say so in Japanese, point to お読み下さい.txt and end with status 2:"
+  echo "FAILED: a dropped folder did not say so in Japanese first, then in English, each with" \
+    "the whole path (ü too), point to お読み下さい.txt and end with status 2:"
   cat "$work/$session.screen"
   failed=1
 fi
 echo "A folder dropped on the program:"
 cat "$work/$session.screen"
 
-# `start /wait` opens the program's own console window, which wine draws
-# on an X display: a virtual one, its number chosen by the server.
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  Xvfb -displayfd 5 -screen 0 1024x768x24 5>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill "$xvfb" 2>/dev/null || true; tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-  for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.1; done
-  DISPLAY=":$(cat "$work/display")"
-  export DISPLAY
-  # The wine session so far has no display: a new one gets it.
-  wineserver=/usr/lib/wine/wineserver64
-  [ -x "$wineserver" ] || wineserver=wineserver
-  WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
-  WINEPREFIX=$prefix "$wineserver" -w 2>/dev/null || true
+# A dropped file whose day's pay ends the take-home table early: after
+# 計算できません and the whole report, the sentence that the result holds.
+cp "$root/tests/inputs/run_cannot_compute.in" "$dropped/高い時給.txt"
+holds="1日分の給料が高いので推定できる振込額に上限がありますが、
+どの月もその範囲内なので、この結果はそのまま使えます"
+session=dropped_high_wage
+start "$session" "\"$wine\" \"$exe\" \"$(windows_path "$dropped/高い時給.txt")\""
+end_pause "$session" Enter
+if ! grep -qF "計算できません" "$work/$session.screen" ||
+  [ "$(grep -vF -e "$pause_line" -e 'exit status' "$work/$session.screen" | tail -n 3)" != \
+    "$(printf '%s\n%s' "$(tail -n 1 "$work/expected")" "$holds")" ] ||
+  ! grep -q '^exit status 0$' "$work/$session.screen"; then
+  echo "FAILED: after 計算できません and a whole report, the sentence that the result holds" \
+    "was not the last line before the pause:"
+  cat "$work/$session.screen"
+  failed=1
+fi
+echo "A dropped file with a day's pay that ends the table early (last lines):"
+tail -n 4 "$work/$session.screen"
+
+# The help, however a Windows user asks for it: Japanese first, then English.
+cp "$exe" "$work/torubaniku.exe"
+session=help
+start "$session" "\"$wine\" cmd /c \"torubaniku.exe /h & torubaniku.exe -? & torubaniku.exe /?\""
+wait_for "$session" "exit status"
+screen "$session" >"$work/$session.screen"
+if [ "$(grep -c '^使い方：torubaniku' "$work/$session.screen")" -ne 3 ] ||
+  [ "$(grep -c '^Usage: torubaniku' "$work/$session.screen")" -ne 3 ] ||
+  [ "$(grep -m 1 -n '^使い方：' "$work/$session.screen" | cut -d: -f1)" -ge \
+    "$(grep -m 1 -n '^Usage:' "$work/$session.screen" | cut -d: -f1)" ]; then
+  echo "FAILED: /h, -? and /? did not each show the help, Japanese first:"
+  cat "$work/$session.screen"
+  failed=1
+fi
+echo "/h, -? and /?: the help each time, its Japanese part first ($(grep -c '' "$work/$session.screen") lines in all)"
+
+# `start /wait` in cmd: the program's own console window, as after a
+# double-click or a drop, with the path of a file (its folder's name holds a
+# blank) or of that folder.
+if [ -n "$xvfb" ]; then
   cp "$exe" "$work/torubaniku.exe"
-  # A folder without a blank: through wine's start, a quoted path holding a
-  # blank ended with status 2 (not looked into further); a blank in the path
-  # is tried by the run straight from the terminal above.
-  mkdir -p "$work/日本語"
-  cp "$root/tests/inputs/sample_session.in" "$work/日本語/答え.txt"
   for dropped_case in "答え.txt:0" ":2"; do
-    target="$work/日本語"
+    target=$dropped
     [ -z "${dropped_case%%:*}" ] || target="$target/${dropped_case%%:*}"
     want=${dropped_case#*:}
     session=start_wait_$want
-    start "$session" "DISPLAY=$DISPLAY \"$wine\" cmd /c \"start /wait torubaniku.exe $(windows_path "$target") & echo start ended %ERRORLEVEL%\""
+    # Each argument whole: wine quotes the one with a blank for cmd, and
+    # cmd takes the lone & as its own.
+    start "$session" "DISPLAY=$DISPLAY \"$wine\" cmd /c start /wait torubaniku.exe \"$(windows_path "$target")\" '&' echo start ended '%ERRORLEVEL%'"
     window=
     for ((i = 0; i < 600; i++)); do
       window=$(xdotool search --name '^トルバニク$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
@@ -314,8 +395,6 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     fi
     echo "start /wait with $(windows_path "$target"): a window named トルバニク that waited for Enter, status $want"
   done
-  kill "$xvfb" 2>/dev/null || true
-  unset DISPLAY
 else
   echo "FAILED: start /wait needs Xvfb and xdotool"
   failed=1
@@ -342,5 +421,9 @@ echo "wine console: dialogue right at code pages 437, 932 and 65001 and with --u
   "no pause through cmd /c; started straight, the end pauses until Enter, Ctrl-C or Ctrl-Z" \
   "then Enter, keeping the run's status; Ctrl-C gives KO-05 and status 130;" \
   "Ctrl-Z then Enter gives IO-09 and status 1; a dropped file (a path in Japanese) gives" \
-  "its year and the pause, a dropped folder says so and pauses, status 2; start /wait with" \
-  "a path: a window named トルバニク that waits for Enter; the title put back on a shared console"
+  "its answers after their questions, its year, the line on a 16th answer and the pause;" \
+  "after 計算できません and a whole report, the sentence that the result holds; a dropped" \
+  "folder says so, Japanese first, the path whole in both lines, and pauses, status 2;" \
+  "/h, -? and /? show the help, Japanese first; a double Enter" \
+  "does not close the pause; start /wait with a path holding a blank: a window named" \
+  "トルバニク that waits for Enter; the title put back on a shared console"

@@ -1,7 +1,8 @@
 // The three browser engines behind one small Page interface, so that every
 // case of the browser test runs unchanged in each of them:
 //
-//   "chromium"  Debian's /usr/bin/chromium, headless, through playwright-core;
+//   "chromium"  Debian's /usr/bin/chromium, headless, through puppeteer-core
+//               over the DevTools protocol;
 //   "firefox"   Debian's firefox-esr, headless, through puppeteer-core over
 //               WebDriver BiDi;
 //   "webkit"    WebKitGTK's MiniBrowser on a private Xvfb display, through
@@ -43,9 +44,8 @@
 //                             "Control+c", "Shift+Tab", "Escape"
 //   setSize(width, height)    resizes the frame, as when a phone is turned
 //   download(selector)        clicks selector and returns { name, bytes } of
-//                             the file it saves (bytes a Buffer). Chromium
-//                             takes the real download; Firefox and WebKit
-//                             catch the link's Blob in the page.
+//                             the file it saves (bytes a Buffer), caught in
+//                             the page as the link's Blob
 //   screenshot(file)          PNG of the frame (the width x height area; in
 //                             WebKit the whole window, the frame at its top
 //                             left, as its element screenshots come out shifted)
@@ -191,6 +191,16 @@ class BasePage {
     return { name: saved.name, bytes: Buffer.from(saved.base64, "base64") };
   }
 
+  // Set at once, as a paste: one input event.
+  async fill(selector, text) {
+    await this.evaluate((sel, t) => {
+      const el = document.querySelector(sel);
+      el.value = t;
+      el.dispatchEvent(new Event("input", { bubbles: true }));
+      return true;
+    }, selector, text);
+  }
+
   setOffline() {
     throw new Error(`unsupported: setOffline in ${this.engine}`);
   }
@@ -200,123 +210,18 @@ class BasePage {
   }
 }
 
-// --- Chromium: playwright-core ----------------------------------------------
-
-class ChromiumPage extends BasePage {
-  static async open(browser, origin, { width, height }) {
-    const self = new ChromiumPage();
-    self.engine = "chromium";
-    self.origin = origin;
-    self.context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true });
-    self.page = await self.context.newPage();
-    self.pageErrors = [];
-    self.page.on("pageerror", (e) => self.pageErrors.push(String(e)));
-    self.page.on("console", (m) => {
-      if (m.type() === "error") self.pageErrors.push(m.text());
-    });
-    await self.page.goto(origin + FRAME_PATH);
-    await self.page.evaluate(([w, h]) => window.__size(w, h), [width, height]);
-    self.frame = await (await self.page.$("#app")).contentFrame();
-    self.top = false;
-    return self;
-  }
-
-  async goto(url) {
-    this.top = !url.startsWith(this.origin + "/");
-    if (this.top) {
-      await this.page.goto(url);
-      this.frame = this.page.mainFrame();
-    } else {
-      if (this.frame === this.page.mainFrame()) {
-        await this.page.goto(this.origin + FRAME_PATH);
-        const { width, height } = this.page.viewportSize();
-        await this.page.evaluate(([w, h]) => window.__size(w, h), [width, height]);
-        this.frame = await (await this.page.$("#app")).contentFrame();
-      }
-      await this.page.evaluate((u) => window.__load(u), url);
-    }
-  }
-
-  async reload() {
-    if (this.top) await this.page.reload();
-    else await this.page.evaluate(() => window.__reload());
-  }
-
-  evaluate(fn, ...args) {
-    return this.frame.evaluate(callSource(fn, args));
-  }
-
-  click(selector) {
-    return this.frame.click(selector);
-  }
-
-  type(selector, text) {
-    return this.frame.locator(selector).pressSequentially(text);
-  }
-
-  fill(selector, text) {
-    return this.frame.fill(selector, text);
-  }
-
-  press(selector, key) {
-    return this.frame.press(selector, key);
-  }
-
-  async setSize(width, height) {
-    await this.page.setViewportSize({ width, height });
-    if (!this.top) await this.page.evaluate(([w, h]) => window.__size(w, h), [width, height]);
-  }
-
-  async download(selector) {
-    const [download] = await Promise.all([this.page.waitForEvent("download"), this.click(selector)]);
-    return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
-  }
-
-  async screenshot(file) {
-    if (this.top) await this.page.screenshot({ path: file });
-    else await (await this.page.$("#app")).screenshot({ path: file });
-  }
-
-  setOffline(on) {
-    return this.context.setOffline(on);
-  }
-
-  // A slow line for every later load of this page.
-  async throttle({ kbps, latencyMs }) {
-    const cdp = await this.context.newCDPSession(this.page);
-    const bytesPerSecond = (kbps * 1000) / 8;
-    await cdp.send("Network.emulateNetworkConditions", {
-      offline: false, latency: latencyMs, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond,
-    });
-  }
-
-  errors() {
-    return this.pageErrors.slice();
-  }
-
-  close() {
-    return this.context.close();
-  }
-}
-
-async function launchChromium() {
-  const { chromium } = require("playwright-core");
-  const browser = await chromium.launch({ executablePath: findOnPath("chromium"), headless: true });
-  return {
-    newPage: (origin, size) => ChromiumPage.open(browser, origin, size),
-    close: () => browser.close(),
-  };
-}
-
-// --- Firefox: puppeteer-core over WebDriver BiDi ---------------------------
+// --- Chromium and Firefox: puppeteer-core ---------------------------------
+//
+// One driver for both: Chromium over the DevTools protocol (which the slow
+// line and the cut network need), Firefox over WebDriver BiDi.
 
 // Puppeteer's names of the keys: "Control+c" is Control held while c.
 const puppeteerKeys = (key) => key.split("+");
 
-class FirefoxPage extends BasePage {
-  static async open(browser, origin, { width, height }) {
-    const self = new FirefoxPage();
-    self.engine = "firefox";
+class PuppeteerPage extends BasePage {
+  static async open(engine, browser, origin, { width, height }) {
+    const self = new PuppeteerPage();
+    self.engine = engine;
     self.origin = origin;
     self.context = await browser.createBrowserContext();
     // With two cases at a time, Firefox may refuse a new tab while another
@@ -336,28 +241,29 @@ class FirefoxPage extends BasePage {
     self.page.on("console", (m) => {
       if (m.type() === "error") self.pageErrors.push(m.text());
     });
-    await self.page.setViewport({ width, height });
     self.size = { width, height };
-    await self.page.goto(origin + FRAME_PATH);
-    await self.page.evaluate((w, h) => window.__size(w, h), width, height);
-    self.frame = await (await self.page.$("#app")).contentFrame();
-    self.top = false;
+    await self.page.setViewport({ width, height });
+    await self.frameDocument();
     return self;
   }
 
+  // Loads the frame page at the top and takes its iframe as the document.
+  async frameDocument() {
+    this.top = false;
+    await this.page.goto(this.origin + FRAME_PATH);
+    await this.page.evaluate((w, h) => window.__size(w, h), this.size.width, this.size.height);
+    this.frame = await (await this.page.$("#app")).contentFrame();
+  }
+
   async goto(url) {
-    this.top = !url.startsWith(this.origin + "/");
-    if (this.top) {
+    if (!url.startsWith(this.origin + "/")) {
+      this.top = true;
       await this.page.goto(url);
       this.frame = this.page.mainFrame();
-    } else {
-      if (this.frame === this.page.mainFrame()) {
-        await this.page.goto(this.origin + FRAME_PATH);
-        await this.page.evaluate((w, h) => window.__size(w, h), this.size.width, this.size.height);
-        this.frame = await (await this.page.$("#app")).contentFrame();
-      }
-      await this.page.evaluate((u) => window.__load(u), url);
+      return;
     }
+    if (this.top) await this.frameDocument();
+    await this.page.evaluate((u) => window.__load(u), url);
   }
 
   async reload() {
@@ -375,15 +281,6 @@ class FirefoxPage extends BasePage {
 
   type(selector, text) {
     return this.frame.type(selector, text);
-  }
-
-  async fill(selector, text) {
-    await this.evaluate((sel, t) => {
-      const el = document.querySelector(sel);
-      el.value = t;
-      el.dispatchEvent(new Event("input", { bubbles: true }));
-      return true;
-    }, selector, text);
   }
 
   async press(selector, key) {
@@ -405,6 +302,19 @@ class FirefoxPage extends BasePage {
     else await (await this.page.$("#app")).screenshot({ path: file });
   }
 
+  // Chromium only: cuts or restores the network, the page's service worker's
+  // fetches too.
+  setOffline(on) {
+    return this.engine === "chromium" ? this.page.setOfflineMode(on) : super.setOffline();
+  }
+
+  // Chromium only: a slow line for every later load of this page.
+  throttle({ kbps, latencyMs }) {
+    if (this.engine !== "chromium") return super.throttle();
+    const bytesPerSecond = (kbps * 1000) / 8;
+    return this.page.emulateNetworkConditions({ download: bytesPerSecond, upload: bytesPerSecond, latency: latencyMs });
+  }
+
   errors() {
     return this.pageErrors.slice();
   }
@@ -414,16 +324,15 @@ class FirefoxPage extends BasePage {
   }
 }
 
-async function launchFirefox(options) {
+async function launchPuppeteer(engine, options) {
   const puppeteer = require("puppeteer-core");
-  const browser = await puppeteer.launch({
-    browser: "firefox",
-    executablePath: findOnPath("firefox-esr"),
-    headless: true,
-    debuggingPort: await freePort(options.ports),
-  });
+  const browser = await puppeteer.launch(engine === "chromium"
+    // As root (a container), Chromium starts only without its sandbox.
+    ? { browser: "chrome", executablePath: findOnPath("chromium"), headless: true, args: ["--no-sandbox"] }
+    : { browser: "firefox", executablePath: findOnPath("firefox-esr"), headless: true,
+        debuggingPort: await freePort(options.ports) });
   return {
-    newPage: (origin, size) => FirefoxPage.open(browser, origin, size),
+    newPage: (origin, size) => PuppeteerPage.open(engine, browser, origin, size),
     close: () => browser.close(),
   };
 }
@@ -522,7 +431,7 @@ class WebKitPage extends BasePage {
     }
     self.handle = await self.driver.getWindowHandle();
     self.size = { width, height };
-    await self.driver.manage().window().setRect({ x: 0, y: 0, width: Math.max(width, 500) + 20, height: height + 120 });
+    await self.fitWindow();
     await self.frameDocument();
     self.top = false;
     return self;
@@ -530,11 +439,22 @@ class WebKitPage extends BasePage {
 
   // Loads the frame page at the top and steps into its iframe.
   async frameDocument() {
-    const { By } = webkitSelenium();
     await this.driver.get(this.origin + FRAME_PATH);
     await this.driver.executeScript("return window.__size(arguments[0], arguments[1])", this.size.width,
                                     this.size.height);
+    await this.enterFrame();
+  }
+
+  async enterFrame() {
+    const { By } = webkitSelenium();
     await this.driver.switchTo().frame(await this.driver.findElement(By.id("app")));
+  }
+
+  // The window a little larger than the frame (never under MiniBrowser's
+  // least width).
+  fitWindow() {
+    const { width, height } = this.size;
+    return this.driver.manage().window().setRect({ x: 0, y: 0, width: Math.max(width, 500) + 20, height: height + 120 });
   }
 
   async topScript(source, ...args) {
@@ -542,10 +462,7 @@ class WebKitPage extends BasePage {
     try {
       return await this.driver.executeScript(source, ...args);
     } finally {
-      if (!this.top) {
-        const { By } = webkitSelenium();
-        await this.driver.switchTo().frame(await this.driver.findElement(By.id("app")));
-      }
+      if (!this.top) await this.enterFrame();
     }
   }
 
@@ -589,15 +506,6 @@ class WebKitPage extends BasePage {
     for (const ch of text) await el.sendKeys(ch);
   }
 
-  async fill(selector, text) {
-    await this.evaluate((sel, t) => {
-      const el = document.querySelector(sel);
-      el.value = t;
-      el.dispatchEvent(new Event("input", { bubbles: true }));
-      return true;
-    }, selector, text);
-  }
-
   async press(selector, key) {
     const { Key } = webkitSelenium();
     await (await this.element(selector)).sendKeys(seleniumKey(Key, key));
@@ -605,16 +513,15 @@ class WebKitPage extends BasePage {
 
   async setSize(width, height) {
     this.size = { width, height };
-    await this.driver.manage().window().setRect({ x: 0, y: 0, width: Math.max(width, 500) + 20, height: height + 120 });
+    await this.fitWindow();
     if (!this.top) await this.topScript("return window.__size(arguments[0], arguments[1])", width, height);
   }
 
   async screenshot(file) {
-    const { By } = webkitSelenium();
     await this.driver.switchTo().defaultContent();
     const png = await this.driver.takeScreenshot();
     fs.writeFileSync(file, Buffer.from(png, "base64"));
-    if (!this.top) await this.driver.switchTo().frame(await this.driver.findElement(By.id("app")));
+    if (!this.top) await this.enterFrame();
   }
 
   async errors() {
@@ -693,7 +600,11 @@ async function launchWebKit(options) {
 
 // --- the one entry point ----------------------------------------------------
 
-const ENGINES = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
+const ENGINES = {
+  chromium: (options) => launchPuppeteer("chromium", options),
+  firefox: (options) => launchPuppeteer("firefox", options),
+  webkit: launchWebKit,
+};
 
 // options: { origin: "http://127.0.0.1:PORT" (the test server, which must
 // serve FRAME_PAGE at FRAME_PATH), ports: "18100-18199" }

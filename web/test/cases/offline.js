@@ -107,7 +107,7 @@ module.exports = [
     async run(page, { url, expectEqual }) {
       await page.page.goto(url);
       await page.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-      const cdp = await page.context.newCDPSession(page.page);
+      const cdp = await page.page.createCDPSession();
       const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
       expectEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito"), [],
                   "installability errors");
@@ -151,7 +151,7 @@ module.exports = [
         // no page of the old one is open (watched from a blank page, which
         // is none).
         const blank = await page.context.newPage();
-        const cdp = await page.context.newCDPSession(blank);
+        const cdp = await blank.createCDPSession();
         const activated = new Set();
         cdp.on("ServiceWorker.workerVersionUpdated", ({ versions }) => {
           for (const v of versions) if (v.status === "activated") activated.add(v.versionId);
@@ -159,10 +159,10 @@ module.exports = [
         await cdp.send("ServiceWorker.enable");
         expect(!(await visit(page.page)).title.startsWith("(new)"), "the new page before the old one closed");
         await page.page.waitForFunction(() => navigator.serviceWorker.getRegistration()
-          .then((r) => r.waiting !== null), null, { timeout: 10000, polling: 100 });
+          .then((r) => r.waiting !== null), { timeout: 10000, polling: 100 });
         const before = activated.size;
         await page.page.close();
-        for (const until = Date.now() + 10000; activated.size === before; await blank.waitForTimeout(50)) {
+        for (const until = Date.now() + 10000; activated.size === before; await new Promise((r) => setTimeout(r, 50))) {
           expect(Date.now() < until, "the new worker never took over");
         }
         const second = await visit(blank);
