@@ -37,7 +37,7 @@ if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
 fi
 
 # shellcheck source=/dev/null
-source scripts/install.sh
+source support/lib/install_missing.sh
 if ! install_missing "${packages[@]}"; then
   echo "setup: 必要なパッケージを入れられませんでした。管理者(root)で apt-get install ${packages[*]} を実行してから、もう一度実行して下さい。" >&2
   exit 1

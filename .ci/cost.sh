@@ -18,8 +18,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=/dev/null # scripts/measure.sh, checked on its own
-source "$root/scripts/measure.sh"
+# shellcheck source=/dev/null # support/lib/measure.sh, checked on its own
+source "$root/support/lib/measure.sh"
 release_limit=${TBK_COST_LIMIT:-3.2}
 package_limit=${TBK_PACKAGE_COST_LIMIT:-1.65}
 echo "== cost gates: instructions of a full dialogue against a do-nothing program"
@@ -37,7 +37,7 @@ if ! command -v valgrind >/dev/null; then
     exit 77
   fi
   # shellcheck source=/dev/null
-  source "$root/scripts/install.sh"
+  source "$root/support/lib/install_missing.sh"
   install_missing valgrind >/dev/null || { echo "skipped: cannot install valgrind" && exit 77; }
 fi
 

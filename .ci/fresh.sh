@@ -39,12 +39,12 @@ skip() {
 [ "$(id -u)" = 0 ] || skip "the fresh root needs root (debootstrap, mount and chroot)"
 
 # shellcheck source=/dev/null
-source scripts/install.sh
+source support/lib/install_missing.sh
 install_missing debootstrap git || skip "debootstrap and git are missing"
 # shellcheck source=/dev/null
 source .ci/readme.sh
-# shellcheck source=/dev/null # scripts/measure.sh, checked on its own
-source scripts/measure.sh
+# shellcheck source=/dev/null # support/lib/measure.sh, checked on its own
+source support/lib/measure.sh
 
 # The first mirror of bookworm itself (not of its security updates) in
 # this machine's apt sources, in the deb822 form or the one-line form.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian packages each suite needs, by its CTest label, installed where
-# this machine lacks them (scripts/install.sh: apt-get as root, or through
+# this machine lacks them (support/lib/install_missing.sh: apt-get as root, or through
 # sudo), and the npm packages of the page's lock files. .ci/run installs them
 # all first; before one suite alone:
 #   bash .ci/install.sh windows && ctest --preset windows-debug -L windows
@@ -45,7 +45,7 @@ for p in "${packages[@]}"; do
 done
 mapfile -t keep < <(printf '%s\n' "${keep[@]}" | sort -u)
 # shellcheck source=/dev/null
-source scripts/install.sh
+source support/lib/install_missing.sh
 install_missing "${keep[@]}"
 
 # The npm packages pinned by the lock files: web/ (eslint; the page's

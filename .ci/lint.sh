@@ -32,7 +32,7 @@ fi
 # clang-tidy runs as the code compiles (TORUBANIKU_CLANG_TIDY), so a file is
 # checked again when it or a header it includes changes, or .clang-tidy
 # does: the product code (lint preset), the Windows layer with clang's
-# warnings on its tests (windows-lint, cmake/ClangTidy.cmake) and the web
+# warnings on its tests (windows-lint, support/cmake/ClangTidy.cmake) and the web
 # layer (web-lint), each with its build's own command lines.
 tidy_log=$(mktemp)
 for preset in lint windows-lint web-lint; do

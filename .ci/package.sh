@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The packages, as the package build's tests check them (cmake/PackageTests.cmake):
+# The packages, as the package build's tests check them (support/cmake/PackageTests.cmake):
 #   package.sh manual-pages BUILD   mandoc -Tlint on both manual pages (any
 #                                   message fails), their version and the
 #                                   Debian changelog's, and that both name
@@ -42,8 +42,8 @@ case $mode in
       echo "$page: clean"
       grep -q "^\.TH .* \"torubaniku $version\"" "$page" || fail "$page's .TH line is not of version $version"
     done
-    head -n 1 packaging/debian/changelog | grep -qF "torubaniku ($version)" ||
-      fail "packaging/debian/changelog does not begin with version $version"
+    head -n 1 support/packaging/debian/changelog | grep -qF "torubaniku ($version)" ||
+      fail "support/packaging/debian/changelog does not begin with version $version"
     echo "the manual pages and the Debian changelog give version $version"
     options=$("$build/torubaniku" --help | grep -oE -- '(^|[ [])-{1,2}[a-z][a-z0-9-]*' | tr -d ' [' | sort -u)
     [ -n "$options" ] || fail "no option found in --help"

@@ -5,20 +5,26 @@
 //     the three engines of web/test/engines.js (Chromium, Firefox, WebKit),
 //     at 390x844: the time until both have changed in the page, and until
 //     the frame after that has been drawn;
-//   - the first field ready in Chromium with its CPU slowed 4x and the line
-//     at 400 kbit/s with 400 ms of latency: visible on the first screen and
-//     taking typing, and when its check first answers what was typed;
-//   - the bytes that arrived before the first field was ready, compressed
-//     and not, and the whole site's.
+//   - first visits in Chromium with its CPU slowed 4x and the line at 400 and
+//     at 128 kbit/s with 400 ms of latency: the first field visible on the
+//     first screen and taking typing, when its check first answers what was
+//     typed then, the bytes that had arrived by then (compressed, as the
+//     line carried them), and, with the README's sample kept on the device,
+//     the first result once the kept answers are put back;
+//   - a second visit there (CPU 4x, 400 kbit/s), the site kept by the page's
+//     service worker: the first field and the first result;
+//   - first visits in each engine at full speed: the first field and the
+//     first result;
+//   - the whole site's bytes, compressed and not.
 // Each figure is a median and a maximum over the runs.
 //
 // usage: node bench/page_bench.js [SITE_DIR] [--engines=chromium,firefox,webkit]
-//          [--changes=N] [--loads=N] [--json=FILE] [--field=SELECTOR --check=SELECTOR]
-// --changes=0 leaves the change out; --field and --check name another
+//          [--changes=N] [--loads=N] [--rates=400,128] [--no-second] [--json=FILE]
+//          [--field=SELECTOR --check=SELECTOR]
+// --changes=0 leaves the change out, --loads=0 the loads; --loads (default
+// 10) is the number of each kind of load; --field and --check name another
 // page's first field and the element of its check (--check= for none), to
-// measure an older page's first field against this one in the same run;
-// --prompt reports too when the page's console showed its first question
-// (window.torubaniku.firstPromptMs), as the page before the form did.
+// measure an older page's first field against this one in the same run.
 // SITE_DIR defaults to build/web/web/site (cmake --preset web && cmake
 // --build --preset web). The drivers come from web/test (cd web/test && npm
 // ci, with PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
@@ -41,9 +47,10 @@ const option = (name, fallback) => {
 const siteDir = path.resolve(args.find((a) => !a.startsWith("--")) || path.join(root, "build", "web", "web", "site"));
 const engines = option("engines", ENGINES.join(",")).split(",");
 const changes = Number(option("changes", "40"));
-const loads = Number(option("loads", "5"));
+const loads = Number(option("loads", "10"));
+const rates = option("rates", "400,128").split(",").filter((r) => r !== "").map(Number);
+const second = !args.includes("--no-second");
 const jsonFile = option("json", null);
-const prompt = args.includes("--prompt");
 if (!fs.existsSync(path.join(siteDir, "index.html"))) {
   console.error(`page_bench: no site in ${siteDir} (build it: cmake --preset web && cmake --build --preset web)`);
   process.exit(2);
@@ -83,9 +90,19 @@ function startServer() {
     const ext = path.extname(file);
     const headers = { "Content-Type": TYPES[ext] || "application/octet-stream", "Cache-Control": "no-cache" };
     let body = fs.readFileSync(file);
+    // ?watch: the page with the watching script first (benchOtherEngine),
+    // and with &kept, the sample kept on the device before the page reads it.
+    const query = new URL(req.url, "http://x").searchParams;
+    if (ext === ".html" && query.has("watch")) {
+      const first = `<script>${query.has("kept") ? keptScript() : ""}${watchSource}</script>`;
+      body = Buffer.from(String(body).replace(/<meta charset="utf-8">|<head>/, (m) => m + first));
+    }
     if (!STORED.has(ext) && /\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
-      if (!cache.has(file)) cache.set(file, zlib.gzipSync(body, { level: 9 }));
-      body = cache.get(file);
+      if (query.has("watch")) body = zlib.gzipSync(body, { level: 9 });
+      else {
+        if (!cache.has(file)) cache.set(file, zlib.gzipSync(body, { level: 9 }));
+        body = cache.get(file);
+      }
       headers["Content-Encoding"] = "gzip";
       headers.Vary = "Accept-Encoding";
     }
@@ -214,95 +231,210 @@ async function benchChange(engineName, origin) {
   }
 }
 
-// Run in the page before its own scripts: notes when the first field is on
-// the first screen and can take typing, which resources had arrived by
-// then, and when its check first shows a word.
-function watchFirstField(field, check) {
-  const mark = () => {
+// Run in the page before its own scripts (an init script in Chromium, put
+// into the page by the server in the other engines): notes when the first
+// field is on the first screen and can take typing, when its check first
+// shows a word for what was typed (window.__marks.typed, set by the
+// benchmark), and when the result first shows, in ms from the start of the
+// page's load.
+function watchLoad(field, check, result) {
+  const marks = (window.__marks = {});
+  const tick = () => {
+    const now = performance.now();
     const input = document.querySelector(field);
-    if (window.__firstField === undefined && input && !input.disabled && !input.readOnly) {
+    if (marks.field === undefined && input && !input.disabled && !input.readOnly) {
       const box = input.getBoundingClientRect();
       if (box.height > 0 && box.top >= 0 && box.bottom <= window.innerHeight
           && getComputedStyle(input).visibility !== "hidden") {
-        window.__firstField = performance.now();
-        window.__arrived = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")]
-          .filter((e) => e.responseEnd > 0 && e.responseEnd <= window.__firstField)
-          .map((e) => ({ name: e.name, encoded: e.encodedBodySize, decoded: e.decodedBodySize }));
+        marks.field = now;
       }
     }
     const words = check === "" ? null : document.querySelector(check);
-    if (check === "" && window.__firstField !== undefined) window.__checkShown = window.__firstField;
-    if (window.__checkShown === undefined && window.__typed !== undefined && words && words.textContent.trim() !== "") {
-      window.__checkShown = performance.now();
+    if (marks.check === undefined && marks.typed !== undefined && words && words.textContent.trim() !== "") {
+      marks.check = now;
     }
-    if (window.__checkShown === undefined) requestAnimationFrame(mark);
+    const shown = document.querySelector(result);
+    if (marks.result === undefined && shown && !shown.hidden && shown.textContent.trim() !== "") marks.result = now;
+    if (marks.result === undefined || marks.check === undefined) requestAnimationFrame(tick);
   };
-  requestAnimationFrame(mark);
+  requestAnimationFrame(tick);
+}
+const watchSource = `(${watchLoad.toString()})(${JSON.stringify(FIELD)}, ${JSON.stringify(FIELD_CHECK)}, ${JSON.stringify(RESULT)});`;
+
+// The answers kept on the device, as the page keeps them (web/store.js):
+// the README's sample for this calendar year.
+const STORAGE_KEY = "torubaniku-answers";
+const keptValue = () => JSON.stringify({ years: { [new Date().getFullYear()]: SAMPLE }, declined: [] });
+const keptScript = () => `try { localStorage.setItem(${JSON.stringify(STORAGE_KEY)}, ${JSON.stringify(keptValue())}); } catch {}`;
+
+// A slow phone in Chromium: its CPU 4x slower and, with kbps, the line at
+// kbps with 400 ms of latency, for this page's loads.
+async function slowPhone(page, kbps) {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  if (kbps) {
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: 400, downloadThroughput: (kbps * 1000) / 8, uploadThroughput: (kbps * 1000) / 8,
+    });
+  }
+  return cdp;
 }
 
-async function benchFirstField(origin) {
+const WAIT = { timeout: 60000, polling: 20 };
+
+// One load in Chromium, in `context`, on a slow phone: when the first field
+// is ready and the bytes that had arrived by then (every byte the line
+// delivered, the page's own and those of files still on their way); with
+// `type`, "abc" typed at once, as a user who saw the field would (the letters
+// that its check must refuse), and when the check answers; with `result`,
+// when the result first shows (with `keep`, the answers kept on the device).
+async function chromiumLoad(context, origin, { kbps, type, result, keep }) {
+  const page = await newPage(context, keep);
+  await page.evaluateOnNewDocument(watchSource);
+  const cdp = await slowPhone(page, kbps);
+  // What the line delivered for each request: its chunks as they came and,
+  // once whole, its bytes with the headers. Chromium reports the page's own
+  // HTML whole only: it is counted whole, as the first field needs it.
+  let wallMinusMonotonic = null;
+  let documentId = null;
+  const requests = new Map();
+  const request = (id) => {
+    if (!requests.has(id)) requests.set(id, { chunks: [], finishedAt: Infinity, bytes: 0 });
+    return requests.get(id);
+  };
+  cdp.on("Network.requestWillBeSent", (e) => {
+    if (wallMinusMonotonic === null) wallMinusMonotonic = e.wallTime - e.timestamp;
+    if (documentId === null && e.type === "Document") documentId = e.requestId;
+  });
+  cdp.on("Network.dataReceived", (e) => request(e.requestId).chunks.push({ at: e.timestamp, bytes: e.encodedDataLength }));
+  cdp.on("Network.loadingFinished", (e) => Object.assign(request(e.requestId), { finishedAt: e.timestamp,
+                                                                                   bytes: e.encodedDataLength }));
+  // Not awaited to its load: the field is watched from the first document
+  // on, as a user sees it.
+  const loaded = page.goto(`${origin}/`, { waitUntil: "load", timeout: 60000 });
+  await page.waitForFunction(() => window.__marks && window.__marks.field !== undefined, WAIT);
+  let kept = null;
+  if (type) {
+    await page.evaluate(() => {
+      window.__marks.typed = performance.now();
+    });
+    await page.type(FIELD, "abc");
+    kept = await page.$eval(FIELD, (e) => e.value);
+    if (FIELD_CHECK !== "") await page.waitForFunction(() => window.__marks.check !== undefined, WAIT);
+  }
+  if (result) await page.waitForFunction(() => window.__marks.result !== undefined, WAIT);
+  const marks = await page.evaluate(() => ({ ...window.__marks, origin: performance.timeOrigin,
+                                             controlled: navigator.serviceWorker && navigator.serviceWorker.controller !== null }));
+  await loaded;
+  await page.close();
+  // The first field's moment on the browser's own clock, which the line's
+  // events are timed by.
+  const cut = (marks.origin + marks.field) / 1000 - wallMinusMonotonic;
+  let bytesBefore = 0;
+  for (const [id, r] of requests) {
+    if (id === documentId || r.finishedAt <= cut) bytesBefore += r.bytes;
+    else bytesBefore += r.chunks.filter((c) => c.at <= cut).reduce((n, c) => n + c.bytes, 0);
+  }
+  return { ...marks, kept, bytesBefore };
+}
+
+async function chromium() {
   const puppeteer = require(path.join(root, "web", "test", "node_modules", "puppeteer-core"));
-  const chromiumPath = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find((p) => fs.existsSync(p));
-  const browser = await puppeteer.launch({ browser: "chrome", executablePath: chromiumPath, headless: true,
-                                           args: ["--no-sandbox"] });
-  const waiting = { timeout: 60000, polling: 50 };
+  const executablePath = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find((p) => fs.existsSync(p));
+  return puppeteer.launch({ browser: "chrome", executablePath, headless: true, args: ["--no-sandbox"] });
+}
+
+// A page of a phone's size; with `keep`, the sample kept on the device
+// before the page's own scripts run.
+async function newPage(context, keep) {
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844 });
+  if (keep) await page.evaluateOnNewDocument(keptScript());
+  return page;
+}
+
+// First visits on a slow phone at kbps: `loads` with nothing kept and "abc"
+// typed at the first field, and `loads` with the sample kept, to its first
+// result.
+async function benchFirstVisit(browser, origin, kbps) {
+  const typed = [];
+  const kept = [];
+  for (let i = 0; i < loads; ++i) {
+    for (const [list, keep] of [[typed, false], [kept, true]]) {
+      const context = await browser.createBrowserContext();
+      try {
+        list.push(await chromiumLoad(context, origin, { kbps, type: !keep, result: keep, keep }));
+      } finally {
+        await context.close();
+      }
+    }
+  }
+  return {
+    field: summary(typed.map((r) => r.field)),
+    check: FIELD_CHECK === "" ? null : summary(typed.map((r) => r.check)),
+    typingKept: typed.every((r) => r.kept === "abc"),
+    result: summary(kept.map((r) => r.result)),
+    fieldKept: summary(kept.map((r) => r.field)),
+    bytesBefore: summary(typed.map((r) => r.bytesBefore)),
+  };
+}
+
+// A second visit on a slow phone (CPU 4x, 400 kbit/s, 400 ms): a first
+// visit in a fresh context, until the page's service worker is active (it
+// has kept the site), then the page again, to its first result.
+async function benchSecondVisit(browser, origin) {
+  const runs = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.createBrowserContext();
+    try {
+      const first = await newPage(context, true);
+      await first.goto(`${origin}/`);
+      await first.evaluate(() => navigator.serviceWorker.ready.then((r) => (r.active.state === "activated" ? true
+        : new Promise((resolve) => r.active.addEventListener("statechange", () => {
+          if (r.active.state === "activated") resolve(true);
+        })))));
+      await first.close();
+      runs.push(await chromiumLoad(context, origin, { kbps: 400, result: true, keep: true }));
+    } finally {
+      await context.close();
+    }
+  }
+  return {
+    field: summary(runs.map((r) => r.field)), result: summary(runs.map((r) => r.result)),
+    controlled: runs.every((r) => r.controlled),
+  };
+}
+
+// First visits in another engine (engines.js), at full speed, the sample
+// kept: the first field and the first result. The server puts the watching
+// script and the kept answers into the page.
+async function benchOtherEngine(name, origin) {
+  const engine = await launch(name, { origin, ports: "0" });
   const runs = [];
   try {
     for (let i = 0; i < loads; ++i) {
-      const context = await browser.createBrowserContext();
-      const page = await context.newPage();
-      await page.setViewport({ width: 390, height: 844 });
-      await page.evaluateOnNewDocument(`(${watchFirstField.toString()})(${JSON.stringify(FIELD)}, ${JSON.stringify(FIELD_CHECK)})`);
-      const cdp = await page.createCDPSession();
-      await cdp.send("Network.enable");
-      await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-      await cdp.send("Network.emulateNetworkConditions", {
-        offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8,
-      });
-      // Not awaited to its load: the field is watched from the first
-      // document on, as a user sees it.
-      const loaded = page.goto(`${origin}/`, { waitUntil: "load", timeout: 60000 });
-      await page.waitForFunction(() => window.__firstField !== undefined, waiting);
-      // Typing at once, as a user who saw the field would: the letters that
-      // the check must refuse.
-      await page.evaluate(() => {
-        window.__typed = performance.now();
-      });
-      await page.type(FIELD, "abc");
-      const kept = await page.$eval(FIELD, (e) => e.value);
-      if (FIELD_CHECK === "") await page.evaluate(() => {
-        window.__checkShown = window.__firstField;
-      });
-      await page.waitForFunction(() => window.__checkShown !== undefined, waiting);
-      if (prompt) await page.waitForFunction(() => window.torubaniku && window.torubaniku.firstPromptMs, waiting);
-      const got = await page.evaluate(() => ({ field: window.__firstField, typed: window.__typed,
-                                               check: window.__checkShown, arrived: window.__arrived,
-                                               prompt: window.torubaniku ? window.torubaniku.firstPromptMs : null }));
-      runs.push({ ...got, kept });
-      await loaded;
-      await context.close();
+      const page = await engine.newPage({ width: 390, height: 844, fresh: name === "webkit" });
+      try {
+        await page.goto(`${origin}/?watch&kept`);
+        runs.push(await page.waitFor(() => window.__marks && window.__marks.field !== undefined
+          && window.__marks.result !== undefined && window.__marks));
+      } finally {
+        await page.close();
+      }
     }
   } finally {
-    await browser.close();
+    await engine.close();
   }
-  const arrived = runs[0].arrived;
-  return {
-    field: summary(runs.map((r) => r.field)),
-    check: summary(runs.map((r) => r.check)),
-    typingKept: runs.every((r) => r.kept === "abc"),
-    prompt: prompt ? summary(runs.map((r) => r.prompt)) : null,
-    bytesBefore: {
-      compressed: arrived.reduce((n, e) => n + e.encoded, 0),
-      plain: arrived.reduce((n, e) => n + e.decoded, 0),
-      files: arrived.map((e) => `${new URL(e.name).pathname} ${e.encoded}/${e.decoded}`),
-    },
-  };
+  return { field: summary(runs.map((r) => r.field)), result: summary(runs.map((r) => r.result)) };
 }
+
+const figure = (s) => `median ${ms(s.median)}, max ${ms(s.max)}`;
 
 async function main() {
   const server = await startServer();
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const results = { site: siteBytes(), change: {}, firstField: null };
+  const results = { site: siteBytes(), change: {}, firstVisit: {}, secondVisit: null, unthrottled: {} };
   try {
     for (const name of changes > 0 ? engines : []) {
       results.change[name] = await benchChange(name, origin);
@@ -312,13 +444,30 @@ async function main() {
                   `to the next frame: median ${ms(c.drawn.median)}, max ${ms(c.drawn.max)} (${c.changed.runs} changes)`);
     }
     if (engines.includes("chromium") && loads > 0) {
-      const f = (results.firstField = await benchFirstField(origin));
-      console.log(`chromium, CPU 4x slower, 400 kbit/s, 400 ms: first field ready median ${ms(f.field.median)}, ` +
-                  `max ${ms(f.field.max)}; its check answers "abc" typed then at median ${ms(f.check.median)}, ` +
-                  `max ${ms(f.check.max)} (${f.field.runs} loads; typing kept: ${f.typingKept})`);
-      if (f.prompt) console.log(`first question in the console: median ${ms(f.prompt.median)}, max ${ms(f.prompt.max)}`);
-      console.log(`bytes before the first field: ${f.bytesBefore.compressed} compressed, ${f.bytesBefore.plain} not ` +
-                  `(${f.bytesBefore.files.join(", ")})`);
+      const browser = await chromium();
+      try {
+        for (const kbps of rates) {
+          const f = (results.firstVisit[kbps] = await benchFirstVisit(browser, origin, kbps));
+          console.log(`chromium, CPU 4x slower, ${kbps} kbit/s, 400 ms (${f.field.runs} loads each):`);
+          console.log(`  first field ready: ${figure(f.field)} (with the answers kept: ${figure(f.fieldKept)})`);
+          if (f.check) console.log(`  its check answers "abc" typed then: ${figure(f.check)} (typing kept: ${f.typingKept})`);
+          console.log(`  first result, the kept answers put back: ${figure(f.result)}`);
+          console.log(`  bytes before the first field, compressed: median ${f.bytesBefore.median}, max ${f.bytesBefore.max}`);
+        }
+        if (second) {
+          const s = (results.secondVisit = await benchSecondVisit(browser, origin));
+          console.log(`chromium, second visit (service worker), CPU 4x slower, 400 kbit/s, 400 ms (${s.field.runs} loads; ` +
+                      `served by the worker: ${s.controlled}):`);
+          console.log(`  first field ready: ${figure(s.field)}; first result: ${figure(s.result)}`);
+        }
+      } finally {
+        await browser.close();
+      }
+    }
+    for (const name of loads > 0 ? engines : []) {
+      const u = (results.unthrottled[name] = await benchOtherEngine(name, origin));
+      console.log(`${name}, full speed (${u.field.runs} loads): first field ready: ${figure(u.field)}; ` +
+                  `first result: ${figure(u.result)}`);
     }
     console.log(`the whole site: ${results.site.served} bytes served with gzip, ${results.site.plain} not`);
   } finally {

@@ -49,8 +49,8 @@ for arg in "$@"; do
 done
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=/dev/null # scripts/measure.sh, checked on its own
-source "$root/scripts/measure.sh"
+# shellcheck source=/dev/null # support/lib/measure.sh, checked on its own
+source "$root/support/lib/measure.sh"
 work=${TBK_BENCH_WORK:-/tmp/torubaniku-bench}
 samples=${TBK_BENCH_SAMPLES:-600}
 hf_rounds=${TBK_BENCH_HF_ROUNDS:-11}

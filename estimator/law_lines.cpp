@@ -63,6 +63,8 @@ constexpr texts::Text purpose_words(Purpose purpose) {
   return {};  // not reached: every purpose is listed above
 }
 
+// A switch rather than a table of texts: a table of addresses would be
+// relocated each time the program loads.
 constexpr texts::Text tag_words(Situation situation) {
   switch (situation) {
     case kNotDependant:

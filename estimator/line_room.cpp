@@ -25,8 +25,8 @@ std::int32_t distance(const RoomToLine& room) {
 
 // The nearest of the lines whose `binds` meets `among` (the lower line of two
 // as near), or kNoLine.
-std::int8_t nearest_line(const LineRoom& room, Situations among) {
-  std::int8_t best = kNoLine;
+std::int32_t nearest_line(const LineRoom& room, Situations among) {
+  std::int32_t best = kNoLine;
   for (std::size_t i = 0; i < room.line_count; ++i) {
     const RoomToLine& r = room.lines[i];
     if ((r.line->binds & among) == 0) continue;
@@ -36,7 +36,7 @@ std::int8_t nearest_line(const LineRoom& room, Situations among) {
       const std::int32_t bd = distance(b);
       if (d > bd || (d == bd && r.line->amount >= b.line->amount)) continue;
     }
-    best = static_cast<std::int8_t>(i);
+    best = static_cast<std::int32_t>(i);
   }
   return best;
 }

@@ -46,7 +46,7 @@ struct RoomToLine {
 };
 
 // No line (a year without lines).
-inline constexpr std::int8_t kNoLine = -1;
+inline constexpr std::int32_t kNoLine = -1;
 
 // A set of months, bit k for month k + 1 (January is bit 0).
 using MonthSet = std::uint16_t;
@@ -64,8 +64,8 @@ struct LineRoom {
   // lower line where two are as near) among those that bind each situation,
   // and among all the year's lines for one who does not know theirs: an
   // index of `lines`, or kNoLine.
-  std::array<std::int8_t, kSituationCount> nearest;
-  std::int8_t nearest_of_all;
+  std::array<std::int32_t, kSituationCount> nearest;
+  std::int32_t nearest_of_all;
   MonthSet blank_months;        // as given
   std::int32_t blank_count;     // how many months are in it
   MonthSet twenty_hour_months;  // days x B / the month's days x 7 >= 20

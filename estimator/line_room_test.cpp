@@ -183,7 +183,7 @@ TEST(LineRoom, TheNearestLineOfEachSituation) {
   EXPECT_EQ(room.gross, 1058250);
   EXPECT_EQ(room.day_pay, 4250);
   const struct {
-    std::int8_t index;
+    std::int32_t index;
     std::int32_t amount, left, days;
   } cases[] = {
       {room.nearest_of_all, 1300000, 241749, 56},
@@ -208,7 +208,7 @@ TEST(LineRoom, TheNearestLineOfEachSituation) {
     DetailNumbers n = detail_numbers(a, 2027);
     n.total.gross = gross;
     const LineRoom spouse = line_room(a, n);
-    const std::int8_t i = spouse.nearest[static_cast<std::size_t>(kSpouse)];
+    const std::int32_t i = spouse.nearest[static_cast<std::size_t>(kSpouse)];
     ASSERT_NE(i, kNoLine);
     EXPECT_EQ(spouse.lines[static_cast<std::size_t>(i)].line->amount, 1300000) << gross;
   }
@@ -218,7 +218,7 @@ TEST(LineRoom, TheNearestLineOfEachSituation) {
     const LineRoom none = room_of(sample(), year);
     EXPECT_EQ(none.line_count, 0U);
     EXPECT_EQ(none.nearest_of_all, kNoLine);
-    for (const std::int8_t i : none.nearest) EXPECT_EQ(i, kNoLine);
+    for (const std::int32_t i : none.nearest) EXPECT_EQ(i, kNoLine);
   }
 }
 

@@ -41,7 +41,7 @@ void annual_report(Run& run, MainVariables& v, const DetailChoice& detail, bool 
   run.statement("PRINT closing note");
   run.print_line({texts::kClosingNote});
 
-  if (detail.shown) print_detail(run, v, detail.year);
+  if (detail.shown && detail.print != nullptr) detail.print(run, v, detail.year);
 
   // After 計算できません every month was within the table (one past it
   // would have stopped the run): at a console of its own, where nobody
@@ -101,15 +101,16 @@ void print_month(Run& run, std::string_view label, std::string_view unit, const 
   Digits gross(m.gross, true);
   Digits fares(m.fares, true);
   Digits net(m.net, true);
-  run.print_line({label, unit, days.padded(), texts::kDetailDays, gross.padded(), texts::kYen,
-                  fares.padded(), texts::kYen, net.padded(), texts::kYen});
+  run.print_line({label, unit, days.padded(), texts::kDetailDays.sjis, gross.padded(),
+                  texts::kYen.sjis, fares.padded(), texts::kYen.sjis, net.padded(),
+                  texts::kYen.sjis});
 }
 
 // The first line of a line of the year: its amount in 万円 and its rule, its
 // purpose, and the tags of whom it binds.
 std::string line_head(const LawLine& line) {
   std::string head(Digits(line.amount / 10000).view());
-  head += (line.rule == LineRule::kAtMost ? texts::kLineAtMost : texts::kLineBelow).sjis;
+  head += (line.rule == LineRule::kAtMost ? texts::kLineAtMost.sjis : texts::kLineBelow.sjis);
   head += purpose_text(line.purpose).sjis;
   head += texts::kBlank.sjis;
   head += texts::kLineTagsOpen.sjis;
@@ -132,21 +133,21 @@ void print_distance(Run& run, const RoomToLine& r) {
       Digits left(r.left, true);
       if (r.has_days) {
         Digits days(r.days, true);
-        run.print_line(
-            {texts::kLineLeft, left.view(), texts::kLineLeftDays, days.view(), texts::kDetailDays});
+        run.print_line({texts::kLineLeft.sjis, left.view(), texts::kLineLeftDays.sjis, days.view(),
+                        texts::kDetailDays.sjis});
       } else {
-        run.print_line({texts::kLineLeft, left.view(), texts::kYen});
+        run.print_line({texts::kLineLeft.sjis, left.view(), texts::kYen.sjis});
       }
       return;
     }
     case Standing::kOnTheLine: {
       const Digits man(r.line->amount / 10000);
-      run.print_line({texts::kLineExactly, man.view(), texts::kLineExactlyEnd});
+      run.print_line({texts::kLineExactly.sjis, man.view(), texts::kLineExactlyEnd.sjis});
       return;
     }
     case Standing::kOver: {
       Digits over(r.over, true);
-      run.print_line({texts::kLineIndent, over.view(), texts::kLineOver});
+      run.print_line({texts::kLineIndent.sjis, over.view(), texts::kLineOver.sjis});
       return;
     }
   }
@@ -154,7 +155,7 @@ void print_distance(Run& run, const RoomToLine& r) {
 
 // Which line binds whom: the situations with their tags, two to a line.
 void print_situations(Run& run) {
-  run.print_line({texts::kDetailWhoBinds});
+  run.print_line({texts::kDetailWhoBinds.sjis});
   for (std::size_t s = 0; s < kSituationCount; s += 2) {
     std::string line(texts::kTwoBlanks.sjis);
     for (std::size_t t = s; t < s + 2 && t < kSituationCount; ++t) {
@@ -185,27 +186,28 @@ void print_twenty_hours(Run& run, const LineRoom& room) {
   const Digits size(room.employer_size);
   if (room.employer_size_from_october != room.employer_size) {
     const Digits october(room.employer_size_from_october);
-    run.print_line({texts::kDetailEmployerSize, size.view(), texts::kDetailEmployerSizeEnd,
-                    texts::kDetailEmployerSizeOctober, october.view(),
-                    texts::kDetailEmployerSizeOctoberEnd, texts::kDetailTwentyHoursWho});
+    run.print_line({texts::kDetailEmployerSize.sjis, size.view(),
+                    texts::kDetailEmployerSizeEnd.sjis, texts::kDetailEmployerSizeOctober.sjis,
+                    october.view(), texts::kDetailEmployerSizeOctoberEnd.sjis,
+                    texts::kDetailTwentyHoursWho.sjis});
   } else {
-    run.print_line({texts::kDetailEmployerSize, size.view(), texts::kDetailEmployerSizeEnd,
-                    texts::kDetailTwentyHoursWho});
+    run.print_line({texts::kDetailEmployerSize.sjis, size.view(),
+                    texts::kDetailEmployerSizeEnd.sjis, texts::kDetailTwentyHoursWho.sjis});
   }
-  run.print_line({texts::kDetailTwentyHoursWhat});
+  run.print_line({texts::kDetailTwentyHoursWhat.sjis});
 }
 
 void print_lines(Run& run, const LineRoom& room, std::string_view year) {
   if (room.kind == LawYearKind::kToBeReviewed) {
-    run.print_line({texts::kDetailLinesOpen, year, texts::kDetailYearReviewed});
-    run.print_line({texts::kDetailYearReviewedWhy});
+    run.print_line({texts::kDetailLinesOpen.sjis, year, texts::kDetailYearReviewed.sjis});
+    run.print_line({texts::kDetailYearReviewedWhy.sjis});
     return;
   }
   if (room.law == nullptr) {
-    run.print_line({texts::kDetailLinesOpen, year, texts::kDetailYearUnknown});
+    run.print_line({texts::kDetailLinesOpen.sjis, year, texts::kDetailYearUnknown.sjis});
     return;
   }
-  run.print_line({texts::kDetailLinesOpen, year, texts::kDetailLinesHeading});
+  run.print_line({texts::kDetailLinesOpen.sjis, year, texts::kDetailLinesHeading.sjis});
   bool days = false;
   bool allowance = false;
   for (std::size_t i = 0; i < room.line_count; ++i) {
@@ -218,17 +220,17 @@ void print_lines(Run& run, const LineRoom& room, std::string_view year) {
   }
   if (days) {
     Digits day_pay(room.day_pay, true);
-    run.print_line({texts::kDetailDaysNote, day_pay.view(), texts::kDetailDaysNoteEnd});
+    run.print_line({texts::kDetailDaysNote.sjis, day_pay.view(), texts::kDetailDaysNoteEnd.sjis});
   }
   if (allowance) {
-    run.print_line({texts::kDetailAllowanceNote});
-    run.print_line({texts::kDetailExpectedNote});
+    run.print_line({texts::kDetailAllowanceNote.sjis});
+    run.print_line({texts::kDetailExpectedNote.sjis});
   }
   print_situations(run);
   if (room.twenty_hour_months != 0 && room.employer_size > 0) print_twenty_hours(run, room);
   if (room.resident_tax_minimum) {
-    run.print_line({texts::kDetailResidentTax});
-    run.print_line({texts::kDetailResidentTaxNoLine});
+    run.print_line({texts::kDetailResidentTax.sjis});
+    run.print_line({texts::kDetailResidentTaxNoLine.sjis});
   }
   run.print_line({sources_text(*room.law)});
 }
@@ -249,16 +251,16 @@ void print_detail(Run& run, const MainVariables& v, std::int32_t year) {
   run.statement("PRINT detail");
   if (d.law != nullptr) {
     const Digits reiwa(d.law->reiwa);
-    run.print_line({texts::kDetailOpen, year_digits.view(), texts::kDetailEra, reiwa.view(),
-                    texts::kDetailClose});
+    run.print_line({texts::kDetailOpen.sjis, year_digits.view(), texts::kDetailEra.sjis,
+                    reiwa.view(), texts::kDetailClose.sjis});
   } else {
-    run.print_line({texts::kDetailOpen, year_digits.view(), texts::kDetailClose});
+    run.print_line({texts::kDetailOpen.sjis, year_digits.view(), texts::kDetailClose.sjis});
   }
   if (room.cut_short_but_complete) {
-    run.print_line({texts::kDetailCutShort1});
-    run.print_line({texts::kDetailCutShort2});
+    run.print_line({texts::kDetailCutShort1.sjis});
+    run.print_line({texts::kDetailCutShort2.sjis});
   }
-  run.print_line({texts::kDetailHeading});
+  run.print_line({texts::kDetailHeading.sjis});
   for (std::int32_t k = 1; k <= kMonths; ++k) {
     Digits label(k);
     print_month(run, label.padded(), texts::kDetailMonth.sjis,
@@ -270,12 +272,12 @@ void print_detail(Run& run, const MainVariables& v, std::int32_t year) {
   const bool old_line = year > kLastYearOfAnnualLine;
   if (d.within_annual_line) {
     Digits left(d.annual_line_left, true);
-    run.print_line({old_line ? texts::kDetailGrossLeftOldLine : texts::kDetailGrossLeft,
-                    left.padded(), texts::kYen});
+    run.print_line({old_line ? texts::kDetailGrossLeftOldLine.sjis : texts::kDetailGrossLeft.sjis,
+                    left.padded(), texts::kYen.sjis});
   } else {
     Digits over(d.annual_line_over, true);
-    run.print_line({old_line ? texts::kDetailGrossOverOldLine : texts::kDetailGrossOver,
-                    over.padded(), texts::kYen});
+    run.print_line({old_line ? texts::kDetailGrossOverOldLine.sjis : texts::kDetailGrossOver.sjis,
+                    over.padded(), texts::kYen.sjis});
   }
   print_lines(run, room, year_digits.view());
 }

@@ -11,11 +11,18 @@
 
 namespace tbk {
 
-// Whether the 内訳 follows the report (--detail), and the year whose lines it
-// compares with (--year).
+// The 内訳 of the run's answers, compared with the lines of `year`.
+// Kept out of line, so that a run without --detail stays as it was.
+[[gnu::noinline, gnu::cold]] void print_detail(Run& run, const MainVariables& v, std::int32_t year);
+
+// Whether the 内訳 follows the report (--detail), the year whose lines it
+// compares with (--year), and what writes it: print_detail, or nothing for
+// a program that never shows it (the web page lays the 内訳 out itself, so
+// its module leaves print_detail and its words out).
 struct DetailChoice {
   bool shown = false;
   std::int32_t year = kLatestLawYear;
+  void (*print)(Run& run, const MainVariables& v, std::int32_t year) = &print_detail;
 };
 
 // Prints the report and, when `detail` asks for it, the 内訳 after it, then
@@ -25,9 +32,5 @@ struct DetailChoice {
 // (OwnConsole::says_result_holds).
 void annual_report(Run& run, MainVariables& v, const DetailChoice& detail = {},
                    bool table_cut = false);
-
-// The 内訳 of the run's answers, compared with the lines of `year`.
-// Kept out of line, so that a run without --detail stays as it was.
-[[gnu::noinline, gnu::cold]] void print_detail(Run& run, const MainVariables& v, std::int32_t year);
 
 }  // namespace tbk

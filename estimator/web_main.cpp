@@ -203,7 +203,7 @@ std::string detail_json(const tbk::DetailNumbers& n, const tbk::LineRoom& room) 
     json.array("lines", std::span(room.lines.data(), room.line_count),
                [&](const tbk::RoomToLine& r) { put_line(json, r); });
     json.numbers("nearest", room.nearest);
-    json.put("nearestOfAll", std::int32_t{room.nearest_of_all});
+    json.put("nearestOfAll", room.nearest_of_all);
     std::array<std::int32_t, tbk::kSituationCount> situations{};
     for (std::size_t s = 0; s < situations.size(); ++s)
       situations[s] = static_cast<std::int32_t>(s);
@@ -233,7 +233,9 @@ extern "C" {
 int tbk_web_run(const char* input, int size, int interrupt_line) {
   auto& console = tbk::platform::web::page_console(
       std::string_view(input, static_cast<std::size_t>(size)), interrupt_line);
-  g_run = tbk::run_program_outcome(console);
+  // No --detail here: the page lays the 内訳 out from tbk_web_detail.
+  g_run = tbk::run_program_outcome(console, tbk::platform::Encoding::kShiftJis,
+                                   {.shown = false, .print = nullptr});
   return g_run.status();
 }
 

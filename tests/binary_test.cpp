@@ -1101,18 +1101,31 @@ TEST(BinaryDetail, TheYearChosen) {
 }
 
 // Every line of the 内訳 is at most 80 columns: a byte is a column in
-// Shift_JIS, and a character of two bytes takes two.
+// Shift_JIS, and a character of two bytes takes two. The worked example, a
+// table cut short (計算できません) and one whose gross pay wraps past the
+// largest whole number, each in every kind of year.
 TEST(BinaryDetail, NoLineIsWiderThan80Columns) {
-  for (const char* year : {"2020", "2025", "2026", "2019"}) {
-    const Outcome r =
-        run(kProgram, kYearInput, Input::kPipe, Output::kPipe, {"--detail", "--year", year});
-    const std::string detail = r.out.substr(kYearOutput.size());
-    ASSERT_FALSE(detail.empty()) << year;
-    for (std::size_t at = 0; at < detail.size();) {
-      const std::size_t end = detail.find("\r\n", at);
-      ASSERT_NE(end, std::string::npos);
-      EXPECT_LE(end - at, 80U) << year << ": " << cp932_to_utf8(detail.substr(at, end - at));
-      at = end + 2;
+  const std::string inputs[] = {
+      kYearInput,
+      file_bytes(std::filesystem::path(TORUBANIKU_SOURCE_DIR) /
+                 "tests/inputs/run_cannot_compute.in"),
+      file_bytes(std::filesystem::path(TORUBANIKU_SOURCE_DIR) /
+                 "tests/inputs/run_wrapped_table_every_odd_band.in"),
+  };
+  for (const std::string& input : inputs) {
+    const Outcome plain = run(kProgram, input, Input::kPipe, Output::kPipe, {});
+    for (const char* year : {"2019", "2020", "2025", "2026", "2027", "2028"}) {
+      const Outcome r =
+          run(kProgram, input, Input::kPipe, Output::kPipe, {"--detail", "--year", year});
+      ASSERT_EQ(r.out.substr(0, plain.out.size()), plain.out) << year;
+      const std::string detail = r.out.substr(plain.out.size());
+      ASSERT_FALSE(detail.empty()) << year;
+      for (std::size_t at = 0; at < detail.size();) {
+        const std::size_t end = detail.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end - at, 80U) << year << ": " << cp932_to_utf8(detail.substr(at, end - at));
+        at = end + 2;
+      }
     }
   }
 }

@@ -1,5 +1,5 @@
 // The Windows how-to (お読み下さい.txt, made from
-// packaging/windows/readme-ja.txt.in) is what a user who double-clicks the
+// support/packaging/windows/readme-ja.txt.in) is what a user who double-clicks the
 // program reads: Notepad opens it without word wrap, so a line wider than
 // 80 columns (40 full-width characters) scrolls sideways, and it must name
 // the lines of the latest year the program knows, as the table of lines
@@ -18,8 +18,9 @@ namespace tbk {
 namespace {
 
 std::string how_to() {
-  std::ifstream file(TORUBANIKU_SOURCE_DIR "/packaging/windows/readme-ja.txt.in", std::ios::binary);
-  EXPECT_TRUE(file) << "cannot read packaging/windows/readme-ja.txt.in";
+  std::ifstream file(TORUBANIKU_SOURCE_DIR "/support/packaging/windows/readme-ja.txt.in",
+                     std::ios::binary);
+  EXPECT_TRUE(file) << "cannot read support/packaging/windows/readme-ja.txt.in";
   return {std::istreambuf_iterator<char>(file), {}};
 }
 

@@ -403,11 +403,17 @@ TEST(OwnConsole, AWholeReportAfterCannotComputeSaysTheResultHolds) {
   std::string beyond = "100000\n100000\n200\n5000000\n";
   for (int k = 0; k < 11; ++k) beyond += "0\n";
   EXPECT_EQ(run_out(beyond, {.says_result_holds = true}), run_out(beyond, {}));
-  // With --detail the 内訳 says it in its own block.
+  // With --detail the 内訳 says it in its own block, and only there.
   testkit::MemoryConsole mc(high_wage);
   (void)run_program(mc.console, platform::Encoding::kShiftJis, {.shown = true},
                     {.says_result_holds = true});
-  EXPECT_EQ(mc.out.bytes().find(texts::kDetailCutShort2.sjis), std::string::npos);
+  const std::string& out = mc.out.bytes();
+  const std::size_t block = out.find(texts::kDetailOpen.sjis);
+  ASSERT_NE(block, std::string::npos);
+  const std::size_t said = out.find(holds);
+  EXPECT_NE(said, std::string::npos);
+  EXPECT_GT(said, block);
+  EXPECT_EQ(out.find(holds, said + 1), std::string::npos);
 }
 
 }  // namespace

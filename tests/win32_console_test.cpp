@@ -175,7 +175,7 @@ TEST(Win32Arguments, ErrorsOfOpeningAFileHaveTheirReason) {
   for (const auto& c : cases) EXPECT_EQ(open_failure_of(c.error), c.failure) << c.error;
 }
 
-// On a real console (tests/wine_console.sh runs this in wine's console; a
+// On a real console (support/drivers/wine_console.sh runs this in wine's console; a
 // test run without one skips it): the title is the program's while the run
 // lasts, and the one before comes back.
 TEST(Win32ConsoleTitle, NamesTheConsoleAndPutsItsTitleBack) {

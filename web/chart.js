@@ -5,8 +5,8 @@
 // at the foot of their place.
 //
 // Everything is worked out here from plain numbers, without the DOM:
-//   layoutYear(year, { width, em })  -> the geometry (numbers, for the tests)
-//   drawYear(year, { width, em, id }) -> { svg, table, alt, layout }
+//   layoutYear(year, { width, em, maxHeight })  -> the geometry (numbers, for the tests)
+//   drawYear(year, { width, em, maxHeight, id }) -> { svg, table, alt, layout }
 // year:
 //   gross[12]        each month's gross estimate in yen (0 for none)
 //   takenAsZero[12]  true for a month left empty and counted as 0
@@ -17,7 +17,9 @@
 //                    joined.
 // width is the picture's width in CSS px, em the text size in px (the
 // page's computed font size), so that larger text gets a taller picture with
-// room for its labels, never smaller writing. Colours come from CSS
+// room for its labels, never smaller writing; maxHeight the height it must
+// fit in (the screen's), which the plot and then the key give way to. Each
+// line is drawn straight at its amount, its amount beside its right end. Colours come from CSS
 // variables with fallbacks, and the text is currentColor, so that the
 // page's dark mode reaches the picture.
 
@@ -85,49 +87,171 @@ export function mergeLines(lines) {
     .map((l) => ({ amount: l.amount, label: l.labels.join("／"), main: l.main, ...(l.old && !l.main ? { old: true } : {}) }));
 }
 
-// Splits `text` into rows no wider than `room` em, at any character (a
-// Japanese label has no spaces to break at).
+// Splits `text` into rows no wider than `room` em, between words where it
+// can: at a space (which goes), before an opening bracket, after 、。／：.
+// A word wider than the room is broken between its Japanese characters,
+// never inside a run of half-width letters and digits ("19-22", "0.15",
+// "19～22") and
+// never so that a row begins with a closing bracket or a comma (no lone
+// 「)」); a run wider than the room alone is cut where it must be.
+const OPENING = "(（「『";
+const CLOSING = ")）」』、。，．：／・";
+const AFTER_WORD = "、。／：";
+// Letters, digits and what joins them into one run: "19-22", "19～22".
+const HALF = /[0-9A-Za-z.,\-+%～〜]/;
+// `text` cut where `breakAfter(ch, next)` allows.
+function cut(text, breakAfter) {
+  const out = [];
+  let piece = "";
+  const chars = [...text];
+  chars.forEach((ch, i) => {
+    piece += ch;
+    if (i + 1 < chars.length && breakAfter(ch, chars[i + 1])) {
+      out.push(piece);
+      piece = "";
+    }
+  });
+  if (piece !== "") out.push(piece);
+  return out;
+}
+const words = (text) => cut(text, (ch, next) => ch === " " || AFTER_WORD.includes(ch) || OPENING.includes(next));
+const syllables = (text) => cut(text, (ch, next) => !(CLOSING.includes(next) || OPENING.includes(ch) ||
+                                                         (HALF.test(ch) && HALF.test(next))));
 export function wrap(text, room) {
   const rows = [];
   let row = "";
-  for (const ch of text) {
-    if (row !== "" && textWidth(row + ch) > room) {
-      rows.push(row);
-      row = "";
+  const fits = (t) => textWidth(t.trimEnd()) <= room;
+  const flush = () => {
+    if (row.trim() !== "") rows.push(row.trimEnd());
+    row = "";
+  };
+  const add = (piece) => {
+    if (fits(row + piece)) {
+      row += piece;
+    } else {
+      flush();
+      row = piece.trimStart();
     }
-    row += ch;
+  };
+  for (const word of words(text)) {
+    if (fits(row + word) || fits(word)) {
+      add(word);
+      continue;
+    }
+    for (const piece of syllables(word)) {
+      add(piece);
+      // A piece wider than the whole room: cut at the room.
+      while (!fits(row) && [...row].length > 1) {
+        let head = "";
+        for (const ch of row) {
+          // A closing bracket or comma stays on the row it closes.
+          if (head !== "" && textWidth(head + ch) > room && !CLOSING.includes(ch)) break;
+          head += ch;
+        }
+        if (head === row) break;
+        rows.push(head);
+        row = row.slice(head.length);
+      }
+    }
   }
-  if (row !== "") rows.push(row);
+  flush();
   return rows;
 }
 
 // Places label blocks, each wanting its bottom at `want`, so that none
 // overlaps another and all lie within [low, high] (screen y, growing
 // downwards): pushed up from the bottom first, then down from the top where
-// they ran out of room. Blocks come in any order; the result keeps it.
+// they ran out of room. A block marked `fixed` stays where it wants to be,
+// and the others part around it. Blocks come in any order; the result keeps
+// it.
 export function spread(blocks, low, high, gap) {
-  const order = blocks.map((b, i) => i).sort((i, j) => blocks[j].want - blocks[i].want);
-  // Stryker disable next-line ArrayDeclaration: equivalent, an array given no length grows as it is filled
-  const bottom = new Array(blocks.length);
-  let limit = high;
-  for (const i of order) {
-    bottom[i] = Math.min(blocks[i].want, limit);
-    limit = bottom[i] - blocks[i].height - gap;
-  }
-  let floor = low;
-  for (const i of [...order].reverse()) {
-    bottom[i] = Math.max(bottom[i], floor + blocks[i].height);
-    floor = bottom[i] + gap;
-  }
+  const bottom = blocks.map((b) => b.want);
+  const fixed = blocks.map((b, i) => i).filter((i) => blocks[i].fixed).sort((i, j) => blocks[i].want - blocks[j].want);
+  const free = blocks.map((b, i) => i).filter((i) => !blocks[i].fixed);
+  // The free blocks between two fixed ones (or an end), in their bounds.
+  const bounds = [low, ...fixed.map((i) => blocks[i].want + gap)];
+  const tops = [...fixed.map((i) => blocks[i].want - blocks[i].height - gap), high];
+  bounds.forEach((from, k) => {
+    const lower = k === 0 ? -Infinity : blocks[fixed[k - 1]].want;
+    const upper = k === fixed.length ? Infinity : blocks[fixed[k]].want;
+    // Stryker disable next-line EqualityOperator: a block level with a fixed one goes below it either way
+    const group = free.filter((i) => blocks[i].want > lower && blocks[i].want <= upper)
+      .sort((i, j) => blocks[j].want - blocks[i].want);
+    let limit = tops[k];
+    for (const i of group) {
+      bottom[i] = Math.min(blocks[i].want, limit);
+      limit = bottom[i] - blocks[i].height - gap;
+    }
+    let floor = from;
+    for (const i of [...group].reverse()) {
+      bottom[i] = Math.max(bottom[i], floor + blocks[i].height);
+      floor = bottom[i] + gap;
+    }
+  });
   return bottom;
 }
 
-export function layoutYear(year, { width = 320, em = 16 } = {}) {
+// Words of the picture's key.
+const KEY_BAR = "その月の推定額面";
+const KEY_TOTAL = "累計";
+const KEY_ZERO = "空欄の月(0として計算)";
+const KEY_OTHER_LINES = "ほかの線(上の一覧)";
+// The same, where their amounts are not beside them either.
+const KEY_OTHER_AMOUNTS = "ほかの線(金額は上の一覧)";
+const UNIT = "(万円)";
+
+// An amount on the scale and beside a line, in 万円 (the unit written once,
+// above the scale): 1030000 -> "103", 1500 -> "0.15".
+const onScale = (n) => (n === 0 ? "0" : man(n).slice(0, -1));
+
+// The picture's geometry. width is the picture's width, em its text size,
+// both in CSS px; maxHeight (optional) the height it must not pass, as that
+// of the screen: the plot gives up height first (down to 6 em), then the
+// key names the other lines together, pointing at the 内訳's list of them.
+export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } = {}) {
   check(year);
+  const lines = mergeLines(year.lines);
+  const wanted = 12 * em;
+  const least = 6 * em;
+  if (!Number.isFinite(maxHeight)) return layoutWith(year, lines, { width, em, plotHeight: wanted, groupLines: false, labelAll: true });
+  // Within the height: every line's amount beside it and every line in the
+  // key; else the other lines named together in the key; else the other
+  // lines' amounts only there, none beside a line it is not level with.
+  // The main line's amount is always level with it. The plot gives up
+  // height first, down to 8 em (6 em at the last).
+  const ways = [{ groupLines: false, labelAll: true }, { groupLines: true, labelAll: true }, { groupLines: true, labelAll: false }];
+  let g = null;
+  for (const [i, way] of ways.entries()) {
+    let plotHeight = wanted;
+    g = layoutWith(year, lines, { width, em, plotHeight, ...way });
+    for (let tries = 0; tries < 8 && g.height > maxHeight + 0.05 && plotHeight > least; ++tries) {
+      plotHeight = Math.max(least, plotHeight - (g.height - maxHeight));
+      g = layoutWith(year, lines, { width, em, plotHeight, ...way });
+    }
+    if (g.height <= maxHeight + 0.05 && (plotHeight >= 8 * em || i === ways.length - 1)) break;
+  }
+  return g;
+}
+
+// Whether the names of every `n`th month, `slot` px apart each month, stand
+// 0.3 em clear of each other.
+export function monthsFit(n, slot, em) {
+  for (let m = 1; m + n <= MONTHS; m += n) {
+    const room = (textWidth(String(m)) + textWidth(String(m + n))) / 2 + 0.3;
+    // Stryker disable next-line EqualityOperator: at exact equality the names are 0.3 em apart either way
+    if (n * slot < room * em) return false;
+  }
+  return true;
+}
+
+function layoutWith(year, lines, { width, em, plotHeight, groupLines, labelAll }) {
   // A row of words: Noto Sans CJK's line box is 1.45 em (1.16 em above the
   // baseline, 0.29 em below), and a little more between rows.
   const lineHeight = 1.5 * em;
-  const lines = mergeLines(year.lines);
+  // An amount beside its line takes a row of words (its box as the engines
+  // measure it is 1.45 em), with a hair between two.
+  const labelHeight = lineHeight;
+  const gap = 0.05 * em;
 
   // The running total after each month, and its lowest and highest points.
   const totals = [];
@@ -137,32 +261,48 @@ export function layoutYear(year, { width = 320, em = 16 } = {}) {
   const lowest = Math.min(...amounts);
   const highest = Math.max(...amounts);
 
-  // Tall enough for every line's amount beside it, one above another.
-  const top = 1 * em;
-  const plotHeight = Math.max(12 * em, lines.length * (lineHeight + 0.1 * em) + em);
-  const bottom = top + plotHeight;
-
   // The scale: marks at a round step, at least 1.5 em apart.
   const marksWanted = Math.max(1, Math.floor(plotHeight / (1.5 * em)));
   const step = niceStep(highest - lowest, marksWanted);
   const min = Math.floor(lowest / step) * step;
   const max = Math.max(Math.ceil(highest / step) * step, min + step);
-  const y = (v) => bottom - ((v - min) / (max - min)) * plotHeight;
-  const ticks = [];
+  const tickTexts = [];
   // Stryker disable next-line EqualityOperator: equivalent, v is min plus whole steps and never lands on a half step
-  for (let v = min; v <= max + step / 2; v += step) {
-    ticks.push({ value: v, y: y(v), text: man(v) });
-  }
+  for (let v = min; v <= max + step / 2; v += step) tickTexts.push(v);
 
   // Left of the plot, the scale's labels; right of it, each line's amount,
-  // joined to its line by a short stroke where lines are too near for the
-  // amounts to sit level with them.
-  const left = (Math.max(...ticks.map((t) => textWidth(t.text))) + 0.4) * em;
-  const amountWidth = Math.max(0, ...lines.map((l) => textWidth(man(l.amount)))) * em;
-  const right = width - (lines.length > 0 ? amountWidth + 1 * em : 0.5 * em);
+  // level with its line, or joined to it by a thin stroke where lines are
+  // too near for the amounts to sit level with them. The line itself stays
+  // straight at its own level.
+  const labelled = lines.filter((l) => labelAll || l.main);
+  const left = (Math.max(...tickTexts.map((v) => textWidth(onScale(v)))) + 0.4) * em;
+  const amountWidth = Math.max(0, ...labelled.map((l) => textWidth(onScale(l.amount)))) * em;
+  const right = width - (labelled.length > 0 ? amountWidth + 0.7 * em : 0.5 * em);
+
+  // Above the plot, the unit, clear of the top mark's label (whose box
+  // reaches about 0.85 em above its mark); above that, room for amounts
+  // pushed up.
+  let top = 2.6 * em;
+  let y = null;
+  let bottoms = [];
+  const highestTop = () => Math.min(Infinity, ...bottoms.map((b) => b - labelHeight));
+  for (let tries = 0; tries < 2; ++tries) {
+    const bottom = top + plotHeight;
+    y = (v) => bottom - ((v - min) / (max - min)) * plotHeight;
+    // The main line's amount level with it, the others parting around it
+    // (above the plot where they must).
+    bottoms = spread(labelled.map((l) => ({ want: y(l.amount) + labelHeight / 2, height: labelHeight, fixed: l.main })),
+                     -Infinity, Infinity, gap);
+    const over = gap - highestTop();
+    if (over <= 1e-9) break;
+    top += over;
+  }
+  const bottom = top + plotHeight;
+  const ticks = tickTexts.map((v) => ({ value: v, y: y(v), text: onScale(v) }));
+  const unit = { text: UNIT, x: 0, y: top - 1.35 * em };
+
   const slot = (right - left) / MONTHS;
   const barWidth = slot * 0.7;
-
   const bars = year.gross.map((g, k) => {
     const from = k === 0 ? 0 : totals[k - 1];
     const y0 = y(from);
@@ -181,63 +321,88 @@ export function layoutYear(year, { width = 320, em = 16 } = {}) {
   const points = [{ x: left, y: y(0), total: 0 },
     ...totals.map((t, k) => ({ x: left + slot * (k + 1), y: y(t), total: t }))];
 
-  // Each amount centred on its line, moved apart where lines are near. No
-  // line is below the foot of the scale, so none needs holding up from below.
-  const bottoms = spread(lines.map((l) => ({ want: y(l.amount) + lineHeight / 2, height: lineHeight })), 0.1 * em,
-                         Infinity, 0.1 * em);
-  const lineMarks = lines.map((l, i) => ({
-    amount: l.amount,
-    label: l.label,
-    main: l.main,
-    old: Boolean(l.old),
-    y: y(l.amount),
-    text: {
-      x: right + 0.7 * em,
-      text: man(l.amount),
-      top: bottoms[i] - lineHeight,
-      bottom: bottoms[i],
-    },
-  }));
+  // A line whose amount is not beside it (named in the key only) has no
+  // text.
+  const lineMarks = lines.map((l) => {
+    const i = labelled.indexOf(l);
+    const mid = i < 0 ? y(l.amount) : bottoms[i] - labelHeight / 2;
+    return {
+      amount: l.amount,
+      label: l.label,
+      main: l.main,
+      old: Boolean(l.old),
+      y: y(l.amount),
+      text: i < 0 ? null
+        : { x: right + 0.3 * em, text: onScale(l.amount), top: bottoms[i] - labelHeight, bottom: bottoms[i], mid },
+      // Stryker disable next-line EqualityOperator: a leader of length 0.25 em or none look alike
+      leader: Math.abs(mid - y(l.amount)) > 0.25 * em,
+    };
+  });
 
-  // The months' names under the plot: every month where "12" fits its
-  // place, else every second, third... month.
-  const monthRoom = (textWidth("12") + 0.3) * em;
-  // Stryker disable next-line EqualityOperator: at exact equality the names are 0.3 em apart either way
-  const every = [1, 2, 3, 4, 6, 12].find((n) => n * slot >= monthRoom) || 12;
+  // The months' names under the plot: every month where each name stands
+  // 0.3 em clear of the next, else every second, third... month.
+  const every = [1, 2, 3, 4, 6, 12].find((n) => monthsFit(n, slot, em)) || 12;
   const monthLabels = [];
   for (let k = 0; k < MONTHS; k += every) {
     monthLabels.push({ month: k + 1, text: String(k + 1), x: left + slot * (k + 0.5), y: bottom + 1.2 * em });
   }
 
-  // The months taken as 0: a dashed box at the foot of the month, with a "0"
-  // in it where the place is wide enough.
+  // The months taken as 0: a dashed box at the foot of each, with a "0" in
+  // it where a month's place is wide enough for the digit; where it is not,
+  // one "0" for each run of such months side by side, in the middle of the
+  // run, or above a lone month's box.
+  const digit = (textWidth("0") + 0.2) * em;
   // Stryker disable next-line EqualityOperator: at exact equality the 0 has 0.1 em either side either way
-  const zeroFits = slot >= (textWidth("0") + 0.2) * em;
-  const zeroMarks = bars.filter((b) => b.takenAsZero).map((b) => ({
-    month: b.month,
-    text: zeroFits ? "0" : "",
-    x: left + slot * (b.month - 1) + slot / 2,
-    y: bottom - 0.3 * em,
-    box: { x: left + slot * (b.month - 1) + 1, y: bottom - 1.3 * em, width: slot - 2, height: 1.2 * em },
-  }));
+  const eachFits = slot >= digit;
+  const empty = (k) => k >= 0 && k < MONTHS && Boolean(year.takenAsZero[k]);
+  const zeroMarks = bars.filter((b) => b.takenAsZero).map((b) => {
+    const k = b.month - 1;
+    let end = k;
+    while (empty(end + 1)) ++end;
+    const first = eachFits || !empty(k - 1);
+    const across = eachFits ? 1 : end - k + 1;
+    const inside = slot * across >= digit;
+    return {
+      month: b.month,
+      text: first ? "0" : "",
+      x: left + slot * k + (slot * across) / 2,
+      y: inside ? bottom - 0.3 * em : bottom - 1.6 * em,
+      box: { x: left + slot * k + 1, y: bottom - 1.3 * em, width: slot - 2, height: 1.2 * em },
+    };
+  });
 
-  // The key under the plot: the bars, the line, the months taken as 0 on
-  // rows as the width allows, then each line with its amount and what it is
-  // for, wrapped to the width.
+  // The key under the plot: the bars, the line, the months taken as 0, the
+  // lines, on rows as the width allows, each wrapped between words. Where
+  // the lines' own words would make the picture too tall, the main line
+  // keeps its words and the others are named together.
   const swatch = 1.2 * em;
   const keyTop = bottom + 1.8 * em;
   const key = [];
   const room = (width - swatch - 0.3 * em) / em;
-  const items = [{ kind: "bar", text: "その月の推定額面" }, { kind: "total", text: "累計" }];
-  if (zeroMarks.length > 0) items.push({ kind: "zero", text: "空欄の月(0として計算)" });
+  const items = [{ kind: "bar", text: KEY_BAR }, { kind: "total", text: KEY_TOTAL }];
+  if (zeroMarks.length > 0) items.push({ kind: "zero", text: KEY_ZERO });
+  const keyed = [...lines].reverse();
+  // Named together, the main line keeps only its own words; a line of past
+  // years keeps its name, which says why it is grey.
+  const ownWords = [...new Set(year.lines.filter((l) => l.main).map((l) => l.label))].join("／");
+  for (const l of keyed) {
+    if (!groupLines || l.main || l.old) {
+      items.push({ kind: lineKind(l), amount: l.amount,
+                   text: `${man(l.amount)}円 ${groupLines && l.main ? ownWords : l.label}` });
+    }
+  }
+  const others = lines.filter((l) => !l.main && !l.old);
+  if (groupLines && others.length > 0) {
+    items.push({ kind: "line", amount: null, text: labelAll ? KEY_OTHER_LINES : KEY_OTHER_AMOUNTS });
+  }
   let keyX = 0;
   let keyY = keyTop;
   let rowsHere = 1;
-  for (const item of items) {
-    const rows = wrap(item.text, room);
+  for (const { text, ...item } of items) {
+    const rows = wrap(text, room);
     const w = swatch + 0.3 * em + Math.max(...rows.map(textWidth)) * em;
     // Stryker disable next-line EqualityOperator: at exact equality the item ends on the picture's edge either way
-    if (keyX + w > width) {
+    if (keyX > 0 && keyX + w > width) {
       keyX = 0;
       keyY += rowsHere * lineHeight;
       rowsHere = 1;
@@ -247,16 +412,11 @@ export function layoutYear(year, { width = 320, em = 16 } = {}) {
     keyX += w + em;
   }
   keyY += rowsHere * lineHeight;
-  for (const l of [...lines].reverse()) {
-    const rows = wrap(`${man(l.amount)}円 ${l.label}`, room);
-    key.push({ kind: l.main ? "main" : l.old ? "old" : "line", amount: l.amount, rows, x: 0, y: keyY });
-    keyY += rows.length * lineHeight;
-  }
   // The last row's own height leaves room below its words.
   const height = keyY;
 
   return {
-    width, height, em, top, bottom, left, right, slot, min, max, step,
+    width, height, em, top, bottom, left, right, slot, min, max, step, unit,
     ticks, bars, points, lines: lineMarks, monthLabels, zeroMarks, key,
   };
 }
@@ -264,7 +424,7 @@ const escape = (s) => String(s).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)}
 const f = (n) => String(Math.round(n * 10) / 10);
 
 // The colours: CSS variables the page may set (--chart-bar, --chart-total,
-// --chart-limit, --chart-bg), else colours for a light page, and where the
+// --chart-limit, --chart-old, --chart-bg), else colours for a light page, and where the
 // page allows a dark scheme (color-scheme: light dark) and the device is
 // dark, colours for a dark page (light-dark(), where the engine has it). The
 // words are the text's own colour with a halo of the background behind
@@ -288,9 +448,17 @@ const el = (tag, attrs, text) => {
 };
 const CURRENT = "currentColor";
 
+// How each kind of line is drawn, across the plot and in the key.
+const LINE_STYLES = {
+  main: { stroke: "var(--tbk-limit)", "stroke-width": 2 },
+  line: { stroke: CURRENT, "stroke-width": 1, "stroke-dasharray": "6 3" },
+  old: { stroke: "var(--tbk-old)", "stroke-width": 1, "stroke-dasharray": "6 3" },
+};
+const lineKind = (l) => (l.main ? "main" : l.old ? "old" : "line");
+
 // Stryker disable next-line StringLiteral: equivalent, any prefix gives the picture a pair of ids that it references
-export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) {
-  const g = layoutYear(year, { width, em });
+export function drawYear(year, { width = 320, em = 16, maxHeight = Infinity, id = "tbk-chart" } = {}) {
+  const g = layoutYear(year, { width, em, maxHeight });
   const alt = describe(year);
   const out = [];
   out.push(`<svg xmlns="http://www.w3.org/2000/svg" class="tbk-chart" role="img" width="${f(g.width)}" ` +
@@ -317,14 +485,20 @@ export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) 
   }
   out.push(across("base", g.bottom, {}));
   for (const l of g.lines) {
-    const mid = (l.text.top + l.text.bottom) / 2;
-    out.push(el("path", { class: "limit", "data-amount": l.amount,
-                          d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}L${f(l.text.x - 0.2 * em)} ${f(mid)}`, fill: "none",
-                          stroke: l.main ? "var(--tbk-limit)" : l.old ? "var(--tbk-old)" : CURRENT,
-                          "stroke-width": l.main ? 2 : 1,
-                          ...(l.main ? {} : { "stroke-dasharray": "6 3" }) }));
+    out.push(el("path", { class: "limit", "data-amount": l.amount, d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}`, fill: "none",
+                          ...LINE_STYLES[lineKind(l)] }));
+    if (l.text === null) continue;
+    const mid = l.text.mid;
+    // An amount moved off its line's level: a faint stroke from the line's
+    // end to it, apart from the line, which stays level.
+    if (l.leader) {
+      out.push(el("path", { class: "leader", "data-amount": l.amount,
+                            d: `M${f(g.right + 0.05 * em)} ${f(l.y)}L${f(l.text.x - 0.05 * em)} ${f(mid)}`, fill: "none",
+                            stroke: CURRENT, "stroke-width": 1, "stroke-opacity": "0.45" }));
+    }
     out.push(el("text", { class: "limit-label", "data-amount": l.amount, x: l.text.x, y: mid + 0.4 * em }, escape(l.text.text)));
   }
+  out.push(el("text", { class: "unit", x: g.unit.x, y: g.unit.y }, escape(g.unit.text)));
   const path = g.points.map((p, i) => `${i === 0 ? "M" : "L"}${f(p.x)} ${f(p.y)}`).join("");
   const total = { stroke: "var(--tbk-total)", "stroke-width": "2.5" };
   out.push(el("path", { class: "total", d: path, fill: "none", ...total }));
@@ -342,9 +516,7 @@ export function drawYear(year, { width = 320, em = 16, id = "tbk-chart" } = {}) 
     } else if (k.kind === "zero") {
       out.push(el("rect", { ...swatch, width: s, height: s * 0.9, ...dashed }));
     } else {
-      const stroke = { total, main: { stroke: "var(--tbk-limit)", "stroke-width": "2" },
-                       line: { stroke: CURRENT, "stroke-dasharray": "6 3" },
-                       old: { stroke: "var(--tbk-old)", "stroke-dasharray": "6 3" } }[k.kind];
+      const stroke = k.kind === "total" ? total : LINE_STYLES[k.kind];
       out.push(el("line", { class: "swatch", "data-kind": k.kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke }));
     }
     k.rows.forEach((row, i) => {

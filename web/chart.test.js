@@ -83,7 +83,9 @@ describe("scale", () => {
     }
     const limit = svg.match(/<path class="limit" data-amount="1030000" d="M[\d.]+ ([\d.]+)H/);
     assert.ok(Math.abs(Number(limit[1]) - yOf(g, 1030000)) <= 0.05);
-    assert.match(svg, /<text class="limit-label" data-amount="1030000"[^>]*>103万<\/text>/);
+    // The amount in 万円, the unit written once above the scale.
+    assert.match(svg, /<text class="limit-label" data-amount="1030000"[^>]*>103<\/text>/);
+    assert.match(svg, /<text class="unit"[^>]*>\(万円\)<\/text>/);
     assert.doesNotMatch(svg, /NaN|undefined|Infinity/);
   });
 
@@ -109,13 +111,19 @@ describe("scale", () => {
    }
   });
 
-  test("many lines: the picture grows until each amount has its row, and nothing overlaps", () => {
-    const lines = Array.from({ length: 14 }, (_, i) => ({ amount: 1000000 + i * 10000, label: `線${i}` }));
+  test("many lines: the picture grows above the plot until each amount has its row, and nothing overlaps", () => {
+    const lines = Array.from({ length: 14 }, (_, i) => ({ amount: 1000000 + i * 10000, label: `線${i}`, main: i === 3 }));
     for (const em of [16, 24]) {
       const { svg, layout: g } = drawYear({ ...YEAR, lines }, { width: 320, em });
-      assert.ok(g.bottom - g.top >= 14 * 1.6 * em);
+      const few = layoutYear({ ...YEAR, lines: lines.slice(0, 2) }, { width: 320, em });
+      assert.ok(g.top > few.top + 5 * em, `top ${g.top} against ${few.top}`);
+      near(g.bottom - g.top, few.bottom - few.top, "the plot keeps its height");
       const rows = g.lines.map((l) => l.text).sort((a, b) => a.top - b.top);
       assert.ok(rows[0].top >= 0 && rows[rows.length - 1].bottom <= g.bottom + 0.75 * em + 1e-9);
+      // The main line's amount stays level with it; the others part around it.
+      const main = g.lines.find((l) => l.main);
+      near(main.text.mid, main.y, "the main line's amount");
+      assert.ok(!main.leader && g.lines.some((l) => l.leader));
       assertDrawnTextsApart(readMarkup(svg), 320, em);
     }
   });
@@ -154,7 +162,7 @@ describe("labels at a phone's width", () => {
       assert.ok(Math.min(...g.key.map((k) => k.y)) >= Math.max(...months.map((m) => m.y + m.height)));
       // Each amount has a row of its own, a little apart from the next.
       const rows = g.lines.map((l) => l.text).sort((a, b) => a.top - b.top);
-      rows.slice(1).forEach((r, i) => assert.ok(r.top - rows[i].bottom >= 0.1 * em - 1e-9));
+      rows.slice(1).forEach((r, i) => assert.ok(r.top - rows[i].bottom >= 0.05 * em - 1e-9));
       assert.ok(Math.min(...amounts.map((a) => a.x)) > g.right);
       // Each amount stays within a line's height of its own line, and in order.
       for (const l of g.lines) assert.ok(Math.abs((l.text.top + l.text.bottom) / 2 - l.y) <= 5 * em, `${l.amount}`);
@@ -172,7 +180,11 @@ describe("labels at a phone's width", () => {
       assert.ok(g.monthLabels[g.monthLabels.length - 1].month <= 12 && g.monthLabels.length === Math.ceil(12 / every));
       // As many as fit: one step fewer, and two names would touch.
       const fewer = [1, 2, 3, 4, 6, 12][[1, 2, 3, 4, 6, 12].indexOf(every) - 1];
-      if (fewer) assert.ok(fewer * g.slot < (textWidth("12") + 0.3) * em);
+      if (fewer) {
+        const names = Array.from({ length: Math.ceil(12 / fewer) }, (_, i) => 1 + i * fewer);
+        assert.ok(names.slice(1).some((m, i) => fewer * g.slot < ((textWidth(String(names[i])) + textWidth(String(m))) / 2 + 0.3) * em),
+                  `every ${fewer} would have fitted`);
+      }
       // The scale has several marks, at least 1.5 em apart.
       assert.ok(g.ticks.length >= 4);
       g.ticks.slice(1).forEach((t, i) => assert.ok(g.ticks[i].y - t.y >= 1.5 * em - 1e-9));
@@ -182,6 +194,43 @@ describe("labels at a phone's width", () => {
       }
     });
   }
+
+  // The picture's width on each phone (the page's width less its padding)
+  // with the screen's height, at the largest text asked for too.
+  const PHONES = [[284, 16, 568], [284, 24, 568], [324, 20, 640], [324, 24, 640], [354, 24, 844]];
+  for (const [width, em, maxHeight] of PHONES) {
+    test(`${width} px wide, text ${em} px, a screen ${maxHeight} px high: the whole picture on it, true and readable`, () => {
+      const { svg, layout: g } = drawYear(YEAR, { width, em, maxHeight });
+      assert.ok(g.height <= maxHeight + 0.05, `${g.height} px high`);
+      assert.ok(g.bottom - g.top >= 6 * em, "the plot keeps a height to read");
+      // Every month named, or every second or third.
+      assert.ok(g.monthLabels[1].month - g.monthLabels[0].month <= 3, `every ${g.monthLabels[1].month - 1}th month`);
+      // Every empty month is marked, and each run of them carries its 0.
+      assert.deepEqual(g.zeroMarks.map((z) => z.month), [9, 10, 11, 12]);
+      assert.equal(g.zeroMarks[0].text, "0");
+      // The key: every row within the width, none beginning with a closing
+      // bracket, every line named or the others pointed at the 内訳's list.
+      for (const k of g.key) assert.ok(k.rows.every((r) => !/^[)）、。]/.test(r)), JSON.stringify(k.rows));
+      const named = g.key.filter((k) => k.kind === "line" || k.kind === "main");
+      assert.ok(named.some((k) => k.kind === "main" && k.rows.join("").includes("この計算の線")));
+      assert.ok(named.length === LINES.length || named.some((k) => k.amount === null && k.rows.join("").includes("一覧")));
+      // The main line's amount level with it; another line's beside it (or
+      // led to it), or, where they cannot all be, only in the 内訳's list,
+      // which the key points at. Every line straight.
+      const main = g.lines.find((l) => l.main);
+      assert.ok(!main.leader && Math.abs(main.text.mid - main.y) < 1e-6);
+      if (g.lines.some((l) => l.text === null)) {
+        assert.ok(g.lines.every((l) => l.main || l.text === null));
+        assert.ok(named.some((k) => k.amount === null && k.rows.join("").includes("金額は上の一覧")));
+      }
+      assertDrawnTextsApart(readMarkup(svg), width, em);
+      for (const d of [...svg.matchAll(/<path class="limit"[^>]* d="([^"]+)"/g)].map((m) => m[1])) assert.match(d, /^M[\d.]+ [\d.]+H[\d.]+$/);
+    });
+  }
+
+  test("with room, the height asked for changes nothing", () => {
+    assert.deepEqual(layoutYear(YEAR, { width: 354, em: 16, maxHeight: 2000 }), layoutYear(YEAR, { width: 354, em: 16 }));
+  });
 
   test("larger text makes the picture taller, never the text smaller", () => {
     const small = layoutYear(YEAR, { width: 320, em: 16 });
@@ -211,7 +260,19 @@ describe("months taken as 0", () => {
     // Where a month's place is narrower than a 0, the box alone marks it.
     const narrow = layoutYear(YEAR, { width: 320, em: 24 });
     assert.equal(narrow.zeroMarks.length, 4);
-    assert.ok(narrow.zeroMarks.every((z) => z.text === (narrow.slot >= 0.85 * 24 ? "0" : "")));
+    // Where a month's place is narrower than a 0, the run of such months
+    // (September to December) has one 0, in its middle; a lone month has its
+    // 0 above its box.
+    for (const width of [284, 200]) {
+      const narrow = layoutYear(YEAR, { width, em: 24 });
+      assert.ok(narrow.slot < 0.85 * 24);
+      assert.deepEqual(narrow.zeroMarks.map((z) => z.text), ["0", "", "", ""]);
+      near(narrow.zeroMarks[0].x, narrow.left + narrow.slot * 10, "the middle of September to December");
+      assert.equal(narrow.zeroMarks[0].y, narrow.bottom - 0.3 * 24);
+      const lone = layoutYear({ ...YEAR, takenAsZero: EMPTY.map((e, k) => k === 2) }, { width, em: 24 });
+      assert.deepEqual(lone.zeroMarks.map((z) => [z.month, z.text]), [[3, "0"]]);
+      assert.ok(lone.zeroMarks[0].y < lone.zeroMarks[0].box.y);
+    }
   });
 
   test("with none taken as 0, no mark and no key for it", () => {
@@ -292,9 +353,25 @@ describe("words and numbers", () => {
     const text = "197万円 19〜22歳の特定親族特別控除";
     for (const room of [4, 7.5, 12, 100]) {
       const rows = wrap(text, room);
-      assert.equal(rows.join(""), text);
+      // A row ends at the space, which goes; nothing else is lost.
+      assert.equal(rows.join("").replace(/ /g, ""), text.replace(/ /g, ""));
+      assert.ok(rows.every((r) => !/^[)、。：／]/.test(r) && !/[(]$/.test(r)), `${room}: ${rows}`);
+      assert.ok(!rows.some((r, i) => i > 0 && /^\d/.test(r) && /\d$/.test(rows[i - 1])), `${room}: a number cut: ${rows}`);
       assert.ok(rows.every((r) => textWidth(r) <= room || [...r].length === 1), `${room}: ${rows}`);
       assert.equal(rows.length > 1, textWidth(text) > room);
+    }
+  });
+
+  test("a row breaks between words: before an opening bracket, at a space, never before a closing one", () => {
+    assert.deepEqual(wrap("空欄の月(0として計算)", 10.33), ["空欄の月", "(0として計算)"]);
+    assert.deepEqual(wrap("空欄の月(0として計算)", 11), ["空欄の月(0として計算)"]);
+    assert.deepEqual(wrap("197万円 19〜22歳の特定親族", 7.5), ["197万円", "19〜22歳の特", "定親族"]);
+    assert.deepEqual(wrap("103万円 本人の所得税", 6), ["103万円", "本人の所得税"]);
+    assert.deepEqual(wrap("19-22歳の社会保険", 3.3), ["19-22", "歳の社", "会保険"]);
+    for (const room of [2, 3, 4.5, 6]) {
+      const rows = wrap("空欄の月(0として計算)、ほか。", room);
+      assert.ok(rows.every((r) => !/^[)、。]/.test(r)), `${room}: ${rows}`);
+      assert.equal(rows.join(""), "空欄の月(0として計算)、ほか。");
     }
   });
 
@@ -517,23 +594,32 @@ describe("the drawn picture", () => {
       });
       for (const line of ofClass(elements, "limit")) {
         const amount = Number(line.attrs["data-amount"]);
-        const [, x0, y0, x1] = line.attrs.d.match(/^M([\d.]+) ([\d.]+)H([\d.]+)L/).map(Number);
+        // Straight across at its own level, and nothing more.
+        const [, x0, y0, x1] = line.attrs.d.match(/^M([\d.]+) ([\d.]+)H([\d.]+)$/).map(Number);
         assert.ok(Math.abs(y0 - scale.y(amount)) <= 2 * ROUNDING, `line ${amount}`);
         assert.equal(x0, left);
         assert.equal(x1, num(base, "x2"));
         const main = LINES.find((l) => l.amount === amount).main === true;
         assert.equal(line.attrs.stroke, main ? "var(--tbk-limit)" : "currentColor");
         assert.equal("stroke-dasharray" in line.attrs, !main);
-        // The stroke from the line's end leads to its amount.
+        // Its amount beside its end: level with it, or led to by a faint
+        // stroke of its own from the line's end.
         const [label] = ofClass(elements, "limit-label").filter((t) => Number(t.attrs["data-amount"]) === amount);
-        const [, lx, ly] = line.attrs.d.match(/L([\d.]+) ([\d.]+)$/).map(Number);
-        assert.ok(lx < num(label, "x") && num(label, "x") - lx < em);
-        assert.ok(lx - x1 >= 0.3 * em, "the stroke leads out from the line's end");
-        assert.ok(Math.abs(num(label, "y") - 0.4 * em - ly) <= 2 * ROUNDING);
-        assert.equal(label.text, man(amount));
+        const leader = ofClass(elements, "leader").find((t) => Number(t.attrs["data-amount"]) === amount);
+        const labelMid = num(label, "y") - 0.4 * em;
+        if (leader) {
+          const [, lx0, ly0, lx1, ly1] = leader.attrs.d.match(/^M([\d.]+) ([\d.]+)L([\d.]+) ([\d.]+)$/).map(Number);
+          assert.ok(Math.abs(ly0 - y0) <= ROUNDING && lx0 >= x1 && lx1 <= num(label, "x"));
+          assert.ok(Math.abs(ly1 - labelMid) <= 2 * ROUNDING);
+          assert.ok(leader.attrs["stroke-opacity"] < 1 && !("stroke-dasharray" in leader.attrs));
+        } else {
+          assert.ok(Math.abs(labelMid - y0) <= 0.25 * em + 2 * ROUNDING, `the amount ${amount} is level with its line`);
+        }
+        assert.ok(num(label, "x") > x1 && num(label, "x") - x1 < em);
+        assert.equal(label.text, man(amount).replace("万", ""));
       }
       assert.equal(ofClass(elements, "limit").length, LINES.length);
-      for (const t of ofClass(elements, "tick")) assert.equal(t.text, man(Number(t.attrs["data-tick"])));
+      for (const t of ofClass(elements, "tick")) assert.equal(t.text, man(Number(t.attrs["data-tick"])).replace("万", ""));
     }
   });
 
@@ -602,8 +688,8 @@ describe("the drawn picture", () => {
     const narrow = readMarkup(drawYear(YEAR, { width: 320, em: 24 }).svg);
     const rows = ofClass(narrow, "key").filter((k) => k.attrs["data-kind"] === "line");
     assert.ok(rows.length > 5);
-    assert.equal(rows.map((r) => r.text).join("").replace(/(\d+万円 )/g, "\n$1").trim(),
-                 LINES.slice(1).reverse().map((l) => `${man(l.amount)}円 ${l.label}`).join("\n"));
+    assert.equal(rows.map((r) => r.text).join("").replace(/ /g, ""),
+                 LINES.slice(1).reverse().map((l) => `${man(l.amount)}円${l.label}`).join(""));
   });
 
   test("the months taken as 0 have their dashed box and 0 inside their place", () => {

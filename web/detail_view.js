@@ -17,6 +17,7 @@ import {
   kDetailEmployerSize, kDetailEmployerSizeEnd, kDetailEmployerSizeOctober, kDetailEmployerSizeOctoberEnd,
   kDetailTwentyHoursWho, kDetailTwentyHoursWhat, kDetailResidentTax, kDetailResidentTaxNoLine,
 } from "./texts.js";
+import { alignColumns } from "./columns.js";
 
 // A whole number as the 内訳 writes it, a comma every three digits.
 const grouped = (n) => n.toLocaleString("en-US");
@@ -89,20 +90,30 @@ export function layOutDetail(box, numbers) {
   const table = element("table", undefined, "detail-table");
   const head = element("tr");
   for (const c of COLUMNS) head.appendChild(Object.assign(element("th", c), { scope: "col" }));
-  head.dataset.line = COLUMNS.join("  ");
   table.appendChild(element("thead")).appendChild(head);
   const body = table.appendChild(element("tbody"));
+  // Each row's line for the saved result, its columns lined up there.
+  const saved = [[head, COLUMNS]];
   const row = (label, m) => {
     const cells = [`${grouped(m.days)}${kDetailDays}`, `${grouped(m.gross)}${kYen}`, `${grouped(m.fares)}${kYen}`,
                    `${grouped(m.net)}${kYen}`];
     const tr = element("tr");
     tr.appendChild(Object.assign(element("th", label), { scope: "row" }));
-    for (const c of cells) tr.appendChild(element("td", c));
-    tr.dataset.line = [label, ...cells].join("  ");
+    // Where the table is laid out as rows of its own (too narrow for its
+    // columns), each figure has its column's name beside it.
+    cells.forEach((c, i) => {
+      const td = tr.appendChild(element("td"));
+      td.appendChild(element("span", c, "figure"));
+      td.dataset.label = COLUMNS[i + 1];
+    });
+    saved.push([tr, [label, ...cells]]);
     body.appendChild(tr);
   };
   numbers.months.forEach((m, k) => row(`${k + 1}${kDetailMonth}`, m));
   row(kDetailTotal.trim(), numbers.total);
+  alignColumns(saved.map(([, cells]) => cells)).forEach((line, i) => {
+    saved[i][0].dataset.line = line;
+  });
   wrap.appendChild(table);
   box.appendChild(wrap);
 

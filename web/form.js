@@ -1,61 +1,43 @@
 // The form: the fifteen fields, with the page's own short labels (texts.js,
-// list web of console/texts.txt), each answer checked as it is typed by
-// the program's reader (checks.js), and the whole program run on the answers
-// after every change. The result is laid out by result_view.js, the answers
-// kept per calendar year by years.js, the saves made by save_buttons.js.
+// list web of console/texts.txt), and the question of whom the lines bind,
+// written into the page by the build (form_markup.js), each answer checked
+// as it is typed by the program's reader (checks.js), and the whole program
+// run on the answers after every change. The result is laid out by
+// result_view.js, the answers kept per calendar year by years.js, the saves
+// made by save_buttons.js.
 //
 //   setUpForm(program, state) -> { inputs }
 //     state: window.torubaniku, where the browser test reads formBytes and
 //     detail
 import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
 import { decodeShiftJis } from "./sjis.js";
-import {
-  kWebWageLabel, kWebWageExample, kWebHoursLabel, kWebFareLabel, kWebMonthLabel, kWebDigitsNote, kWebMonthsLegend,
-  kTitleNote, kWebMonthBounds,
-} from "./texts.js";
-import { BASICS, FIELDS, MONTHS, isMonth, isBlank, monthOf } from "./fields.js";
+import { kWebWageLabel, kWebHoursLabel, kWebFareLabel, kWebMonthLabel, kWebMonthBounds } from "./texts.js";
+import { BASICS, isBlank, isMonth, monthOf } from "./fields.js";
+import { labels } from "./form_markup.js";
 import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
+import { setUpTyping, waitsForWhole } from "./typing.js";
+import { kWebResultWaiting, kDetailCutShort1, kDetailCutShort2 } from "./texts.js";
 import { setUpYourLine } from "./your_line_view.js";
-import { kWebReportNote, kDetailCutShort1, kDetailCutShort2 } from "./texts.js";
 import { fill } from "./your_line.js";
 import { monthBounds } from "./month_bounds.js";
 import { yen } from "./chart.js";
 
-// The labels, short, with their units (the wage's with an example too);
-// the saved result names the answers by them.
-const LABELS = [kWebWageLabel, kWebHoursLabel, kWebFareLabel,
-                ...Array.from({ length: MONTHS }, (_, i) => fill(kWebMonthLabel, { month: i + 1 }))];
-const EXAMPLES = [kWebWageExample];
+// The fields' labels, as the build wrote them into the page (without the
+// wage's example); the saved result names the answers by them.
+const LABELS = labels({ kWebWageLabel, kWebHoursLabel, kWebFareLabel, kWebMonthLabel });
 
 // The answers as they are handed to the program: a blank one as 0.
 const asRead = (list) => list.map((t) => (isBlank(t) ? "0" : t));
 
-function buildFields() {
-  const inputs = [];
-  LABELS.forEach((label, i) => {
-    const box = document.createElement("div");
-    box.className = isMonth(i) ? "field month" : "field";
-    const id = `a${i + 1}`;
-    box.innerHTML = `<label for="${id}"></label><input id="${id}" type="text" inputmode="numeric" ` +
-      `enterkeyhint="${i + 1 < FIELDS ? "next" : "done"}" maxlength="256" spellcheck="false" autocapitalize="off" ` +
-      `aria-describedby="${id}-check"><p id="${id}-check" class="check" aria-live="polite"></p>`;
-    const labelled = box.querySelector("label");
-    labelled.textContent = label;
-    if (EXAMPLES[i]) labelled.append(" ", Object.assign(document.createElement("span"), { className: "example", textContent: EXAMPLES[i] }));
-    (isMonth(i) ? $("months") : $("basics")).appendChild(box);
-    inputs.push(box.querySelector("input"));
-  });
-  $("months-legend").textContent = kWebMonthsLegend;
-  // The console's note on what it cannot take, without its brackets.
-  $("form-note").textContent = `${kWebDigitsNote}${kTitleNote.replace(/^\(|\)$/g, "")}。`;
-  return inputs;
-}
+// The fields, written into the page by the build: what was typed into them
+// before the program arrived is in them, and stays as it is.
+const fieldsOfPage = () => LABELS.map((_, i) => $(`a${i + 1}`));
 
 export function setUpForm(program, state) {
-  const inputs = buildFields();
+  const inputs = fieldsOfPage();
   let last = null;  // { answers, lines } of the last result shown
 
   const answers = () => inputs.map((i) => i.value);
@@ -68,10 +50,26 @@ export function setUpForm(program, state) {
     update();
   });
   const result = setUpResult(program, state, { year: () => years.year(), yourLine });
+  // A result held back while a month's amount is being typed (typing.js).
+  let held = false;
+  const typing = setUpTyping(inputs, (field) => {
+    if (!held) return;
+    update();
+    const check = $(`a${field + 1}-check`);
+    if (check.textContent !== "") check.scrollIntoView({ block: "nearest" });
+  });
 
   function update() {
     const typed = answers();
     const checks = typed.map((text, i) => checkAnswer(program, i, text));
+    const runs = !checks.some((c) => c.state === "stop") && !checks.slice(0, BASICS).some((c) => c.state === "empty");
+    const run = runs ? program.run(asRead(typed)) : null;
+    // A stop that needs the whole amount, while it is still being typed:
+    // the last result stays, marked as not yet including the change.
+    held = run !== null && waitsForWhole(run.stop, fieldOfStop(run.stop), typing.typing());
+    $("result").classList.toggle("waiting", held);
+    $("result-waiting").textContent = held ? kWebResultWaiting : "";
+    if (held) return;
     checks.forEach((c, i) => {
       const note = $(`a${i + 1}-check`);
       note.textContent = c.message;
@@ -94,7 +92,6 @@ export function setUpForm(program, state) {
       return;
     }
     const runAnswers = asRead(typed);
-    const run = program.run(runAnswers);
     state.formBytes = Array.from(run.bytes);
     const from = run.asked.length > 0 ? run.asked[run.asked.length - 1] : 0;
     const lines = decodeShiftJis(run.bytes.subarray(from)).split("\r\n").slice(0, -1);
@@ -118,10 +115,10 @@ export function setUpForm(program, state) {
       }
       return;
     }
-    note.textContent = kWebReportNote;
-    const numbers = result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
+    // What the result is, the report's own caption says (result_view.js);
     // 計算できません above a full report: what it means, as the 内訳 says.
-    if (numbers.cutShortButComplete) note.textContent += `${kDetailCutShort1}${kDetailCutShort2}。`;
+    const numbers = result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
+    note.textContent = numbers.cutShortButComplete ? `${kDetailCutShort1}${kDetailCutShort2}。` : "";
   }
 
   const years = setUpYears({ inputs, setAnswers, answers, update, setSituation: yourLine.setSituation });

@@ -14,10 +14,22 @@
       of web/package.json) bundles and minifies STAGE_DIR/page.js into OUT_JS,
       one classic script.
 
+  make_site.py page ESBUILD NODE SOURCE_DIR TEXTS_JS STAGE_DIR TEMPLATE CSS OUT_HTML
+      Writes the page, OUT_HTML, from TEMPLATE (web/index.html): the form's
+      fields and their labels (form_markup.js, run by NODE on the modules of
+      SOURCE_DIR and TEXTS_JS, put together in STAGE_DIR) inside its two
+      fieldsets, the note between them, the situation question with the
+      choices of your_line.js (SITUATIONS), the style sheet CSS minified
+      into a <style> in its head, after the form the small script that puts
+      the kept answers back (kept_inline.js, bundled by ESBUILD), and for
+      each {{kName}} the text kName of TEXTS_JS (the title, the header,
+      このページについて). The form can thus be typed into at the first
+      paint, before the page's script or the module arrive.
+
   make_site.py words SRC DST
-      Copies SRC (index.html, manifest.webmanifest) to DST with each
-      {{NAME}} replaced by the page's own word NAME (list web of
-      console/texts.txt), escaped for HTML or, in a .webmanifest, for JSON.
+      Copies SRC (manifest.webmanifest) to DST with each {{NAME}} replaced
+      by the page's own word NAME (list web of console/texts.txt), escaped
+      for JSON (index.html has its words from the page step).
       A name that is not such a word fails the build.
 
   make_site.py minify ESBUILD SRC DST
@@ -31,7 +43,8 @@
 
   make_site.py one-file SITE_DIR MODULE_JS OUT_HTML
       Writes one HTML file holding the whole page: SITE_DIR/index.html with
-      its style sheet, its script and the font put inside it, the module
+      its scripts and the font put inside it (the scripts at the end of the
+      body, where the page's own script finds the whole page), the module
       replaced by MODULE_JS (a build with the WebAssembly inside), and the
       font's licence at the end. It runs opened straight from the disk.
 
@@ -121,14 +134,12 @@ def web_words():
 
 def words(src, dst):
     known = web_words()
-    as_json = src.endswith(".webmanifest")
 
     def word(match):
         name = match.group(1)
         if name not in known:
             sys.exit(f"make_site.py: {src}: {{{{{name}}}}} is not a word of the page (list web of console/texts.txt)")
-        text = known[name]
-        return json.dumps(text, ensure_ascii=False)[1:-1] if as_json else html.escape(text, quote=True)
+        return json.dumps(known[name], ensure_ascii=False)[1:-1]
 
     write(dst, re.sub(r"\{\{(\w+)\}\}", word, read(src)))
 
@@ -139,16 +150,66 @@ def esbuild(tool, *args):
         sys.exit(f"make_site.py: esbuild failed ({result.returncode})")
 
 
-def bundle(tool, source_dir, texts_js, stage, out):
+def stage_modules(source_dir, texts_js, stage):
+    """The page's modules and TEXTS_JS together in STAGE, as ES modules."""
     os.makedirs(stage, exist_ok=True)
     for name in os.listdir(source_dir):
         if name.endswith(".js") and not name.endswith(".test.js") and name != "sw.js":
             shutil.copyfile(os.path.join(source_dir, name), os.path.join(stage, name))
     shutil.copyfile(texts_js, os.path.join(stage, "texts.js"))
-    # es2020: what the page's engines all run (WebKitGTK 2.40 and Safari 14
-    # and later).
-    esbuild(tool, os.path.join(stage, "page.js"), "--bundle", "--minify", "--format=iife",
-            "--target=es2020", "--charset=utf8", "--legal-comments=none", f"--outfile={out}")
+    write(os.path.join(stage, "package.json"), '{ "type": "module" }\n')
+
+
+# es2020: what the page's engines all run (WebKitGTK 2.40 and Safari 14 and
+# later).
+BUNDLE = ["--bundle", "--minify", "--format=iife", "--target=es2020", "--charset=utf8", "--legal-comments=none"]
+
+
+def bundle(tool, source_dir, texts_js, stage, out):
+    stage_modules(source_dir, texts_js, stage)
+    esbuild(tool, os.path.join(stage, "page.js"), *BUNDLE, f"--outfile={out}")
+
+
+def page(tool, node, source_dir, texts_js, stage, template, css, out):
+    stage_modules(source_dir, texts_js, stage)
+    # The form's markup, from the one table of the form (form_markup.js),
+    # and the situation question's choices from the one table of them
+    # (SITUATIONS of your_line.js).
+    url = "file://" + os.path.abspath(stage) + "/"
+    program = ("const m = await import(process.argv[1] + 'form_markup.js'); "
+               "const texts = await import(process.argv[1] + 'texts.js'); "
+               "const { SITUATIONS } = await import(process.argv[1] + 'your_line.js'); "
+               "const choices = SITUATIONS.map((s) => ({ value: s.key, text: s.label })); "
+               "process.stdout.write(JSON.stringify({ ...m.fieldsMarkup(texts), "
+               "situation: m.situationMarkup(texts, choices), texts }));")
+    result = subprocess.run([node, "--input-type=module", "-e", program, url], capture_output=True, text=True,
+                            check=False)
+    if result.returncode != 0:
+        sys.exit(f"make_site.py: form_markup.js failed ({result.returncode}): {result.stderr}")
+    form = json.loads(result.stdout)
+    kept_js = os.path.join(stage, "kept_inline.min.js")
+    esbuild(tool, os.path.join(stage, "kept_inline.js"), *BUNDLE, f"--outfile={kept_js}")
+    css_min = os.path.join(stage, "page.min.css")
+    esbuild(tool, css, "--minify", "--charset=utf8", f"--outfile={css_min}")
+
+    text = read(template)
+    # {{kName}}: a text of texts.js, where the page's words are written.
+    for name in re.findall(r"\{\{(k\w+)\}\}", text):
+        if name not in form["texts"]:
+            sys.exit(f"make_site.py: {template}: no text {name}")
+    text = re.sub(r"\{\{(k\w+)\}\}", lambda m: html.escape(form["texts"][m.group(1)], quote=True), text)
+    text = replace_each(r'<link rel="stylesheet" href="page.css">', text,
+                        lambda m: "<style>" + read(css_min).strip() + "</style>", "the style sheet", 1)
+    for name in ("basics", "months"):
+        text = replace_each(rf'<fieldset id="{name}"></fieldset>', text,
+                            lambda m, n=name: f'<fieldset id="{n}">{form[n]}</fieldset>', f"the {name}", 1)
+    text = replace_each(r'<p id="form-note" class="note"></p>', text,
+                        lambda m: f'<p id="form-note" class="note">{form["note"]}</p>', "the form's note", 1)
+    text = replace_each(r"<!-- situation -->\n", text, lambda m: form["situation"] + ("\n" if form["situation"] else ""),
+                        "the situation", 1)
+    text = replace_each(r"<!-- kept answers -->", text, lambda m: inline_script(read(kept_js).strip()),
+                        "the kept answers", 1)
+    write(out, text)
 
 
 def inline_script(code):
@@ -160,26 +221,29 @@ def one_file(site, module_js, out):
     page = read(os.path.join(site, "index.html"))
 
     def style(match):
-        css = read(os.path.join(site, match.group(1)))
-        css = replace_each(r'url\("?([^")]+)"?\)', css,
+        css = replace_each(r'url\("?([^")]+)"?\)', match.group(1),
                            lambda m: f'url("{data_url(site, m.group(1))}")', "the font")
-        return "<style>\n" + css + "</style>"
+        return "<style>" + css + "</style>"
+
+    scripts = []
 
     def script(match):
         name = match.group(1)
-        if name == "torubaniku.js":
-            return inline_script(read(module_js))
-        return inline_script(read(os.path.join(site, name)))
+        scripts.append(inline_script(read(module_js) if name == "torubaniku.js" else read(os.path.join(site, name))))
+        return ""
 
-    # What a page from the disk cannot load, or does not need: the preloaded
-    # font (it is inside now), the web app manifest and the home screen icon.
-    page = replace_each(r'<link rel="(?:preload|manifest|apple-touch-icon)"[^>]*>\n', page, "", "links")
+    # What a page from the disk cannot load, or does not need: the early
+    # fetch of the module's WebAssembly (it is inside now), the web app
+    # manifest and the home screen icon.
+    page = replace_each(r'<script>window.torubanikuWasm = [^\n]*</script>\n', page, "", "the early fetch", 1)
+    page = replace_each(r'<link rel="(?:manifest|apple-touch-icon)"[^>]*>\n', page, "", "links")
     page = replace_each(r'<link rel="icon" href="([^"]+)"[^>]*>', page,
                         lambda m: f'<link rel="icon" href="{data_url(site, m.group(1))}">', "the icon", 1)
-    page = replace_each(r'<link rel="stylesheet" href="([^"]+)">', page, style, "the style sheet", 1)
-    page = replace_each(r'<script src="([^"]+)"></script>', page, script, "the scripts")
+    page = replace_each(r"(?s)<style>(.*?)</style>", page, style, "the style sheet", 1)
+    page = replace_each(r'<script src="([^"]+)" defer></script>\n', page, script, "the scripts")
     if "torubaniku.js" not in read(os.path.join(site, "index.html")):
         sys.exit("make_site.py: the page loads no torubaniku.js")
+    page = replace_each(r"</body>", page, lambda m: "\n".join(scripts) + "\n</body>", "the body", 1)
     licence = read(os.path.join(site, "fonts", "OFL.txt"))
     page = replace_each(r'<a href="fonts/OFL.txt">', page, '<a href="#licence">', "the licence link", 1)
     page = replace_each(r"</footer>", page,
@@ -194,6 +258,8 @@ def main(argv):
         texts(argv[2], argv[3])
     elif len(argv) == 7 and argv[1] == "bundle":
         bundle(*argv[2:])
+    elif len(argv) == 10 and argv[1] == "page":
+        page(*argv[2:])
     elif len(argv) == 4 and argv[1] == "words":
         words(argv[2], argv[3])
     elif len(argv) == 5 and argv[1] == "minify":

@@ -3,7 +3,7 @@
 // one of them shown at a time. Everything the program says comes from the
 // program itself; the labels are the dialogue's own questions, taken from
 // console/texts.h by the build (texts.js).
-import { loadProgram } from "./program.js";
+import { loadProgram, fetchedWasm } from "./program.js";
 import { setUpConsole } from "./console_view.js";
 import { setUpForm } from "./form.js";
 import { encodeShiftJis } from "./sjis.js";
@@ -16,8 +16,13 @@ const state = { firstPromptMs: null, reads: 0, exitStatus: null, running: false,
 window.torubaniku = state;
 
 function setUpViews(form, consoleView) {
+  // The form comes back where it was left (where the user was reading, not
+  // at its top).
+  let formScroll = 0;
+  let shown = "form";
   const show = (which) => {
     const isConsole = which === "console";
+    if (shown === "form" && isConsole) formScroll = window.scrollY;
     $("form-view").hidden = isConsole;
     $("console-view").hidden = !isConsole;
     $("show-form").setAttribute("aria-pressed", String(!isConsole));
@@ -28,6 +33,8 @@ function setUpViews(form, consoleView) {
     } else {
       form.inputs[0].focus({ preventScroll: true });
     }
+    if (!isConsole && shown !== "form") window.scrollTo(0, formScroll);
+    shown = which;
   };
   $("show-form").addEventListener("click", () => show("form"));
   $("show-console").addEventListener("click", () => show("console"));
@@ -44,7 +51,11 @@ async function main() {
   }
   let program;
   try {
-    program = await loadProgram(window.createTorubaniku);
+    // The page's head has asked for the WebAssembly already
+    // (window.torubanikuWasm; not in the one-file page, which holds it).
+    const early = window.torubanikuWasm
+      ? fetchedWasm(window.torubanikuWasm, () => fetch("torubaniku.wasm", { credentials: "same-origin" })) : null;
+    program = await loadProgram(window.createTorubaniku, early ? early.options : {}, early ? early.failed : null);
   } catch (error) {
     // Browsers load no program file into a page opened from the disk.
     $("page-status").textContent = location.protocol === "file:"
@@ -60,6 +71,8 @@ async function main() {
     restartYes: $("restart-yes"), restartNo: $("restart-no"),
   }, { state, download });
   setUpViews(form, consoleView);
+  // The calculation is ready: the words that said it was getting ready go.
+  $("page-status").textContent = "";
   state.ready = true;
   requestAnimationFrame(() => {
     state.firstPromptMs = performance.now();

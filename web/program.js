@@ -197,7 +197,31 @@ function wrapModule(m) {
 }
 
 // The program from the module's factory (createTorubaniku), with the
-// module's own options (such as wasmBinary under node).
-export async function loadProgram(factory, options = {}) {
-  return wrapModule(await factory(options));
+// module's own options (such as wasmBinary under node, or those of
+// fetchedWasm); with `failed` (fetchedWasm's), its rejection too.
+export async function loadProgram(factory, options = {}, failed = null) {
+  const module = factory(options);
+  return wrapModule(await (failed === null ? module : Promise.race([module, failed])));
+}
+
+// The module's options that take its WebAssembly from a fetch already under
+// way (`response`, a promise of a Response: the page starts it from its
+// first bytes), compiled as it arrives; where that fails (a server that
+// names its type wrongly, an engine without streaming), from the bytes of
+// `refetch()` (another fetch). -> { options, failed }: `failed` rejects when
+// neither gives a module (hand both to loadProgram).
+export function fetchedWasm(response, refetch) {
+  let fail = null;
+  const failed = new Promise((resolve, reject) => {
+    fail = reject;
+  });
+  const options = {
+    instantiateWasm(imports, receive) {
+      response.then((r) => WebAssembly.instantiateStreaming(r, imports))
+        .catch(() => refetch().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports)))
+        .then((result) => receive(result.instance, result.module), fail);
+      return {};
+    },
+  };
+  return { options, failed };
 }

@@ -11,7 +11,15 @@ const program = await builtProgram();
 
 // The console's 内訳 (UTF-8), read back into numbers.
 const yen = (text) => Number(text.replace(/,/g, ""));
+// Each answers' and year's 内訳 read once, for the tests below to share.
+const readBack = new Map();
 function consoleDetail(answers, year) {
+  const key = `${answers.join(" ")} ${year}`;
+  if (!readBack.has(key)) readBack.set(key, consoleDetailOnce(answers, year));
+  return readBack.get(key);
+}
+
+function consoleDetailOnce(answers, year) {
   const r = linux(inputBytes(answers), ["--detail", "--utf-8", "--year", String(year)]);
   const lines = r.bytes.toString("utf8").split("\r\n");
   const at = lines.findIndex((l) => l.startsWith("〈内訳("));

@@ -1,34 +1,51 @@
 // The form's result: above all the headline of the line that binds first
-// (your_line_view.js), the program's report lines byte for byte, and under
-// them the 内訳 of the answers as the program read them (detail_view.js),
-// with its picture (chart.js), drawn again when its width or the text size
-// changes. Every one of them is against the lines of the answers' own year,
-// never the device's.
+// (your_line_view.js), then the program's report, laid out in rows of label
+// and figure (report_rows.js; the bytes themselves are the console view's),
+// and under them the 内訳 of the answers as the program read them
+// (detail_view.js), with its picture (chart.js), drawn again when its width
+// or the text size changes. Every one of them is against the lines of the
+// answers' own year, never the device's.
 //
 //   setUpResult(program, state, { year, yourLine }) -> { clear, showReport, showDetail }
 //     year()                   the calendar year of the answers shown
 //     yourLine                 setUpYourLine()'s view
 //     clear()                  hides the headline, the 内訳 and the months
 //                              taken as 0
-//     showReport(lines)        the report's lines (none: the box hidden)
+//     showReport(lines)        the report's lines (none: the box hidden),
+//                              under their caption (kWebReportNote)
 //     showDetail(read, empty)  -> the 内訳's numbers (program.detail)
 //                              read: the fifteen values as read; empty: for
 //                              each month, whether it was left empty
-import { isStopLine } from "./program.js";
+import { reportRows } from "./report_rows.js";
+import { kWebReportNote, kWebOldLine } from "./texts.js";
 import { layOutDetail } from "./detail_view.js";
 import { drawYear } from "./chart.js";
 import { BASICS, monthOf } from "./fields.js";
 import { $ } from "./dom.js";
 import { comparedYear } from "./your_line.js";
-import { kWebOldLine } from "./texts.js";
 
 function showReport(lines) {
   const box = $("report");
   box.textContent = "";
-  for (const text of lines) {
+  const caption = box.appendChild(document.createElement("p"));
+  caption.id = "report-caption";
+  caption.className = "report-caption";
+  caption.textContent = kWebReportNote;
+  for (const row of reportRows(lines)) {
     const div = document.createElement("div");
-    div.className = isStopLine(text) ? "line stop" : "line table";
-    div.textContent = text;
+    div.dataset.line = row.line;
+    if (row.text !== undefined) {
+      div.className = row.stop ? "line stop" : "line words";
+      div.textContent = row.text;
+    } else {
+      div.className = "line figure-row";
+      const label = div.appendChild(document.createElement("span"));
+      label.className = "label";
+      label.textContent = row.label;
+      const figure = div.appendChild(document.createElement("span"));
+      figure.className = "figure";
+      figure.textContent = row.figure;
+    }
     box.appendChild(div);
   }
   box.hidden = lines.length === 0;
@@ -53,8 +70,10 @@ function drawChart({ numbers, empty, binding }) {
   const em = parseFloat(getComputedStyle(box).fontSize) || 16;
   const width = Math.floor(box.clientWidth) || 320;
   const lines = chartLines(numbers, binding);
+  // The whole picture on one screen: as high as the window at most.
+  const maxHeight = window.innerHeight || document.documentElement.clientHeight || Infinity;
   const drawn = drawYear({ gross: numbers.months.map((m) => m.gross), takenAsZero: empty, lines },
-                         { width, em, id: "chart-svg" });
+                         { width, em, maxHeight, id: "chart-svg" });
   box.innerHTML = drawn.svg;
   $("chart-numbers").innerHTML = drawn.table;
 }
@@ -65,12 +84,23 @@ export function setUpResult(program, state, { year, yourLine }) {
     if (pictured !== null) drawChart(pictured);
   };
   if (typeof ResizeObserver === "function") {
+    // Drawn again in the next frame, not in the observer's own call: a
+    // picture of a new height, drawn there, changes what is observed while
+    // the observer is still delivering (WebKit then reports a loop).
     let seen = "";
-    const watch = new ResizeObserver(() => {
-      const now = `${$("chart").clientWidth} ${getComputedStyle($("chart")).fontSize}`;
+    let pending = false;
+    const redraw = () => {
+      pending = false;
+      const now = `${$("chart").clientWidth} ${getComputedStyle($("chart")).fontSize} ${window.innerHeight}`;
       if (now !== seen && !$("detail").hidden) {
         seen = now;
         showChart();
+      }
+    };
+    const watch = new ResizeObserver(() => {
+      if (!pending) {
+        pending = true;
+        requestAnimationFrame(redraw);
       }
     });
     watch.observe($("chart"));

@@ -1,6 +1,9 @@
 // The answers kept on the device, per calendar year (store.js): this year's
 // answers, or the latest kept; on the first visit in a later year, the
 // question whether to start it; and 保存した答えを消す, which asks first.
+// The script inside the page (kept_inline.js) has put the kept answers and
+// situation back already and says which year they are
+// (window.torubanikuKept); this takes over from it.
 // Storage that cannot be reached or refuses a write loses nothing on the
 // screen, and the page says so.
 //
@@ -11,7 +14,8 @@
 //     save()      keeps the answers on the screen as that year's
 //     saveSituation(key)  keeps whom the lines bind, as that year's
 //     showYear()  names that year above the form
-import { openStore, yearToShow, situationOf } from "./store.js";
+import { openStore } from "./store.js";
+import { putBack, yearLine } from "./kept.js";
 import { DEFAULT_SITUATION } from "./your_line.js";
 import { kWebStorageNote } from "./texts.js";
 import { $ } from "./dom.js";
@@ -34,15 +38,23 @@ function localStorageOrNull() {
 export function setUpYears(form) {
   const store = openStore(localStorageOrNull());
   const thisYear = new Date().getFullYear();
-  let year = thisYear;
+  // What the script inside the page found and put back before the program
+  // arrived; the fields hold that and whatever was typed since.
+  const kept = window.torubanikuKept || putBack(form.inputs, localStorageOrNull(), thisYear, $("situation"));
+  if (kept.stop) kept.stop();
+  let year = kept.year;
 
   $("storage-note").textContent = kWebStorageNote;
 
   const showYear = () => {
-    $("year-line").textContent = `${year}年の答え`;
+    $("year-line").textContent = yearLine(year);
   };
+  // A storage that refuses is said at the top of the form, where it is
+  // seen before anything is typed, and the sentence that says the answers
+  // are kept is not shown beside it.
   function storageSaid(result) {
-    $("storage-status").textContent = result.ok ? "" : STORAGE_WORDS[result.reason];
+    $("storage-problem").textContent = result.ok ? "" : STORAGE_WORDS[result.reason];
+    $("storage-note").hidden = !result.ok;
   }
   function save() {
     storageSaid(store.save(year, form.answers()));
@@ -51,13 +63,9 @@ export function setUpYears(form) {
     storageSaid(store.saveSituation(year, key));
   }
 
-  const loaded = store.load();
+  const loaded = kept.loaded;
   if (loaded.ok) {
-    const shown = yearToShow(loaded.data, thisYear);
-    year = shown.year;
-    form.setAnswers(loaded.data.years[String(year)] || []);
-    form.setSituation(situationOf(loaded.data, year) ?? DEFAULT_SITUATION);
-    if (shown.ask) {
+    if (kept.ask) {
       $("year-question-text").textContent = `${thisYear}年になりました。${thisYear}年の記入をはじめますか？${year}年の答えは、消すまで残ります。`;
       $("start-year").textContent = `${thisYear}年をはじめる`;
       $("keep-year").textContent = `${year}年の答えを見る`;

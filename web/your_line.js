@@ -6,7 +6,9 @@
 // of console/texts.txt), without the DOM.
 //
 //   SITUATIONS                  [{ key, label }]: the question's options,
-//                               分からない first (DEFAULT_SITUATION)
+//                               分からない first (DEFAULT_SITUATION); the
+//                               build writes them into the page
+//   SITUATION_KEYS              their keys alone, in that order
 //   situationIndex(key)         the situation's place in the program's
 //                               table (0 to 4), or -1 for 分からない or a key
 //                               not known
@@ -40,18 +42,17 @@ import { yen } from "./chart.js";
 import { lineHead, lineDistance } from "./detail_view.js";
 
 // In the order of the program's table of situations (estimator/detail.h).
+// The labels are the build's alone (the page has them in its HTML), so the
+// page's script, which needs only the keys, leaves them out.
 export const DEFAULT_SITUATION = "all";
-export const SITUATIONS = [
-  { key: DEFAULT_SITUATION, label: kWebSituationAll },
-  { key: "notDependant", label: kWebSituationNotDependant },
-  { key: "parentYoung", label: kWebSituationParentYoung },
-  { key: "parentOther", label: kWebSituationParentOther },
-  { key: "spouse", label: kWebSituationSpouse },
-  { key: "elderlyOrDisabled", label: kWebSituationElderlyOrDisabled },
-];
+export const SITUATION_KEYS = [DEFAULT_SITUATION, "notDependant", "parentYoung", "parentOther", "spouse",
+                               "elderlyOrDisabled"];
+const LABELS = [kWebSituationAll, kWebSituationNotDependant, kWebSituationParentYoung, kWebSituationParentOther,
+                kWebSituationSpouse, kWebSituationElderlyOrDisabled];
+export const SITUATIONS = /* @__PURE__ */ SITUATION_KEYS.map((key, i) => ({ key, label: LABELS[i] }));
 
 export function situationIndex(key) {
-  const at = SITUATIONS.findIndex((s) => s.key === key);
+  const at = SITUATION_KEYS.indexOf(key);
   return at <= 0 ? -1 : at - 1;
 }
 

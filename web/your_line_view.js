@@ -1,37 +1,20 @@
 // Your line on the page: the question of whom the lines bind (a select,
-// #situation, written into the form by the build or, where it is not there,
-// made here), and above the rest of the result the headline of the nearest
-// line, its note, the blank months' average, the other lines of the
-// situation and, folded, every line of the year (your_line.js words them).
+// #situation, written into the form by the build), and above the rest of
+// the result the headline of the nearest line, its note, the blank months'
+// average, the other lines of the situation and, folded, every line of the
+// year (your_line.js words them).
 //
 //   setUpYourLine(onChange) -> { situation(), setSituation(key), show(room, compared), clear() }
 //     onChange(key)         called when another situation is chosen
-//     situation()           the key chosen (SITUATIONS of your_line.js)
+//     situation()           the key chosen (SITUATION_KEYS of your_line.js)
 //     setSituation(key)     chooses it (a key not known: 分からない)
 //     show(room, compared)  room: the program's room to each line, or null;
 //                           compared: comparedYear() of the answers' year;
 //                           gives yourLine()'s answer shown, or null
 //     clear()               hides it all (no result)
-import { SITUATIONS, DEFAULT_SITUATION, yourLine, fill } from "./your_line.js";
-import { kWebSituationQuestion, kWebOtherLines, kWebEveryLine } from "./texts.js";
+import { SITUATION_KEYS, DEFAULT_SITUATION, yourLine, fill } from "./your_line.js";
+import { kWebOtherLines, kWebEveryLine } from "./texts.js";
 import { $ } from "./dom.js";
-
-function situationSelect() {
-  const found = $("situation");
-  if (found) return found;
-  const box = document.createElement("div");
-  box.className = "field situation";
-  const label = document.createElement("label");
-  label.htmlFor = "situation";
-  label.textContent = kWebSituationQuestion;
-  const select = document.createElement("select");
-  select.id = "situation";
-  for (const s of SITUATIONS) select.appendChild(Object.assign(document.createElement("option"), { value: s.key, textContent: s.label }));
-  box.append(label, select);
-  // After the months, right above the result it changes.
-  $("answers").append(box);
-  return select;
-}
 
 function fillList(list, texts) {
   list.textContent = "";
@@ -39,10 +22,10 @@ function fillList(list, texts) {
 }
 
 export function setUpYourLine(onChange) {
-  const select = situationSelect();
+  const select = $("situation");
   select.addEventListener("change", () => onChange(select.value));
   const setSituation = (key) => {
-    select.value = SITUATIONS.some((s) => s.key === key) ? key : DEFAULT_SITUATION;
+    select.value = SITUATION_KEYS.includes(key) ? key : DEFAULT_SITUATION;
   };
 
   function clear() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The committed outputs of the Linux build: every input file of tests/inputs
 # (NAME.in, and the answer files NAME.txt of its folders) in every way
-# tests/feed.sh feeds it, into this folder's WAY/ (pipe/, file/, utf8/,
+# support/drivers/feed.sh feeds it, into this folder's WAY/ (pipe/, file/, utf8/,
 # args/ and the others feed.sh names). The Windows and web builds are
 # compared with them, so they need no Linux build of their own.
 #   make.sh PROGRAM           writes them afresh (the expected_outputs
@@ -26,7 +26,7 @@ trap 'rm -rf "$scratch"' EXIT
 count=0
 shopt -s nullglob
 for input in "$root"/tests/inputs/*.in "$root"/tests/inputs/*/*.txt; do
-  (cd "$scratch" && env -i PATH=/usr/bin:/bin bash "$root/tests/feed.sh" "$scratch/new" "$input" "$program")
+  (cd "$scratch" && env -i PATH=/usr/bin:/bin bash "$root/support/drivers/feed.sh" "$scratch/new" "$input" "$program")
   count=$((count + 1))
 done
 

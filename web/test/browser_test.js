@@ -30,8 +30,14 @@
 //                           without WebAssembly)
 //   origin                  http://127.0.0.1:PORT
 //   siteDir, outDir         the site's directory; where to put files
-//   server: { stop(), start() }   stops and starts the server on its port
-//                           (stopped, it cuts every connection at once)
+//   server: { stop(), start(), hold(paths) }   stops and starts the server
+//                           on its port (stopped, it cuts every connection at
+//                           once); hold(["/page.js"]) keeps back the answer
+//                           to each request for those paths until the
+//                           returned { waiting(), release() } is released
+//                           (waiting(): how many requests it holds); it
+//                           holds them for every page, so a case that holds
+//                           runs alone
 //   linux(inputBytes) -> { bytes, status }   the Linux release build's
 //                           standard output and exit status for that input
 //   SAMPLE                  the answers of the README's sample session
@@ -96,12 +102,16 @@ const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", "
 // The test server's variants of the page: url + "?KEY" serves the page with
 // the script first. no-storage: a browser whose storage cannot be reached at
 // all; full-storage: one whose storage refuses every write; clock-2027: a
-// device whose clock says 2027-01-03 (and runs on from there).
+// device whose clock says 2027-01-03 (and runs on from there); kept-sample-
+// but-wage: the README's sample kept on the device for this year, all but
+// the wage (the page's own format, web/store.js).
 const CLOCK_2027 = "(() => { const Real = Date; const shift = Real.UTC(2027, 0, 3, 3) - Real.now(); " +
   "class Shifted extends Real { constructor(...a) { super(...(a.length > 0 ? a : [Real.now() + shift])); } " +
   "static now() { return Real.now() + shift; } } window.Date = Shifted; })();";
 const FIRST_SCRIPTS = [
   ["clock-2027", CLOCK_2027],
+  ["kept-sample-but-wage", "localStorage.setItem('torubaniku-answers', JSON.stringify({ years: " +
+   `{ [new Date().getFullYear()]: ${JSON.stringify(["", ...SAMPLE.slice(1)])} }, declined: [] }));`],
   ["no-webassembly", "delete window.WebAssembly;"],
   ["no-storage", "Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });"],
   ["full-storage", "Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };"],
@@ -112,7 +122,14 @@ const FIRST_SCRIPTS = [
 function makeServer(dir, port) {
   const root = path.resolve(dir);
   let server = null;
+  // path -> the answers held back for it
+  const holds = new Map();
   const handler = (req, res) => {
+    const held = holds.get(new URL(req.url, "http://x").pathname);
+    if (held) held.push(() => serve(req, res));
+    else serve(req, res);
+  };
+  const serve = (req, res) => {
     const requested = new URL(req.url, "http://x");
     const rel = decodeURIComponent(requested.pathname);
     if (rel === FRAME_PATH) {
@@ -170,6 +187,22 @@ function makeServer(dir, port) {
       stopped = true;
       for (const socket of sockets) socket.destroy();
       return Promise.resolve();
+    },
+    hold: (paths) => {
+      for (const p of paths) {
+        if (holds.has(p)) throw new Error(`${p} is held already`);
+        holds.set(p, []);
+      }
+      return {
+        waiting: () => paths.reduce((n, p) => n + (holds.get(p) || []).length, 0),
+        release: () => {
+          for (const p of paths) {
+            const waiting = holds.get(p) || [];
+            holds.delete(p);
+            for (const answer of waiting) answer();
+          }
+        },
+      };
     },
     // Closes the port for good.
     close: () => new Promise((resolve) => {
@@ -252,8 +285,9 @@ const helpers = {
     return true;
   }, answers),
 
-  // The form's report lines, as shown.
-  formReport: (page) => page.evaluate(() => Array.from(document.querySelectorAll("#report .line"), (e) => e.textContent)),
+  // The form's report lines, as the program wrote them (each row keeps its
+  // line; the rows show it with separators).
+  formReport: (page) => page.evaluate(() => Array.from(document.querySelectorAll("#report .line"), (e) => e.dataset.line)),
 
   // はじめから in the console view, saying yes when it asks.
   async restart(page) {

@@ -24,6 +24,6 @@ fi
 # The drivers use the Debian browsers; none may fetch one of its own.
 export PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 SE_OFFLINE=true
 # shellcheck source=/dev/null
-source "$here/../../scripts/install.sh"
+source "$here/../../support/lib/install_missing.sh"
 npm_ci_if_stale "$here"
 exec "$node" --test-reporter=tap "$here/browser_test.js" "$@"

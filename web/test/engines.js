@@ -30,6 +30,8 @@
 //
 // Page:
 //   goto(url)                 loads url in the frame and waits for its load
+//   goto(url, { wait: false })  starts loading url in the frame and returns
+//                             at once (for a page whose load is held back)
 //   reload()                  reloads the frame's document, waits for its load
 //   evaluate(fn, ...args)     runs fn(...args) in the app's document (inside the
 //                             frame) and returns its JSON-like result; an
@@ -255,7 +257,7 @@ class PuppeteerPage extends BasePage {
     this.frame = await (await this.page.$("#app")).contentFrame();
   }
 
-  async goto(url) {
+  async goto(url, { wait = true } = {}) {
     if (!url.startsWith(this.origin + "/")) {
       this.top = true;
       await this.page.goto(url);
@@ -263,7 +265,8 @@ class PuppeteerPage extends BasePage {
       return;
     }
     if (this.top) await this.frameDocument();
-    await this.page.evaluate((u) => window.__load(u), url);
+    if (wait) await this.page.evaluate((u) => window.__load(u), url);
+    else await this.page.evaluate((u) => Boolean(window.__load(u)), url);
   }
 
   async reload() {
@@ -466,7 +469,7 @@ class WebKitPage extends BasePage {
     }
   }
 
-  async goto(url) {
+  async goto(url, { wait = true } = {}) {
     const top = !url.startsWith(this.origin + "/");
     if (top) {
       this.top = true;
@@ -477,9 +480,9 @@ class WebKitPage extends BasePage {
         this.top = false;
         await this.frameDocument();
       }
-      await this.topScript("return window.__load(arguments[0])", url);
+      await this.topScript(wait ? "return window.__load(arguments[0])" : "return Boolean(window.__load(arguments[0]))", url);
     }
-    await this.evaluate(watchErrors);
+    if (wait) await this.evaluate(watchErrors);
   }
 
   async reload() {

@@ -115,23 +115,22 @@ module.exports = [
     },
   },
   {
-    name: "picture: larger text makes a taller picture with its words still apart",
+    name: "picture: larger text draws it again in larger words, still within the screen, its words apart",
     sizes: [[320, 568]],
     async run(page, ctx) {
       const { helpers, SAMPLE, expect } = ctx;
       await helpers.openForm(page);
       await helpers.typeAnswers(page, SAMPLE);
       await page.waitFor(() => document.querySelector("#chart svg") !== null);
-      const before = await page.evaluate(shown);
       await page.evaluate(() => {
         document.documentElement.style.fontSize = "24px";
         return true;
       });
-      await page.waitFor((h) => document.querySelector("#chart svg") !== null && Number(document.querySelector("#chart svg")
-        .getAttribute("height")) > h * 1.2, before.svgSize.height);
+      await page.waitFor(() => document.querySelector("#chart svg") !== null
+        && document.querySelector("#chart svg").getAttribute("font-size") === "24");
       const large = await page.evaluate(shown);
       expectPictureMatches(large, ctx, `${ctx.engine} at 24 px`);
-      expect(Number(large.texts.length) > 0, "texts at 24 px");
+      expect(large.texts.length > 0 && large.svgSize.height <= ctx.height, `at 24 px: ${JSON.stringify(large.svgSize)}`);
     },
   },
 ];

@@ -32,14 +32,13 @@ module.exports = [
     },
   },
   {
-    name: "fit: text follows the root (16, 20, 24 px); no sideways scroll; the report's rows unwrapped and aligned; 44 px targets",
+    name: "fit: text follows the root (16, 20, 24 px); no sideways scroll; the report in the page's font, fitting; 44 px targets",
     sizes: PHONES,
-    async run(page, { helpers, SAMPLE, width, expect, expectEqual }) {
+    async run(page, { helpers, SAMPLE, expect, expectEqual }) {
       await helpers.openForm(page);
       await helpers.fillAnswers(page, SAMPLE);
       await page.waitFor(() => !document.getElementById("detail").hidden);
       await page.evaluate(() => document.fonts.ready.then(() => true));
-      const sizes = [];
       for (const root of [16, 20, 24]) {
         await setRoot(page, root);
         const got = await page.evaluate(() => {
@@ -49,23 +48,15 @@ module.exports = [
             .filter((e) => e.getClientRects().length > 0)
             .map((e) => ({ id: e.id || e.tagName, w: e.getBoundingClientRect().width, h: e.getBoundingClientRect().height }))
             .filter((t) => t.w < 44 || t.h < 44);
-          return { label: px("#answers label"), check: px(".check"), report: px("#report .line"), note: px(".note"),
-                   fits: box.scrollWidth <= box.clientWidth, scrolls: getComputedStyle(box).overflowX, small: targets };
+          return { label: px("#answers label"), check: px(".check"), report: px("#report .figure"), note: px(".note"),
+                   fits: box.scrollWidth <= box.clientWidth, small: targets };
         });
-        sizes.push(got.report);
-        expectEqual([got.label, got.check], [0.9 * root, 0.9 * root], `root ${root}: the form's words`);
-        expect(got.note >= 0.85 * root - 0.5 && got.report >= 0.75 * root - 2, `root ${root}: ${JSON.stringify(got)}`);
+        expectEqual([got.label, got.check, got.report], [0.9 * root, 0.9 * root, root], `root ${root}: the form's words`);
+        expect(got.note >= 0.85 * root - 0.5, `root ${root}: ${JSON.stringify(got)}`);
         await helpers.expectNoSidewaysScroll(page);
-        const ends = await helpers.numberFieldEnds(page, "#report");
-        const xs = ends.map((e) => e.right);
-        expect(ends.length === 14 && ends.every((e) => e.rows === 1), `root ${root}: wrapped: ${JSON.stringify(ends)}`);
-        expect(Math.max(...xs) - Math.min(...xs) < 0.5, `root ${root}: not aligned: ${JSON.stringify(ends)}`);
-        // Where the rows cannot fit, the box scrolls them inside itself.
-        expect(got.fits || got.scrolls === "auto", `root ${root}: the report neither fits nor scrolls`);
-        if (width === 390 && root === 20) expect(got.fits, "at 390 px with 20 px, the report does not fit");
+        expect(got.fits, `root ${root}: the report does not fit its width`);
         expectEqual(got.small, [], `root ${root}: targets under 44 px`);
       }
-      expect(sizes[0] <= sizes[1] && sizes[1] <= sizes[2] && sizes[2] > sizes[0], `the report's size does not follow: ${sizes}`);
     },
   },
 ];

@@ -165,6 +165,12 @@ module.exports = [
       // with its month named, the report's lines up to it as the program's.
       await page.fill("#a6", "");
       await page.type("#a6", "3000");
+      // Told once the field is left (typed, 3 and 30 would each stop too).
+      await page.evaluate(() => {
+        document.getElementById("a6").blur();
+        return true;
+      });
+      await page.waitFor(() => document.getElementById("a6-check").textContent.startsWith("3月分："));
       const march = await fieldState(page, 6);
       expect(march.text.startsWith("3月分：") && march.invalid === "true" && march.onScreen,
              `March: ${JSON.stringify(march)}`);
@@ -239,19 +245,30 @@ module.exports = [
     },
   },
   ...[["full-storage", "いっぱい"], ["no-storage", "保存できません"]].map(([variant, word]) => ({
-    name: `form: storage that ${variant === "full-storage" ? "refuses to write" : "cannot be reached"} loses nothing on the screen and says so`,
-    sizes: [[390, 844]],
+    name: `form: storage that ${variant === "full-storage" ? "refuses to write" : "cannot be reached"} loses nothing on the screen and says so at the top`,
+    sizes: [[390, 844], [320, 568]],
     // In WebKit a page of the shared session may be served by the worker
     // that an earlier case left, which would not serve this variant.
     fresh: true,
     async run(page, { helpers, url, SAMPLE, expect, expectEqual }) {
       await helpers.openForm(page, `${url}?${variant}`);
       await helpers.typeAnswers(page, SAMPLE.slice(0, 3));
-      const got = await page.evaluate(() => ({
-        said: document.getElementById("storage-status").textContent,
-        values: Array.from(document.querySelectorAll("#answers input"), (i) => i.value).slice(0, 3),
-      }));
-      expect(got.said.includes(word), `${variant}: ${got.said}`);
+      const got = await page.evaluate(() => {
+        window.scrollTo(0, 0);
+        const said = document.getElementById("storage-problem");
+        const box = said.getBoundingClientRect();
+        return {
+          said: said.textContent, top: box.top, bottom: box.bottom, height: window.innerHeight,
+          aboveForm: box.bottom <= document.getElementById("answers").getBoundingClientRect().top,
+          keptSaid: getComputedStyle(document.getElementById("storage-note")).display !== "none",
+          values: Array.from(document.querySelectorAll("#answers input"), (i) => i.value).slice(0, 3),
+        };
+      });
+      // Said above the form, on the first screen, with what to do, and not
+      // beside the sentence that says the answers are kept.
+      expect(got.said.includes(word) && got.said.includes("答えのファイルを保存"), `${variant}: ${got.said}`);
+      expect(got.aboveForm && got.top >= 0 && got.top < got.height, `${variant}: said at ${got.top}-${got.bottom}`);
+      expect(!got.keptSaid, `${variant}: the sentence that the answers are kept is still shown`);
       expectEqual(got.values, SAMPLE.slice(0, 3), "the answers on the screen");
       expect((await helpers.formReport(page)).length > 0, "no result");
     },

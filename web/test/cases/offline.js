@@ -207,7 +207,7 @@ module.exports = [
       const url = pathToFileURL(oneFile(ctx)).href;
       await helpers.openForm(page, url);
       await helpers.typeAnswers(page, SAMPLE.slice(0, 3));
-      const said = await page.evaluate(() => document.getElementById("storage-status").textContent);
+      const said = await page.evaluate(() => document.getElementById("storage-problem").textContent);
       expectEqual((await helpers.formReport(page)).length > 0, true, "a result from the disk");
       await page.reload();
       await page.waitFor(() => window.torubaniku && window.torubaniku.ready);

@@ -106,11 +106,12 @@ module.exports = [
       await helpers.fillAnswers(page, ["10000", "8", "0", "80000", "160000", ...Array(10).fill("0")]);
       const got = await page.evaluate(() => ({
         report: Array.from(document.querySelectorAll("#report .line"), (e) => e.textContent),
+        caption: document.getElementById("report-caption").textContent,
         note: document.getElementById("result-note").textContent,
       }));
       expect(got.report.includes("計算できません"), `the report: ${got.report}`);
-      expect(got.note.startsWith("コンソール版のプログラムの結果です。") &&
-             got.note.endsWith("1日分の給料が高いので推定できる振込額に上限がありますが、どの月もその範囲内なので、この結果はそのまま使えます。"),
+      expect(got.caption.startsWith("コンソール版のプログラムの結果です。"), `the caption: ${got.caption}`);
+      expect(got.note.endsWith("1日分の給料が高いので推定できる振込額に上限がありますが、どの月もその範囲内なので、この結果はそのまま使えます。"),
              `the note: ${got.note}`);
     },
   },

@@ -21,6 +21,6 @@ find_program(TORUBANIKU_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PA
 if(NOT TORUBANIKU_WINE)
   find_program(TORUBANIKU_WINE NAMES wine64 wine)
 endif()
-# Run in the wine environment of cmake/wine.sh, which the CI scripts share.
+# Run in the wine environment of support/drivers/wine.sh, which the CI scripts share.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    bash "${CMAKE_CURRENT_LIST_DIR}/wine.sh" "${CMAKE_BINARY_DIR}/wineprefix" "${TORUBANIKU_WINE}")
+    bash "${CMAKE_CURRENT_LIST_DIR}/../drivers/wine.sh" "${CMAKE_BINARY_DIR}/wineprefix" "${TORUBANIKU_WINE}")

@@ -26,7 +26,7 @@
 # tests/expected/make.sh) are these files; the Windows and web builds are
 # compared with them.
 #
-# usage: tests/feed.sh OUT_DIR INPUT COMMAND...
+# usage: support/drivers/feed.sh OUT_DIR INPUT COMMAND...
 # COMMAND is the program with anything that runs it (wine). With
 # TBK_FEED_RETRY=1 a run that wrote nothing at all is run once more and said
 # so on standard error (wine, on a loaded machine, now and then does not

@@ -49,10 +49,10 @@
 # The answers are those of the README's sample session
 # (tests/inputs/sample_session.in).
 # What the Linux program writes for them is committed in tests/expected.
-# Usage: tests/wine_console.sh EXE WINEPREFIX [WINDOWS_UNIT_TESTS]
+# Usage: support/drivers/wine_console.sh EXE WINEPREFIX [WINDOWS_UNIT_TESTS]
 # (exits 77, skipped, without tmux)
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 exe=$(realpath "$1")
 prefix=$(realpath "$2")
 unit_tests=${3:+$(realpath "$3")}
@@ -70,7 +70,7 @@ work=$(mktemp -d)
 xvfb=
 # The wine session started here (with the display) ends with the test, and
 # one without a display, as the fixture started it, takes its place.
-restart_session() { bash "$root/tests/wine_prefix.sh" start "$prefix" "$wine" >/dev/null; }
+restart_session() { bash "$root/support/drivers/wine_prefix.sh" start "$prefix" "$wine" >/dev/null; }
 cleanup() {
   tmux_ kill-server 2>/dev/null || true
   if [ -n "$xvfb" ]; then
@@ -118,7 +118,7 @@ start() {
   cat >"$work/$session.sh" <<SCRIPT
 trap ':' INT
 cd "$work" || exit 1
-source "$root/cmake/wine.sh" "$prefix"
+source "$root/support/drivers/wine.sh" "$prefix"
 $*
 echo "exit status \$?"
 sleep 600

@@ -9,7 +9,7 @@
 # day, a fare of 200 yen, and a transfer of 100,000 yen in each of the twelve
 # months; copied to $1.
 tbk_write_dialogue() {
-  cp "$(dirname "${BASH_SOURCE[0]}")/../tests/inputs/run_dialogue.in" "$1"
+  cp "$(dirname "${BASH_SOURCE[0]}")/../../tests/inputs/run_dialogue.in" "$1"
 }
 
 # $1 the output of the dialogue: it must hold the report's total of twelve

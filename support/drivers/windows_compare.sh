@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # The Windows program against the Linux program's committed outputs
-# (tests/expected) on one input file, in every way tests/feed.sh feeds it:
+# (tests/expected) on one input file, in every way support/drivers/feed.sh feeds it:
 # the same standard output bytes, the same diagnostic lines (only the
 # platform's own failure texts may differ) and the same exit status.
-# usage: tests/windows_compare.sh INPUT COMMAND...   (COMMAND runs the .exe)
+# usage: support/drivers/windows_compare.sh INPUT COMMAND...   (COMMAND runs the .exe)
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 input=$1
 shift
 expected=$root/tests/expected
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/torubaniku-windows.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-TBK_FEED_RETRY=1 bash "$root/tests/feed.sh" "$work" "$input" "$@"
+TBK_FEED_RETRY=1 bash "$root/support/drivers/feed.sh" "$work" "$input" "$@"
 
 # The diagnostic lines of a stream with the platform's failure text after
 # "IO-09 ...: " put aside; the texts of the program's own ("end of file",

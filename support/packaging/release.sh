@@ -24,9 +24,9 @@
 # package preset, built and packed already, as the package build's test
 # does: packed again there, the .deb would be rewritten while the build's
 # other tests read it.
-# Usage: scripts/release.sh [OUT]
+# Usage: support/packaging/release.sh [OUT]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 out=${1:-build/release-files}
 
@@ -49,12 +49,12 @@ for tag in "${tags[@]}"; do
   [ "$tag" = "v$version" ] ||
     fail "the tag $tag is not the version v$version of CMakeLists.txt's project() line"
 done
-head -n 1 packaging/debian/changelog | grep -qF "torubaniku ($version)" ||
-  fail "packaging/debian/changelog does not begin with version $version"
+head -n 1 support/packaging/debian/changelog | grep -qF "torubaniku ($version)" ||
+  fail "support/packaging/debian/changelog does not begin with version $version"
 echo "== release $version${tags[0]:+ (tag ${tags[0]})}"
 
 # shellcheck source=/dev/null
-source scripts/install.sh
+source support/lib/install_missing.sh
 extra=()
 command -v npm >/dev/null || extra+=(npm)
 install_missing cmake ninja-build g++ libc6-dev g++-mingw-w64-x86-64-posix emscripten icoutils \
@@ -63,7 +63,7 @@ install_missing cmake ninja-build g++ libc6-dev g++-mingw-w64-x86-64-posix emscr
 echo "== build: the .deb, the Windows zip, the page"
 # The package preset built and packed (unless TBK_RELEASE_PACKAGE_BUILD
 # names it), without the package workflow's tests: this command is one of
-# them (cmake/PackageTests.cmake).
+# them (support/cmake/PackageTests.cmake).
 package_build=${TBK_RELEASE_PACKAGE_BUILD:-build/package}
 if [ -z "${TBK_RELEASE_PACKAGE_BUILD:-}" ]; then
   cmake --preset package >/dev/null
@@ -150,7 +150,7 @@ with zipfile.ZipFile(zip_path) as z:
 print(f"{zip_path}: one folder {top} holding {', '.join(sorted(n.split('/')[1] for n in names))};"
       " the Japanese name flagged UTF-8; both texts CR LF, お読み下さい.txt with its mark")
 PY
-bash tests/exe_resources.sh "$work/windows/torubaniku-$version-windows-x64/torubaniku.exe" "$version"
+bash support/drivers/exe_resources.sh "$work/windows/torubaniku-$version-windows-x64/torubaniku.exe" "$version"
 grep -qF "torubaniku-$version-windows-x64.zip" \
   "$work/windows/torubaniku-$version-windows-x64/お読み下さい.txt" ||
   fail "お読み下さい.txt does not name the zip of version $version"

@@ -2,10 +2,10 @@
 # same name holding the program, a short how-to in Japanese (お読み下さい.txt)
 # and the licence (LICENSE.txt), nothing to install. Both texts are what
 # every Notepad shows as it is: CR LF line ends, and the how-to UTF-8 with
-# its mark (its source, packaging/windows/readme-ja.txt.in, is kept so).
+# its mark (its source, support/packaging/windows/readme-ja.txt.in, is kept so).
 install(TARGETS torubaniku RUNTIME DESTINATION .)
 set(readme_ja ${CMAKE_BINARY_DIR}/generated/package/お読み下さい.txt)
-configure_file(packaging/windows/readme-ja.txt.in ${readme_ja} @ONLY NEWLINE_STYLE CRLF)
+configure_file(support/packaging/windows/readme-ja.txt.in ${readme_ja} @ONLY NEWLINE_STYLE CRLF)
 file(READ LICENSE licence)
 string(REPLACE "\n" "\r\n" licence "${licence}")
 file(WRITE ${CMAKE_BINARY_DIR}/generated/package/LICENSE.txt "${licence}")
@@ -54,8 +54,8 @@ add_custom_command(OUTPUT ${TORUBANIKU_ICON}
 add_custom_target(torubaniku_icon DEPENDS ${TORUBANIKU_ICON})
 add_dependencies(torubaniku torubaniku_icon)
 set(TORUBANIKU_MANIFEST ${CMAKE_BINARY_DIR}/generated/torubaniku.exe.manifest)
-configure_file(packaging/windows/torubaniku.exe.manifest.in ${TORUBANIKU_MANIFEST} @ONLY)
-configure_file(packaging/windows/torubaniku.rc.in ${CMAKE_BINARY_DIR}/generated/torubaniku.rc @ONLY)
+configure_file(support/packaging/windows/torubaniku.exe.manifest.in ${TORUBANIKU_MANIFEST} @ONLY)
+configure_file(support/packaging/windows/torubaniku.rc.in ${CMAKE_BINARY_DIR}/generated/torubaniku.rc @ONLY)
 target_sources(torubaniku PRIVATE ${CMAKE_BINARY_DIR}/generated/torubaniku.rc)
 set_source_files_properties(${CMAKE_BINARY_DIR}/generated/torubaniku.rc PROPERTIES
   OBJECT_DEPENDS "${TORUBANIKU_MANIFEST};${TORUBANIKU_ICON}")

@@ -5,7 +5,7 @@
 # table, each with the short FileDescription, a CompanyName and the
 # version, and names both in its Translation; the manifest asks for the
 # user's rights (asInvoker) and names Windows 10 and 11.
-# Usage: tests/exe_resources.sh EXE VERSION
+# Usage: support/drivers/exe_resources.sh EXE VERSION
 set -euo pipefail
 exe=$1
 version=$2

@@ -39,7 +39,7 @@ It writes Shift_JIS by default; give --utf-8 at a UTF-8 terminal.")
 # left out) and a gzipped changelog in the package's documentation folder,
 # gzipped manual pages and no leftover sections in the binary; the staging
 # script does this in the .deb only, so the .tar.gz keeps the plain install.
-set(TORUBANIKU_DEBIAN_DIR "${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian")
+set(TORUBANIKU_DEBIAN_DIR "${CMAKE_CURRENT_SOURCE_DIR}/support/packaging/debian")
 set(TORUBANIKU_STRIP "${CMAKE_STRIP}")
-configure_file(cmake/DebianStaging.cmake.in "${CMAKE_BINARY_DIR}/DebianStaging.cmake" @ONLY)
+configure_file(support/cmake/DebianStaging.cmake.in "${CMAKE_BINARY_DIR}/DebianStaging.cmake" @ONLY)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_BINARY_DIR}/DebianStaging.cmake")

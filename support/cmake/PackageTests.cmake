@@ -2,7 +2,7 @@
 # preset), run after `cpack` has made the .deb and the .tar.gz (the package
 # workflow: configure, build, package, test):
 #   package     the manual pages, the install tree, the archives and lintian
-#               (.ci/package.sh); the release command (scripts/release.sh);
+#               (.ci/package.sh); the release command (support/packaging/release.sh);
 #               the .deb installed with apt-get in a fresh Debian 12 root, run
 #               from PATH and removed
 #   cost        the cost gate on this build's program and the release
@@ -17,14 +17,14 @@ foreach(mode IN ITEMS manual-pages install-tree archives)
   set_tests_properties(Package.${mode} PROPERTIES LABELS package)
 endforeach()
 
-# The release command (scripts/release.sh): every file a user downloads,
+# The release command (support/packaging/release.sh): every file a user downloads,
 # made into the build tree and checked; and a version tag that is not the
 # project's version refused before anything is built.
 add_test(NAME Release.files
-  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/release.sh ${CMAKE_BINARY_DIR}/release-files)
+  COMMAND bash ${CMAKE_SOURCE_DIR}/support/packaging/release.sh ${CMAKE_BINARY_DIR}/release-files)
 add_test(NAME Release.wrong_tag_refused
   COMMAND ${CMAKE_COMMAND} -E env GITHUB_REF_TYPE=tag GITHUB_REF_NAME=v0.0.0-not-the-version
-          bash ${CMAKE_SOURCE_DIR}/scripts/release.sh ${CMAKE_BINARY_DIR}/release-wrong-tag)
+          bash ${CMAKE_SOURCE_DIR}/support/packaging/release.sh ${CMAKE_BINARY_DIR}/release-wrong-tag)
 set_tests_properties(Release.files Release.wrong_tag_refused PROPERTIES LABELS package)
 set_tests_properties(Release.files PROPERTIES TIMEOUT 1800
   ENVIRONMENT TBK_RELEASE_PACKAGE_BUILD=${CMAKE_BINARY_DIR})

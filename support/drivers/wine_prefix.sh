@@ -18,7 +18,7 @@ wineserver=$(dirname "$wine")/wineserver64
 [ -x "$wineserver" ] || wineserver=$(dirname "$wine")/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
 # shellcheck source=/dev/null
-source "$here/../cmake/wine.sh" "$prefix"
+source "$here/../../support/drivers/wine.sh" "$prefix"
 
 case $action in
   start)

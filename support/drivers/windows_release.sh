@@ -2,12 +2,12 @@
 # The Windows release: builds the windows-release preset (torubaniku.exe,
 # static and stripped, and its zip) and checks what it ships: the zip's
 # files, that the .exe imports Windows system DLLs alone, its resources
-# (tests/exe_resources.sh), and that under wine it answers the README's
+# (support/drivers/exe_resources.sh), and that under wine it answers the README's
 # sample session with the bytes the Linux program writes (tests/expected).
-# scripts/release.sh checks the zip in full, as a user gets it.
-# usage: tests/windows_release.sh WINEPREFIX WINE
+# support/packaging/release.sh checks the zip in full, as a user gets it.
+# usage: support/drivers/windows_release.sh WINEPREFIX WINE
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 prefix=$1 wine=$2
 cd "$root"
 fail() {
@@ -38,8 +38,8 @@ for dll in $imports; do
 done
 # The resources, read back from the .exe: the icon in its six sizes, the
 # version strings in Japanese and English, and the manifest.
-bash tests/exe_resources.sh "$exe" "$(tbk_version)" || fail "the resources of torubaniku.exe"
+bash support/drivers/exe_resources.sh "$exe" "$(tbk_version)" || fail "the resources of torubaniku.exe"
 
-if ! bash tests/windows_compare.sh tests/inputs/sample_session.in bash cmake/wine.sh "$prefix" "$wine" "$exe"; then
+if ! bash support/drivers/windows_compare.sh tests/inputs/sample_session.in bash support/drivers/wine.sh "$prefix" "$wine" "$exe"; then
   fail "the release .exe does not answer the sample session as the Linux program does"
 fi

@@ -45,11 +45,11 @@ endfunction()
 # the session.
 function(windows_unit_tests_register target)
   set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
-  set(wine_sh ${CMAKE_SOURCE_DIR}/cmake/wine.sh)
+  set(wine_sh ${CMAKE_SOURCE_DIR}/support/drivers/wine.sh)
   add_test(NAME Windows.wine_prefix
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_prefix.sh start ${prefix} ${TORUBANIKU_WINE})
+    COMMAND bash ${CMAKE_SOURCE_DIR}/support/drivers/wine_prefix.sh start ${prefix} ${TORUBANIKU_WINE})
   add_test(NAME Windows.wine_stop
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_prefix.sh stop ${prefix} ${TORUBANIKU_WINE})
+    COMMAND bash ${CMAKE_SOURCE_DIR}/support/drivers/wine_prefix.sh stop ${prefix} ${TORUBANIKU_WINE})
   set_tests_properties(Windows.wine_prefix PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(Windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine)
   set(tests Windows.wine_prefix Windows.wine_stop)
@@ -62,18 +62,18 @@ function(windows_unit_tests_register target)
   foreach(input IN LISTS inputs)
     get_filename_component(name ${input} NAME_WE)
     add_test(NAME Windows.same_as_linux.${name}
-      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows_compare.sh ${input}
+      COMMAND bash ${CMAKE_SOURCE_DIR}/support/drivers/windows_compare.sh ${input}
               ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:torubaniku>)
     list(APPEND tests Windows.same_as_linux.${name})
   endforeach()
 
   add_test(NAME Windows.console
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_console.sh $<TARGET_FILE:torubaniku> ${prefix}
+    COMMAND bash ${CMAKE_SOURCE_DIR}/support/drivers/wine_console.sh $<TARGET_FILE:torubaniku> ${prefix}
             $<TARGET_FILE:${target}>)
   # The release build is its own preset (static, stripped, with its zip):
   # built and checked here, from this build's source tree.
   add_test(NAME Windows.release
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows_release.sh ${prefix} ${TORUBANIKU_WINE})
+    COMMAND bash ${CMAKE_SOURCE_DIR}/support/drivers/windows_release.sh ${prefix} ${TORUBANIKU_WINE})
   set_tests_properties(Windows.console Windows.release PROPERTIES TIMEOUT 900)
   # The console test starts the program in consoles and windows of its own
   # in the shared wine session; a run beside it once lost all its output
