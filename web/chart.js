@@ -382,16 +382,16 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, labelAll }
   const items = [{ kind: "bar", text: KEY_BAR }, { kind: "total", text: KEY_TOTAL }];
   if (zeroMarks.length > 0) items.push({ kind: "zero", text: KEY_ZERO });
   const keyed = [...lines].reverse();
-  // Named together, the main line keeps only its own words; a line of past
-  // years keeps its name, which says why it is grey.
+  // Named together, the main line keeps only its own words (a line of past
+  // years is one of the others then: its words would not fit a phone's
+  // screen at large text).
   const ownWords = [...new Set(year.lines.filter((l) => l.main).map((l) => l.label))].join("／");
   for (const l of keyed) {
-    if (!groupLines || l.main || l.old) {
-      items.push({ kind: lineKind(l), amount: l.amount,
-                   text: `${man(l.amount)}円 ${groupLines && l.main ? ownWords : l.label}` });
+    if (!groupLines || l.main) {
+      items.push({ kind: lineKind(l), amount: l.amount, text: `${man(l.amount)}円 ${groupLines ? ownWords : l.label}` });
     }
   }
-  const others = lines.filter((l) => !l.main && !l.old);
+  const others = lines.filter((l) => !l.main);
   if (groupLines && others.length > 0) {
     items.push({ kind: "line", amount: null, text: labelAll ? KEY_OTHER_LINES : KEY_OTHER_AMOUNTS });
   }
