@@ -66,8 +66,8 @@ export function checkAnswer(program, field, text) {
     }
     return {
       state: "differs", value: read.value, suggestion,
-      message: `この答えは ${yen(read.value)} として計算されます。` +
-        (how || `${yen(read.value)} でよければ「${yen(read.value)}」と、ちがうときは半角数字だけで1つの数を記入して下さい(例：850)。`),
+      message: `この答えは${yen(read.value)}として計算されます。` +
+        (how || `${yen(read.value)}でよければ「${yen(read.value)}」と記入し直して下さい。ちがうときは、半角数字だけで1つの数を記入して下さい(例：850)。`),
     };
   }
   if (read.kind === "none") {
@@ -75,7 +75,7 @@ export function checkAnswer(program, field, text) {
     // have no value then, and the run stops where it uses them.
     if (isMonth(field)) {
       return { state: "differs", value: 0, suggestion: null,
-               message: "この答えには数がないので、0 として計算されます。" };
+               message: "この答えには数がないので、0として計算されます。" };
     }
     return { state: "none", value: null, suggestion: null,
              message: `${STOP_WORDS["unset-variable"]}このままでは、計算でこの数を使うところで止まります。` };

@@ -1,27 +1,33 @@
-// The form: the fifteen fields, labelled with the dialogue's own questions
-// (texts.js, from console/texts.h) and written into the page by the build
-// (form_markup.js), each answer checked as it is typed by
-// the program's reader (checks.js), and the whole program run on the answers
-// after every change. The result is laid out by result_view.js, the answers
-// kept per calendar year by years.js, the saves made by save_buttons.js.
+// The form: the fifteen fields, with the page's own short labels (texts.js,
+// list web of console/texts.txt), and the question of whom the lines bind,
+// written into the page by the build (form_markup.js), each answer checked
+// as it is typed by the program's reader (checks.js), and the whole program
+// run on the answers after every change. The result is laid out by
+// result_view.js, the answers kept per calendar year by years.js, the saves
+// made by save_buttons.js.
 //
 //   setUpForm(program, state) -> { inputs }
 //     state: window.torubaniku, where the browser test reads formBytes and
 //     detail
 import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
 import { decodeShiftJis } from "./sjis.js";
-import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer } from "./texts.js";
-import { BASICS, isBlank } from "./fields.js";
+import { kWebWageLabel, kWebHoursLabel, kWebFareLabel, kWebMonthLabel, kWebMonthBounds } from "./texts.js";
+import { BASICS, isBlank, isMonth, monthOf } from "./fields.js";
 import { labels } from "./form_markup.js";
 import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
 import { setUpTyping, waitsForWhole } from "./typing.js";
-import { kWebResultWaiting } from "./texts.js";
+import { kWebResultWaiting, kDetailCutShort1, kDetailCutShort2 } from "./texts.js";
+import { setUpYourLine } from "./your_line_view.js";
+import { fill } from "./your_line.js";
+import { monthBounds } from "./month_bounds.js";
+import { yen } from "./chart.js";
 
-// The fields' labels, as the build wrote them into the page.
-const LABELS = labels({ kPromptWage, kPromptHours, kPromptFare, kMonthTransfer });
+// The fields' labels, as the build wrote them into the page (without the
+// wage's example); the saved result names the answers by them.
+const LABELS = labels({ kWebWageLabel, kWebHoursLabel, kWebFareLabel, kWebMonthLabel });
 
 // The answers as they are handed to the program: a blank one as 0.
 const asRead = (list) => list.map((t) => (isBlank(t) ? "0" : t));
@@ -38,7 +44,12 @@ export function setUpForm(program, state) {
   const setAnswers = (list) => inputs.forEach((input, i) => {
     input.value = list[i] ?? "";
   });
-  const result = setUpResult(program, state, () => update());
+  // Whom the lines bind: kept with the answers of the year shown.
+  const yourLine = setUpYourLine((key) => {
+    years.saveSituation(key);
+    update();
+  });
+  const result = setUpResult(program, state, { year: () => years.year(), yourLine });
   // A result held back while a month's amount is being typed (typing.js).
   let held = false;
   const typing = setUpTyping(inputs, (field) => {
@@ -88,7 +99,13 @@ export function setUpForm(program, state) {
     last = { answers: runAnswers, lines };
     if (run.stop !== null) {
       const field = fieldOfStop(run.stop);
-      const message = stopMessage(run.stop);
+      let message = stopMessage(run.stop);
+      // A month the take-home table cannot estimate: the range it can.
+      const bounds = run.stop.name === "unset-element" && isMonth(field)
+        ? monthBounds(program, { wage: checks[0].value, hours: checks[1].value, fare: checks[2].value }, monthOf(field),
+                      years.year())
+        : null;
+      if (bounds) message += fill(kWebMonthBounds, { month: monthOf(field), low: yen(bounds.low), high: yen(bounds.high) });
       note.textContent = message;
       if (field >= 0) {
         const check = $(`a${field + 1}-check`);
@@ -98,12 +115,13 @@ export function setUpForm(program, state) {
       }
       return;
     }
-    // What the result is, the report's own caption says (result_view.js).
-    note.textContent = "";
-    result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
+    // What the result is, the report's own caption says (result_view.js);
+    // 計算できません above a full report: what it means, as the 内訳 says.
+    const numbers = result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
+    note.textContent = numbers.cutShortButComplete ? `${kDetailCutShort1}${kDetailCutShort2}。` : "";
   }
 
-  const years = setUpYears({ inputs, setAnswers, answers, update });
+  const years = setUpYears({ inputs, setAnswers, answers, update, setSituation: yourLine.setSituation });
   inputs.forEach((input, i) => {
     input.addEventListener("input", () => {
       update();

@@ -3,16 +3,17 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { labels, fieldsMarkup, situationMarkup } from "./form_markup.js";
 
-const TEXTS = { kPromptWage: "《時給額を記入してください》", kPromptHours: "《勤務時間》", kPromptFare: "《交通費 <片道> & \"往復\"》",
-                kMonthTransfer: "月分銀行振込額", kNoteZeroMonth: "〈注1：振込がない月は０〉",
-                kWebSituationQuestion: "あなたにあてはまるもの" };
+const TEXTS = { kWebWageLabel: "時給(円)", kWebWageExample: "例 <1100>", kWebHoursLabel: "勤務時間",
+                kWebFareLabel: "交通費 <片道> & \"往復\"", kWebMonthLabel: "{month}月の振込額(円)",
+                kWebMonthsLegend: "空欄の月は0 & まだ分からない月", kWebDigitsNote: "半角数字で。",
+                kTitleNote: "(32万円以上の月 <あり>)", kWebSituationQuestion: "あなたにあてはまるもの" };
 
 // [id, label for, label text, enterkeyhint, described by] of each field.
-const fieldsOf = (html) => Array.from(html.matchAll(/<label for="([^"]+)">([^<]*)<\/label><input id="([^"]+)"[^>]*enterkeyhint="(\w+)"[^>]*aria-describedby="([^"]+)"><p id="([^"]+)" class="check"/g),
+const fieldsOf = (html) => Array.from(html.matchAll(/<label for="([^"]+)">((?:[^<]|<span class="example">[^<]*<\/span>)*)<\/label><input id="([^"]+)"[^>]*enterkeyhint="(\w+)"[^>]*aria-describedby="([^"]+)"><p id="([^"]+)" class="check"/g),
                                       (m) => ({ for: m[1], label: m[2], id: m[3], hint: m[4], describedBy: m[5], check: m[6] }));
 
 test("the fifteen fields in the dialogue's order, each labelled, with its check, the last one done", () => {
-  const { basics, months } = fieldsMarkup(TEXTS);
+  const { basics, note, months } = fieldsMarkup(TEXTS);
   const fields = [...fieldsOf(basics), ...fieldsOf(months)];
   assert.equal(fields.length, 15);
   fields.forEach((f, i) => {
@@ -22,11 +23,15 @@ test("the fifteen fields in the dialogue's order, each labelled, with its check,
     assert.equal(f.check, f.describedBy);
     assert.equal(f.hint, i === 14 ? "done" : "next");
   });
-  assert.deepEqual(fields.map((f) => f.label), ["時給額を記入してください", "勤務時間", "交通費 &lt;片道&gt; &amp; &quot;往復&quot;",
-                                                ...Array.from({ length: 12 }, (_, k) => `${k + 1}月分銀行振込額`)]);
+  assert.deepEqual(fields.map((f) => f.label), ["時給(円) <span class=\"example\">例 &lt;1100&gt;</span>", "勤務時間",
+                                                "交通費 &lt;片道&gt; &amp; &quot;往復&quot;",
+                                                ...Array.from({ length: 12 }, (_, k) => `${k + 1}月の振込額(円)`)]);
   assert.equal(fieldsOf(basics).length, 3);
-  assert.match(months, /^<legend id="months-legend">注1：振込がない月は０\(空欄も0として計算します\)<\/legend>/);
+  assert.match(months, /^<legend id="months-legend">空欄の月は0 &amp; まだ分からない月<\/legend>/);
+  // The console's note without its brackets.
+  assert.equal(note, "半角数字で。32万円以上の月 &lt;あり&gt;。");
   assert.deepEqual(labels(TEXTS)[2], "交通費 <片道> & \"往復\"");
+  assert.deepEqual(labels(TEXTS)[14], "12月の振込額(円)");
 });
 
 test("the situation question: none without choices; else its choices in order, the first chosen", () => {

@@ -8,10 +8,14 @@
 //   store.load()              -> { ok, data } (data: see below) | { ok: false, reason }
 //   store.save(year, answers) -> { ok: true } | { ok: false, reason }
 //   store.decline(year)       -> as save: the user keeps showing an older year
+//   store.saveSituation(year, key) -> as save: whom the lines bind that year
+//                             (a key of your_line.js's SITUATIONS)
 //   store.erase()             -> { ok: true } | { ok: false, reason }
 //   yearToShow(data, thisYear) -> { year, ask }: the year whose answers to
 //                                show, and whether to ask about starting thisYear
-// data: { years: { "2026": [15 strings] }, declined: [2027] }
+//   situationOf(data, year)   -> the situation kept for year, or null
+// data: { years: { "2026": [15 strings] }, declined: [2027] }, and
+// situations: { "2026": "spouse" } once one is kept
 // reason: "unavailable" (no storage), "full" (the browser refused to write),
 // or "unreadable" (an entry this page cannot read, left as it is).
 export const STORAGE_KEY = "torubaniku-answers";
@@ -26,7 +30,9 @@ function reasonOf(error) {
 
 function valid(data) {
   return data !== null && typeof data === "object" && data.years !== null && typeof data.years === "object" &&
-    Object.values(data.years).every((a) => Array.isArray(a) && a.every((x) => typeof x === "string"));
+    Object.values(data.years).every((a) => Array.isArray(a) && a.every((x) => typeof x === "string")) &&
+    (data.situations === undefined || (data.situations !== null && typeof data.situations === "object" &&
+                                       Object.values(data.situations).every((s) => typeof s === "string")));
 }
 
 export function openStore(storage) {
@@ -49,7 +55,8 @@ export function openStore(storage) {
     }
     // An entry this page cannot read is left as it is, never overwritten.
     if (!valid(data)) throw Object.assign(new Error("unreadable"), { name: "Unreadable" });
-    return { years: data.years, declined: Array.isArray(data.declined) ? data.declined : [] };
+    const kept = { years: data.years, declined: Array.isArray(data.declined) ? data.declined : [] };
+    return data.situations === undefined ? kept : { ...kept, situations: data.situations };
   };
   const write = (change) => attempt(() => {
     const data = read();
@@ -65,6 +72,9 @@ export function openStore(storage) {
     decline: (year) => write((data) => {
       if (!data.declined.includes(year)) data.declined.push(year);
     }),
+    saveSituation: (year, key) => write((data) => {
+      data.situations = { ...data.situations, [String(year)]: key };
+    }),
     erase: () => attempt(() => {
       storage.removeItem(STORAGE_KEY);
       return { ok: true };
@@ -78,4 +88,9 @@ export function yearToShow(data, thisYear) {
   const latest = years[years.length - 1];
   if (latest > thisYear) return { year: latest, ask: false };
   return { year: latest, ask: !data.declined.includes(thisYear) };
+}
+
+export function situationOf(data, year) {
+  const key = data.situations?.[String(year)];
+  return typeof key === "string" ? key : null;
 }

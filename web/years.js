@@ -1,19 +1,23 @@
 // The answers kept on the device, per calendar year (store.js): this year's
 // answers, or the latest kept; on the first visit in a later year, the
 // question whether to start it; and 保存した答えを消す, which asks first.
-// The script inside the page (kept_inline.js) has put the kept answers back
-// already and says which year they are (window.torubanikuKept); this takes
-// over from it.
+// The script inside the page (kept_inline.js) has put the kept answers and
+// situation back already and says which year they are
+// (window.torubanikuKept); this takes over from it.
 // Storage that cannot be reached or refuses a write loses nothing on the
 // screen, and the page says so.
 //
-//   setUpYears(form) -> { year, save, showYear }
-//     form: { inputs, answers(), setAnswers(list), update() } (form.js)
+//   setUpYears(form) -> { year, save, saveSituation, showYear }
+//     form: { inputs, answers(), setAnswers(list), setSituation(key), update() }
+//     (form.js)
 //     year()      the calendar year of the answers on the screen
 //     save()      keeps the answers on the screen as that year's
+//     saveSituation(key)  keeps whom the lines bind, as that year's
 //     showYear()  names that year above the form
 import { openStore } from "./store.js";
 import { putBack, yearLine } from "./kept.js";
+import { DEFAULT_SITUATION } from "./your_line.js";
+import { kWebStorageNote } from "./texts.js";
 import { $ } from "./dom.js";
 
 const STORAGE_WORDS = {
@@ -36,12 +40,11 @@ export function setUpYears(form) {
   const thisYear = new Date().getFullYear();
   // What the script inside the page found and put back before the program
   // arrived; the fields hold that and whatever was typed since.
-  const kept = window.torubanikuKept || putBack(form.inputs, localStorageOrNull(), thisYear);
+  const kept = window.torubanikuKept || putBack(form.inputs, localStorageOrNull(), thisYear, $("situation"));
   if (kept.stop) kept.stop();
   let year = kept.year;
 
-  $("storage-note").textContent = "記入した答えは、このブラウザーの中だけに、この端末だけに保存されます。どこにも送られません。" +
-    "この端末でこのブラウザーを使う人は誰でも見られます。消すには「保存した答えを消す」を押すか、ブラウザーでこのサイトのデータを消して下さい。";
+  $("storage-note").textContent = kWebStorageNote;
 
   const showYear = () => {
     $("year-line").textContent = yearLine(year);
@@ -55,6 +58,9 @@ export function setUpYears(form) {
   }
   function save() {
     storageSaid(store.save(year, form.answers()));
+  }
+  function saveSituation(key) {
+    storageSaid(store.saveSituation(year, key));
   }
 
   const loaded = kept.loaded;
@@ -100,11 +106,12 @@ export function setUpYears(form) {
     }
     year = thisYear;
     form.setAnswers([]);
+    form.setSituation(DEFAULT_SITUATION);
     showYear();
     form.update();
     $("storage-status").textContent = "保存した答えを消しました。";
     form.inputs[0].focus();
   });
 
-  return { year: () => year, save, showYear };
+  return { year: () => year, save, saveSituation, showYear };
 }
