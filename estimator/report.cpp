@@ -96,10 +96,12 @@ class Digits {
   std::size_t size_ = 0;
 };
 
-// A month's figures, each in a field as wide as the widest grouped number
-// ("-2,147,483,648"), so that a figure wrapped round by the program's own
-// arithmetic still stands apart from the next.
-constexpr std::size_t kMonthFieldWidth = 14;
+// A month's figures, each in a field one byte wider than the widest grouped
+// number ("-2,147,483,648"), so that a figure wrapped round by the
+// program's own arithmetic still stands apart from the one before it; the
+// month itself in a field of 4 ("  12"), so that a line is 74 bytes.
+constexpr std::size_t kMonthFieldWidth = 15;
+constexpr std::size_t kMonthLabelWidth = 4;
 
 void print_month(Run& run, std::string_view label, std::string_view unit, const DetailMonth& m) {
   Digits days(m.days, true);
@@ -268,7 +270,7 @@ void print_detail(Run& run, const MainVariables& v, std::int32_t year) {
   run.print_line({texts::kDetailHeading.sjis});
   for (std::int32_t k = 1; k <= kMonths; ++k) {
     Digits label(k);
-    print_month(run, label.padded(), texts::kDetailMonth.sjis,
+    print_month(run, label.padded(kMonthLabelWidth), texts::kDetailMonth.sjis,
                 d.months[static_cast<std::size_t>(k - 1)]);
   }
   print_month(run, texts::kDetailTotal.sjis, {}, d.total);

@@ -469,9 +469,9 @@ std::int32_t field_at(const std::string& line, std::size_t at, std::size_t width
 
 // The run with --detail against the run without it: the same bytes, then the
 // 内訳, whose lines are at most 80 bytes; its month lines (after its first
-// line and the heading) carry the month in a 12-byte field, then the days at
-// byte 14, the gross pay at 30, the fares at 46 and the net income at 62,
-// each a 14-byte field with its digits grouped by commas.
+// line and the heading) carry the month in a 4-byte field, then the days at
+// byte 6, the gross pay at 23, the fares at 40 and the net income at 57,
+// each a 15-byte field with its digits grouped by commas.
 void check_detail(const Outcome& detailed, const Outcome& plain, const Transcript& t) {
   FUZZ_CHECK(detailed.status == 0, "exit status " + std::to_string(detailed.status));
   FUZZ_CHECK(detailed.out.compare(0, plain.out.size(), plain.out) == 0,
@@ -482,11 +482,11 @@ void check_detail(const Outcome& detailed, const Outcome& plain, const Transcrip
   FUZZ_CHECK(lines.size() > 14 && t.nets.size() == 12, "the detail has no twelve months");
   for (std::size_t k = 0; k < 12; ++k) {
     const std::string& line = lines[k + 2];
-    FUZZ_CHECK(field_at(line, 0, 12) == static_cast<std::int32_t>(k + 1), line);
-    const std::int32_t days = field_at(line, 14, 14);
-    const std::int32_t gross = field_at(line, 30, 14);
-    const std::int32_t fares = field_at(line, 46, 14);
-    const std::int32_t net = field_at(line, 62, 14);
+    FUZZ_CHECK(field_at(line, 0, 4) == static_cast<std::int32_t>(k + 1), line);
+    const std::int32_t days = field_at(line, 6, 15);
+    const std::int32_t gross = field_at(line, 23, 15);
+    const std::int32_t fares = field_at(line, 40, 15);
+    const std::int32_t net = field_at(line, 57, 15);
     FUZZ_CHECK(net == t.nets[k], "net " + std::to_string(net) + " against the report's " +
                                      std::to_string(t.nets[k]) + ": " + line);
     FUZZ_CHECK(gross == times(days, t.day_pay),

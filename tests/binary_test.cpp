@@ -792,7 +792,7 @@ struct DetailMonthRow {
 };
 
 // A whole number with a comma every three digits, right-aligned in a field
-// of `width` bytes: 12, a number's, or 14 in the month table, as wide as
+// of `width` bytes: 12, a number's, or 15 in the month table, one more than
 // "-2,147,483,648".
 std::string grouped_field(std::int32_t n, std::size_t width = 12) {
   std::string digits = std::to_string(n);
@@ -805,8 +805,8 @@ std::string grouped_field(std::int32_t n, std::size_t width = 12) {
 
 std::string detail_month_line(std::string_view first, const DetailMonthRow& m) {
   using namespace texts;
-  return line({first, grouped_field(m.days, 14), kDetailDays.sjis, grouped_field(m.gross, 14),
-               kYen.sjis, grouped_field(m.fares, 14), kYen.sjis, grouped_field(m.net, 14),
+  return line({first, grouped_field(m.days, 15), kDetailDays.sjis, grouped_field(m.gross, 15),
+               kYen.sjis, grouped_field(m.fares, 15), kYen.sjis, grouped_field(m.net, 15),
                kYen.sjis});
 }
 
@@ -820,7 +820,8 @@ std::string detail_months(std::string_view year_line, const std::vector<DetailMo
   DetailMonthRow total{0, 0, 0, 0};
   for (std::int32_t k = 1; k <= 12; ++k) {
     const DetailMonthRow& m = months.at(static_cast<std::size_t>(k - 1));
-    bytes += detail_month_line(field(k) + std::string(kDetailMonth.sjis), m);
+    bytes += detail_month_line(
+        std::string(k < 10 ? "   " : "  ") + std::to_string(k) + std::string(kDetailMonth.sjis), m);
     total = {total.days + m.days, total.gross + m.gross, total.fares + m.fares, total.net + m.net};
   }
   bytes += detail_month_line(kDetailTotal.sjis, total);
