@@ -26,7 +26,7 @@ std::string_view subscript(std::string_view name) {
 Run::Run(platform::Console& console, platform::Encoding encoding, const OwnConsole& own_console)
     : out_(console.out),
       err_(console.err),
-      encoding_(encoding),
+      to_utf8_(encoding == platform::Encoding::kUtf8 ? &utf8::append : nullptr),
       lines_(console.in),
       own_console_(own_console),
       interrupt_(console.interrupt) {}
@@ -57,17 +57,17 @@ std::int32_t Run::use(const Array100& array, std::int32_t n) {
 }
 
 void Run::append_text(std::string& out, std::string_view sjis) const {
-  if (encoding_ == platform::Encoding::kUtf8) {
-    utf8::append(out, sjis);
+  if (to_utf8_ != nullptr) {
+    to_utf8_(out, sjis, false);
   } else {
     out += sjis;
   }
 }
 
 void Run::record(std::string_view bytes, bool starts_mid_character) {
-  if (encoding_ == platform::Encoding::kUtf8) {
+  if (to_utf8_ != nullptr) {
     converted_.clear();
-    utf8::append(converted_, bytes, starts_mid_character);
+    to_utf8_(converted_, bytes, starts_mid_character);
     bytes = converted_;
   }
   if (const char* failure = out_.put_record(bytes)) stop_run(Stop::kWriteFailed, failure);

@@ -114,7 +114,10 @@ class Run : private RecordSink {
 
   Output out_;
   platform::OutputStream& err_;
-  platform::Encoding encoding_;
+  // The conversion of what is written, Shift_JIS to UTF-8 (utf8::append),
+  // or none: chosen once, so that a program that never writes UTF-8 (the
+  // page's) can leave the conversion and its table out at the link.
+  void (*to_utf8_)(std::string& out, std::string_view sjis, bool starts_mid_character);
   std::string converted_;  // the record being written, in UTF-8
   LineReader lines_;
   OwnConsole own_console_;

@@ -604,11 +604,11 @@ inline constexpr Text kDetailClose{
     u8"年分)〉",
     7};
 inline constexpr Text kDetailHeading{
-    "            \x8C\x8E      \x90\x84\x92\xE8\x93\xFA\x90\x94      \x90\x84\x92\xE8\x8A\x7A"
-    "\x96\xCA    \x89\x9D\x95\x9C\x8C\xF0\x92\xCA\x94\xEF        \x8F\x83\x8F\x8A\x93\xBE",
-    u8"            月      推定日数      推定額面    往復交"
-    u8"通費        純所得",
-    70};
+    "    \x8C\x8E         \x90\x84\x92\xE8\x93\xFA\x90\x94         \x90\x84\x92\xE8\x8A\x7A"
+    "\x96\xCA       \x89\x9D\x95\x9C\x8C\xF0\x92\xCA\x94\xEF           \x8F\x83\x8F\x8A\x93\xBE",
+    u8"    月         推定日数         推定額面       往復"
+    u8"交通費           純所得",
+    74};
 inline constexpr Text kDetailMonth{
     "\x8C\x8E",
     u8"月",
@@ -618,9 +618,9 @@ inline constexpr Text kDetailDays{
     u8"日",
     2};
 inline constexpr Text kDetailTotal{
-    "          \x8D\x87\x8C\x76",
-    u8"          合計",
-    14};
+    "  \x8D\x87\x8C\x76",
+    u8"  合計",
+    6};
 // The gross estimate against 1,030,000 yen: a line of the years through 2024,
 // so named in the years after them.
 inline constexpr Text kDetailGrossLeft{

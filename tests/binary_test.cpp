@@ -791,21 +791,23 @@ struct DetailMonthRow {
   std::int32_t days, gross, fares, net;
 };
 
-// A whole number with a comma every three digits, right-aligned in the
-// 12-byte field of a number.
-std::string grouped_field(std::int32_t n) {
+// A whole number with a comma every three digits, right-aligned in a field
+// of `width` bytes: 12, a number's, or 15 in the month table, one more than
+// "-2,147,483,648".
+std::string grouped_field(std::int32_t n, std::size_t width = 12) {
   std::string digits = std::to_string(n);
   for (std::size_t at = digits.size(); at > (n < 0 ? 4U : 3U);) {
     at -= 3;
     digits.insert(at, ",");
   }
-  return std::string(digits.size() < 12 ? 12 - digits.size() : 0, ' ') + digits;
+  return std::string(digits.size() < width ? width - digits.size() : 0, ' ') + digits;
 }
 
 std::string detail_month_line(std::string_view first, const DetailMonthRow& m) {
   using namespace texts;
-  return line({first, grouped_field(m.days), kDetailDays.sjis, grouped_field(m.gross), kYen.sjis,
-               grouped_field(m.fares), kYen.sjis, grouped_field(m.net), kYen.sjis});
+  return line({first, grouped_field(m.days, 15), kDetailDays.sjis, grouped_field(m.gross, 15),
+               kYen.sjis, grouped_field(m.fares, 15), kYen.sjis, grouped_field(m.net, 15),
+               kYen.sjis});
 }
 
 // The 内訳 up to the lines of the year: its first line, the twelve months,
@@ -818,7 +820,8 @@ std::string detail_months(std::string_view year_line, const std::vector<DetailMo
   DetailMonthRow total{0, 0, 0, 0};
   for (std::int32_t k = 1; k <= 12; ++k) {
     const DetailMonthRow& m = months.at(static_cast<std::size_t>(k - 1));
-    bytes += detail_month_line(field(k) + std::string(kDetailMonth.sjis), m);
+    bytes += detail_month_line(
+        std::string(k < 10 ? "   " : "  ") + std::to_string(k) + std::string(kDetailMonth.sjis), m);
     total = {total.days + m.days, total.gross + m.gross, total.fares + m.fares, total.net + m.net};
   }
   bytes += detail_month_line(kDetailTotal.sjis, total);

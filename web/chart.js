@@ -10,8 +10,9 @@
 // year:
 //   gross[12]        each month's gross estimate in yen (0 for none)
 //   takenAsZero[12]  true for a month left empty and counted as 0
-//   lines[]          { amount, label, main }: the lines to draw (yen); main
-//                    marks the program's own line, drawn the strongest.
+//   lines[]          { amount, label, main, old }: the lines to draw (yen);
+//                    main marks the line that binds, drawn the strongest, old
+//                    a line of past years only, drawn grey.
 //                    Lines of the same amount are drawn once, their labels
 //                    joined.
 // width is the picture's width in CSS px, em the text size in px (the
@@ -75,13 +76,15 @@ export function mergeLines(lines) {
     if (seen) {
       if (!seen.labels.includes(line.label)) seen.labels.push(line.label);
       seen.main = seen.main || Boolean(line.main);
+      seen.old = seen.old && Boolean(line.old);
     } else {
-      byAmount.set(line.amount, { amount: line.amount, labels: [line.label], main: Boolean(line.main) });
+      byAmount.set(line.amount, { amount: line.amount, labels: [line.label], main: Boolean(line.main),
+                                  old: Boolean(line.old) });
     }
   }
   return [...byAmount.values()]
     .sort((a, b) => a.amount - b.amount)
-    .map((l) => ({ amount: l.amount, label: l.labels.join("／"), main: l.main }));
+    .map((l) => ({ amount: l.amount, label: l.labels.join("／"), main: l.main, ...(l.old && !l.main ? { old: true } : {}) }));
 }
 
 // Splits `text` into rows no wider than `room` em, between words where it
@@ -327,6 +330,7 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, labelAll }
       amount: l.amount,
       label: l.label,
       main: l.main,
+      old: Boolean(l.old),
       y: y(l.amount),
       text: i < 0 ? null
         : { x: right + 0.3 * em, text: onScale(l.amount), top: bottoms[i] - labelHeight, bottom: bottoms[i], mid },
@@ -378,12 +382,13 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, labelAll }
   const items = [{ kind: "bar", text: KEY_BAR }, { kind: "total", text: KEY_TOTAL }];
   if (zeroMarks.length > 0) items.push({ kind: "zero", text: KEY_ZERO });
   const keyed = [...lines].reverse();
-  // Named together, the main line keeps only its own words.
+  // Named together, the main line keeps only its own words (a line of past
+  // years is one of the others then: its words would not fit a phone's
+  // screen at large text).
   const ownWords = [...new Set(year.lines.filter((l) => l.main).map((l) => l.label))].join("／");
   for (const l of keyed) {
     if (!groupLines || l.main) {
-      items.push({ kind: l.main ? "main" : "line", amount: l.amount,
-                   text: `${man(l.amount)}円 ${groupLines ? ownWords : l.label}` });
+      items.push({ kind: lineKind(l), amount: l.amount, text: `${man(l.amount)}円 ${groupLines ? ownWords : l.label}` });
     }
   }
   const others = lines.filter((l) => !l.main);
@@ -419,12 +424,13 @@ const escape = (s) => String(s).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)}
 const f = (n) => String(Math.round(n * 10) / 10);
 
 // The colours: CSS variables the page may set (--chart-bar, --chart-total,
-// --chart-limit, --chart-bg), else colours for a light page, and where the
+// --chart-limit, --chart-old, --chart-bg), else colours for a light page, and where the
 // page allows a dark scheme (color-scheme: light dark) and the device is
 // dark, colours for a dark page (light-dark(), where the engine has it). The
 // words are the text's own colour with a halo of the background behind
 // them.
-const COLOURS = { bar: ["#5b8fc7", "#4f86c6"], total: ["#1b4f8a", "#9cc7f5"], limit: ["#b3261e", "#ff8f86"] };
+const COLOURS = { bar: ["#5b8fc7", "#4f86c6"], total: ["#1b4f8a", "#9cc7f5"], limit: ["#b3261e", "#ff8f86"],
+                  old: ["#767676", "#a8a8a8"] };
 const STYLE = [
   `.tbk-chart{${Object.entries(COLOURS).map(([k, [light]]) => `--tbk-${k}:var(--chart-${k},${light})`).join(";")};`,
   "--tbk-halo:var(--chart-bg,Canvas)}",
@@ -446,8 +452,9 @@ const CURRENT = "currentColor";
 const LINE_STYLES = {
   main: { stroke: "var(--tbk-limit)", "stroke-width": 2 },
   line: { stroke: CURRENT, "stroke-width": 1, "stroke-dasharray": "6 3" },
+  old: { stroke: "var(--tbk-old)", "stroke-width": 1, "stroke-dasharray": "6 3" },
 };
-const lineKind = (l) => (l.main ? "main" : "line");
+const lineKind = (l) => (l.main ? "main" : l.old ? "old" : "line");
 
 // Stryker disable next-line StringLiteral: equivalent, any prefix gives the picture a pair of ids that it references
 export function drawYear(year, { width = 320, em = 16, maxHeight = Infinity, id = "tbk-chart" } = {}) {

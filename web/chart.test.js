@@ -802,3 +802,29 @@ describe("the table and the words, without lines or empty months", () => {
     assert.equal(withLines.filter((e) => e.tag === "td" && e.text.startsWith("空欄")).length, 4);
   });
 });
+
+test("the line that binds is red, a line of past years only grey and dashed, in the plot and in the key", () => {
+  const lines = [
+    { amount: 1030000, label: "2024年分まで", old: true },
+    { amount: 1300000, label: "社会保険の扶養", main: true },
+    { amount: 1780000, label: "本人の所得税" },
+  ];
+  const elements = readMarkup(drawYear({ gross: GROSS, takenAsZero: EMPTY, lines }).svg);
+  const drawn = (amount) => ofClass(elements, "limit").find((l) => l.attrs["data-amount"] === String(amount)).attrs;
+  assert.equal(drawn(1300000).stroke, "var(--tbk-limit)");
+  assert.equal("stroke-dasharray" in drawn(1300000), false);
+  assert.equal(drawn(1030000).stroke, "var(--tbk-old)");
+  assert.equal(drawn(1030000)["stroke-dasharray"], "6 3");
+  assert.equal(drawn(1780000).stroke, "currentColor");
+  const swatches = ofClass(elements, "swatch");
+  assert.deepEqual(swatches.map((s) => s.attrs["data-kind"]).slice(-3), ["line", "main", "old"]);
+  assert.equal(swatches.find((s) => s.attrs["data-kind"] === "old").attrs.stroke, "var(--tbk-old)");
+  const key = ofClass(elements, "key").filter((k) => k.attrs["data-kind"] === "old").map((k) => k.text).join("");
+  assert.equal(key, "103万円 2024年分まで");
+  // Where the old line is also one that binds (a year through 2024), it is
+  // the red one.
+  assert.deepEqual(mergeLines([{ amount: 1030000, label: "a", old: true }, { amount: 1030000, label: "b", main: true }]),
+                   [{ amount: 1030000, label: "a／b", main: true }]);
+  assert.deepEqual(mergeLines([{ amount: 1030000, label: "a", old: true }]),
+                   [{ amount: 1030000, label: "a", main: false, old: true }]);
+});

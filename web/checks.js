@@ -87,7 +87,7 @@ export function checkAnswer(program, field, text) {
   const plain = shortened(text);
   // A reading that is not a number has no value, never the same as plain.
   if (String(program.readAnswer(plain).value) !== plain) return { ...c, message: LONG + c.message };
-  const used = c.state === "stop" ? "このままでは読めません。" : `この答えは ${yen(c.value)} として計算されます。`;
+  const used = c.state === "stop" ? "このままでは読めません。" : `この答えは${yen(c.value)}として計算されます。`;
   return { ...c, suggestion: plain, message: `${LONG}${used}「${plain}」と記入して下さい。` };
 }
 
@@ -111,10 +111,10 @@ function checkShort(program, field, text) {
     const spaced = suggestion !== null && SPACED_THOUSANDS.test(halfWidth(text).trim());
     return {
       state: "differs", value: read.value, suggestion,
-      message: `この答えは ${yen(read.value)} として計算されます。` +
-        (spaced ? `${suggestion} のつもりなら「${suggestion}」と記入して下さい(数の中に空白は入れられません)。` +
-                  `${yen(read.value)} でよければ「${yen(read.value)}」と記入して下さい。` : "") +
-        (spaced ? "" : how || `${yen(read.value)} でよければ「${yen(read.value)}」と、ちがうときは半角数字だけで1つの数を記入して下さい(例：850)。`),
+      message: `この答えは${yen(read.value)}として計算されます。` +
+        (spaced ? `${suggestion}のつもりなら「${suggestion}」と記入して下さい(数の中に空白は入れられません)。` +
+                  `${yen(read.value)}でよければ「${yen(read.value)}」と記入し直して下さい。` : "") +
+        (spaced ? "" : how || `${yen(read.value)}でよければ「${yen(read.value)}」と記入し直して下さい。ちがうときは、半角数字だけで1つの数を記入して下さい(例：850)。`),
     };
   }
   if (read.kind === "none") {
@@ -122,7 +122,7 @@ function checkShort(program, field, text) {
     // have no value then, and the run stops where it uses them.
     if (isMonth(field)) {
       return { state: "differs", value: 0, suggestion: null,
-               message: "この答えには数がないので、0 として計算されます。" };
+               message: "この答えには数がないので、0として計算されます。" };
     }
     return { state: "none", value: null, suggestion: null,
              message: `${STOP_WORDS["unset-variable"]}このままでは、計算でこの数を使うところで止まります。` };

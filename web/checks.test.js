@@ -12,7 +12,7 @@ test("an answer read as another number shows the number used and how to type it"
     const c = checkAnswer(program, 1, text);
     assert.equal(c.state, "differs", text);
     assert.equal(c.value, value, text);
-    assert.match(c.message, new RegExp(`${value} として計算されます.*「${value}」`), text);
+    assert.match(c.message, new RegExp(`${value}として計算されます.*「${value}」`), text);
   }
 });
 

@@ -59,7 +59,7 @@ test("a value the run takes but a worker would hardly mean gets a question at it
 test("the field at fault is marked for the run's stop: the wage or the hours, not January", () => {
   for (const [wage, hours, fare, field, words] of [["-1100", "8", "320", 0, /時給が -1,100円/],
                                                      ["1100", "0", "320", 1, /勤務時間が 0時間/],
-                                                     ["85 000", "1", "0", 0, /85 として計算されます/]]) {
+                                                     ["85 000", "1", "0", 0, /85として計算されます/]]) {
     const typed = answers(wage, hours, fare);
     const run = program.run(typed);
     assert.equal(run.stop?.name, "unset-element", `${wage} ${hours}: the run stops at January`);
@@ -94,10 +94,10 @@ test("a run the questions do not stop still gives the program's result", () => {
 test("thousands set apart by a blank, and hours with a fraction: what is used and what to type", () => {
   const spaced = checkAnswers(program, answers("85 000", "1", "0"))[0];
   assert.deepEqual([spaced.state, spaced.value, spaced.suggestion], ["differs", 85, "85000"]);
-  assert.equal(spaced.message, "この答えは 85 として計算されます。85000 のつもりなら「85000」と記入して下さい" +
-    "(数の中に空白は入れられません)。85 でよければ「85」と記入して下さい。");
+  assert.equal(spaced.message, "この答えは85として計算されます。85000のつもりなら「85000」と記入して下さい" +
+    "(数の中に空白は入れられません)。85でよければ「85」と記入し直して下さい。");
   assert.equal(checkAnswers(program, answers("1 200 000", "1", "0"))[0].suggestion, "1200000");
-  assert.match(checkAnswers(program, answers(" 85 000 ", "1", "0"))[0].message, /85000 のつもりなら/, "between blanks");
+  assert.match(checkAnswers(program, answers(" 85 000 ", "1", "0"))[0].message, /85000のつもりなら/, "between blanks");
   assert.equal(checkAnswers(program, answers("85　000", "1", "0"))[0].suggestion, "85000");
   // Not thousands, or thousands the reader could not take either: nothing
   // offered but the number used.
@@ -133,8 +133,8 @@ test("an answer past the 256 bytes the reader keeps says what is read and what t
   const zeros = "0".repeat(300);
   // text, state, value read, suggestion, words
   const table = [
-    [`${zeros}850`, "differs", 0, "850", /^この答えは長すぎるので、はじめの256字\(半角\)だけが読まれます。この答えは 0 として計算されます。「850」と記入して下さい。$/],
-    [`${"0".repeat(254)}850`, "differs", 85, "850", /85 として計算されます。「850」と記入/],
+    [`${zeros}850`, "differs", 0, "850", /^この答えは長すぎるので、はじめの256字\(半角\)だけが読まれます。この答えは0として計算されます。「850」と記入して下さい。$/],
+    [`${"0".repeat(254)}850`, "differs", 85, "850", /85として計算されます。「850」と記入/],
     [`${" ".repeat(300)}850`, "stop", null, "850", /^この答えは長すぎるので.*このままでは読めません。「850」と記入して下さい。$/],
     ["8".repeat(300), "stop", null, null, /^この答えは長すぎるので.*数の桁が多すぎます。/],
     ["x".repeat(300), "stop", null, null, /^この答えは長すぎるので.*数として読めません/],

@@ -25,11 +25,11 @@ test("each kind of answer gets its own words and, where it is plain, what to typ
     ["99999999999", "stop", null, /^数の桁が多すぎます。答えを確かめて下さい。$/, null],
     // The meant number would not be read as it is either: nothing offered.
     ["99999999999円", "stop", null, /^この答えは数として読めません。[^「]*「円」は使えません\)。$/, null],
-    ["850 円", "differs", 850, /^この答えは 850 として計算されます。「850」と記入して下さい。$/, "850"],
+    ["850 円", "differs", 850, /^この答えは850として計算されます。「850」と記入して下さい。$/, "850"],
     // Thousands set apart by a blank: the joined number offered beside the one used.
-    ["850 900", "differs", 850, /^この答えは 850 として計算されます。850900 のつもりなら「850900」と記入して下さい\(数の中に空白は入れられません\)。850 でよければ「850」と記入して下さい。$/, "850900"],
-    ["1 200", "differs", 1, /1 として計算されます。1200 のつもりなら「1200」と.*1 でよければ「1」と/, "1200"],
-    ["850 90", "differs", 850, /^この答えは 850 として計算されます。850 でよければ「850」と、ちがうときは/, null],
+    ["850 900", "differs", 850, /^この答えは850として計算されます。850900のつもりなら「850900」と記入して下さい\(数の中に空白は入れられません\)。850でよければ「850」と記入し直して下さい。$/, "850900"],
+    ["1 200", "differs", 1, /1として計算されます。1200のつもりなら「1200」と.*1でよければ「1」と/, "1200"],
+    ["850 90", "differs", 850, /^この答えは850として計算されます。850でよければ「850」と記入し直して下さい。ちがうときは/, null],
     ["+5", "ok", 5, /^$/, null],
     ["-5", "ok", -5, /^$/, null],
     ["0850", "ok", 850, /^$/, null],
@@ -41,7 +41,7 @@ test("each kind of answer gets its own words and, where it is plain, what to typ
     ["-1,200", "stop", null, /「,」で区切る/, null],
     ["-5円", "stop", null, /数として読めません/, null],
     ["円850", "stop", null, /数として読めません/, null],
-    ["1,2345", "differs", 1, /1 でよければ「1」と/, null],
+    ["1,2345", "differs", 1, /1でよければ「1」と記入し直して下さい/, null],
     [",", "none", null, /^この答えには数がありません.*このままでは、計算でこの数を使うところで止まります。$/, null],
   ];
   for (const [text, state, value, words, suggestion] of table) {
@@ -56,7 +56,7 @@ test("an answer with no number: the wage, the hours and the fare have none, a mo
   for (const field of [3, 14]) {
     const c = checkAnswer(program, field, "/");
     assert.deepEqual([c.state, c.value, c.suggestion], ["differs", 0, null], `field ${field}`);
-    assert.equal(c.message, "この答えには数がないので、0 として計算されます。");
+    assert.equal(c.message, "この答えには数がないので、0として計算されます。");
   }
   assert.equal(checkAnswer(program, 2, "").value, null, "an empty fare");
   assert.equal(checkAnswer(program, 3, "").value, 0, "an empty January");

@@ -5,12 +5,13 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { builtProgram, SAMPLE } from "./test/program_fixture.mjs";
 import { fakeDom } from "./test/fake_dom.mjs";
+import { importStaged } from "./test/staged.mjs";
 
 const program = await builtProgram();
 const dom = fakeDom();
 globalThis.document = dom.document;
 globalThis.window = dom.window;
-const { setUpConsole } = await import("./console_view.js");
+const { setUpConsole } = await importStaged("console_view.js");
 
 function consoleView() {
   const names = ["screen", "form", "answer", "send", "hint", "interrupt", "restart", "replay", "save", "status", "notice",
@@ -84,6 +85,6 @@ test("an answer past the 256 bytes the reader keeps gets the check's words befor
   const v = consoleView();
   v.view.begin();
   v.send(`${"0".repeat(300)}850`);
-  assert.match(v.el.hint.textContent, /^この答えは長すぎるので、はじめの256字\(半角\)だけが読まれます。この答えは 0 として計算されます。「850」と記入して下さい。このまま送るときは、もう一度「送信」を押して下さい。$/);
+  assert.match(v.el.hint.textContent, /^この答えは長すぎるので、はじめの256字\(半角\)だけが読まれます。この答えは0として計算されます。「850」と記入して下さい。このまま送るときは、もう一度「送信」を押して下さい。$/);
   assert.equal(v.state.reads, 1, "not sent yet");
 });

@@ -15,6 +15,7 @@ import { fieldName, checkAnswer } from "./checks.js";
 import { replayPlan, screenLines } from "./console_lines.js";
 import { setUpButtons } from "./console_buttons.js";
 import { FIELDS } from "./fields.js";
+import { kWebBlankAnswer } from "./texts.js";
 
 const MEANING = { 0: "正常に終了しました", 1: "途中で止まりました。*ERR* の行をご覧下さい", 130: "中断 (Ctrl-C) で止まりました" };
 
@@ -99,7 +100,7 @@ export function setUpConsole(program, el, hooks) {
   function send(text) {
     el.hint.textContent = "";
     if (text.trim() === "" && text !== "") {
-      el.hint.textContent = "空白だけの答えは読み飛ばされ、同じ質問に次の答えで答えます。";
+      el.hint.textContent = kWebBlankAnswer;
     } else if (text === "") {
       el.hint.textContent = "答えが空です。空のまま送信すると読み飛ばされ、同じ質問がもう一度答えを待ちます。";
     }

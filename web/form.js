@@ -1,20 +1,21 @@
-// The form: the fifteen fields, labelled with the dialogue's own questions
-// (texts.js, from console/texts.h) and written into the page by the build
-// (form_markup.js), each answer checked as it is typed by
-// the program's reader (checks.js), and the whole program run on the answers
-// after every change. A value the run takes but a worker would hardly mean
-// gets a question at its field, and the result is marked as resting on it;
-// a run's stop is marked at the field at fault. The result is laid out by
-// result_view.js, the answers kept per calendar year by years.js, the saves
-// made by save_buttons.js, an answers file opened by open_view.js.
+// The form: the fifteen fields, with the page's own short labels (texts.js,
+// list web of console/texts.txt), and the question of whom the lines bind,
+// written into the page by the build (form_markup.js), each answer checked
+// as it is typed by the program's reader (checks.js), and the whole program
+// run on the answers after every change. A value the run takes but a worker
+// would hardly mean gets a question at its field, and the result is marked
+// as resting on it; a run's stop is marked at the field at fault. The result
+// is laid out by result_view.js, the answers kept per calendar year by
+// years.js, the saves made by save_buttons.js, an answers file opened by
+// open_view.js.
 //
 //   setUpForm(program, state) -> { inputs }
 //     state: window.torubaniku, where the browser test reads formBytes and
 //     detail
 import { checkAnswers, faultOfStop, fieldOfStop, restingOn } from "./checks.js";
 import { decodeShiftJis } from "./sjis.js";
-import { kPromptWage, kPromptHours, kPromptFare, kMonthTransfer } from "./texts.js";
-import { BASICS, isBlank } from "./fields.js";
+import { kWebWageLabel, kWebHoursLabel, kWebFareLabel, kWebMonthLabel, kWebMonthBounds } from "./texts.js";
+import { BASICS, isBlank, isMonth, monthOf } from "./fields.js";
 import { labels } from "./form_markup.js";
 import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
@@ -22,10 +23,15 @@ import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
 import { setUpOpenFile } from "./open_view.js";
 import { setUpTyping, waitsForWhole } from "./typing.js";
-import { kWebResultWaiting } from "./texts.js";
+import { kWebResultWaiting, kDetailCutShort1, kDetailCutShort2 } from "./texts.js";
+import { setUpYourLine } from "./your_line_view.js";
+import { fill } from "./your_line.js";
+import { monthBounds } from "./month_bounds.js";
+import { yen } from "./chart.js";
 
-// The fields' labels, as the build wrote them into the page.
-const LABELS = labels({ kPromptWage, kPromptHours, kPromptFare, kMonthTransfer });
+// The fields' labels, as the build wrote them into the page (without the
+// wage's example); the saved result names the answers by them.
+const LABELS = labels({ kWebWageLabel, kWebHoursLabel, kWebFareLabel, kWebMonthLabel });
 
 // The answers as they are handed to the program: a blank one as 0.
 const asRead = (list) => list.map((t) => (isBlank(t) ? "0" : t));
@@ -42,7 +48,12 @@ export function setUpForm(program, state) {
   const setAnswers = (list) => inputs.forEach((input, i) => {
     input.value = list[i] ?? "";
   });
-  const result = setUpResult(program, state, () => update());
+  // Whom the lines bind: kept with the answers of the year shown.
+  const yourLine = setUpYourLine((key) => {
+    years.saveSituation(key);
+    update();
+  });
+  const result = setUpResult(program, state, { year: () => years.year(), yourLine });
   // A result held back while a month's amount is being typed (typing.js).
   let held = false;
   const typing = setUpTyping(inputs, (field) => {
@@ -92,7 +103,15 @@ export function setUpForm(program, state) {
     result.showReport(lines);
     last = { answers: runAnswers, lines };
     if (run.stop !== null) {
-      const { field, message } = faultOfStop(run.stop, checks);
+      const fault = faultOfStop(run.stop, checks);
+      const { field } = fault;
+      let { message } = fault;
+      // A month the take-home table cannot estimate: the range it can.
+      const bounds = run.stop.name === "unset-element" && isMonth(field)
+        ? monthBounds(program, { wage: checks[0].value, hours: checks[1].value, fare: checks[2].value }, monthOf(field),
+                      years.year())
+        : null;
+      if (bounds) message += fill(kWebMonthBounds, { month: monthOf(field), low: yen(bounds.low), high: yen(bounds.high) });
       note.textContent = message;
       if (field >= 0) {
         const check = $(`a${field + 1}-check`);
@@ -103,14 +122,16 @@ export function setUpForm(program, state) {
       return;
     }
     // What the result is, the report's own caption says (result_view.js);
-    // here only that it rests on an answer asked about.
+    // here that it rests on an answer asked about, and 計算できません above
+    // a full report: what it means, as the 内訳 says.
     const asked = restingOn(checks);
-    note.textContent = asked.length === 0 ? "" : `確かめてほしい答え(${asked.join("、")})のままで計算しています。`;
+    const numbers = result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
+    note.textContent = (asked.length === 0 ? "" : `確かめてほしい答え(${asked.join("、")})のままで計算しています。`) +
+      (numbers.cutShortButComplete ? `${kDetailCutShort1}${kDetailCutShort2}。` : "");
     note.className = asked.length === 0 ? "" : "resting";
-    result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
   }
 
-  const years = setUpYears({ inputs, setAnswers, answers, update, yearShown: result.followYear });
+  const years = setUpYears({ inputs, setAnswers, answers, update, setSituation: yourLine.setSituation });
   inputs.forEach((input, i) => {
     input.addEventListener("input", () => {
       update();

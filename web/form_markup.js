@@ -1,54 +1,57 @@
 // The form's fields as HTML, written into index.html by the build
 // (make_site.py page), so that they can be typed into at the first paint,
-// before any script has run: the fifteen fields labelled with the
-// dialogue's own questions (texts.js, from console/texts.h), each with the
-// element of its check, and the question of the user's situation once the
-// program's texts hold its choices. Nothing here touches the DOM: the build
-// runs it under node, and the page takes the same labels from here. `texts`
-// is the module texts.js (import * as texts).
+// before any script has run: the fifteen fields with the page's own short
+// labels (texts.js, list web of console/texts.txt), each with the element of
+// its check, the note on typing them, and the question of the user's
+// situation. Nothing here touches the DOM: the build runs it under node,
+// and the page takes the same labels from here. `texts` is the module
+// texts.js (import * as texts), or an object of the texts used.
 //
-//   labels(texts)          the fifteen fields' labels, in the dialogue's order
-//   fieldsMarkup(texts)    -> { basics, months }: the HTML inside the two
-//                          fieldsets (#basics and #months), the months under
-//                          the dialogue's note on a month without a transfer
+//   labels(texts)          the fifteen fields' labels, in the dialogue's
+//                          order, with their units (kWebWageLabel...); the
+//                          saved result names the answers by them
+//   fieldsMarkup(texts)    -> { basics, note, months }: the HTML inside the
+//                          two fieldsets (#basics and #months), the wage's
+//                          label with its example (kWebWageExample), the
+//                          months under their legend (kWebMonthsLegend); note
+//                          the words of #form-note between them
 //   situationMarkup(texts, choices) -> the question of the user's situation
 //                          (kWebSituationQuestion) as a select (#situation)
 //                          of choices [{ value, text }], the first chosen at
 //                          first; "" for no choices
-//   SITUATIONS             the choices the page offers today (none yet: the
-//                          question is left out until the texts hold them)
 import { BASICS, MONTHS, FIELDS, isMonth } from "./fields.js";
 
-// A question of the dialogue without its brackets 《》 or 〈〉.
-const unbracket = (text) => text.replace(/^[《〈]|[》〉]$/g, "");
-
-export const labels = (texts) => [unbracket(texts.kPromptWage), unbracket(texts.kPromptHours),
-                                  unbracket(texts.kPromptFare),
-                                  ...Array.from({ length: MONTHS }, (_, i) => `${i + 1}${texts.kMonthTransfer}`)];
-
-export const SITUATIONS = [];
+export const labels = (texts) => [texts.kWebWageLabel, texts.kWebHoursLabel, texts.kWebFareLabel,
+                                  ...Array.from({ length: MONTHS },
+                                                (_, i) => texts.kWebMonthLabel.replace("{month}", String(i + 1)))];
 
 const ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" };
 const escape = (text) => String(text).replace(/[&<>"]/g, (c) => ESCAPES[c]);
 
-// One field: field i (from 0) is read i + 1 of the dialogue.
-function field(label, i) {
+// One field: field i (from 0) is read i + 1 of the dialogue; example, if
+// any, follows its label. A value of one word is written unquoted, as HTML
+// allows: fifteen fields of a dozen attributes each, 300 bytes of the page.
+function field(label, i, example) {
   const id = `a${i + 1}`;
   const hint = i + 1 < FIELDS ? "next" : "done";
-  return `<div class="${isMonth(i) ? "field month" : "field"}"><label for="${id}">${escape(label)}</label>` +
-    `<input id="${id}" type="text" inputmode="numeric" enterkeyhint="${hint}" maxlength="256" spellcheck="false" ` +
-    `autocapitalize="off" aria-describedby="${id}-check"><p id="${id}-check" class="check" aria-live="polite"></p></div>`;
+  const shown = example ? `${escape(label)} <span class="example">${escape(example)}</span>` : escape(label);
+  return `<div class=${isMonth(i) ? '"field month"' : "field"}><label for=${id}>${shown}</label>` +
+    `<input id=${id} inputmode=numeric enterkeyhint=${hint} maxlength=256 spellcheck=false ` +
+    `autocapitalize=off aria-describedby=${id}-check><p id=${id}-check class=check aria-live=polite></p></div>`;
 }
 
 // Stryker disable next-line StringLiteral: equivalent, each field is a block of its own, laid out the same with or without a line between
 const lines = (list) => list.join("\n");
 
 export function fieldsMarkup(texts) {
-  const fields = labels(texts).map(field);
-  const legend = `${unbracket(texts.kNoteZeroMonth)}(空欄も0として計算します)`;
+  const examples = [texts.kWebWageExample];
+  const fields = labels(texts).map((label, i) => field(label, i, examples[i]));
+  // The console's note on what it cannot take, without its brackets.
+  const note = `${texts.kWebDigitsNote}${texts.kTitleNote.replace(/^\(|\)$/g, "")}。`;
   return {
     basics: `<legend class="visually-hidden">時給、勤務時間、交通費</legend>\n${lines(fields.slice(0, BASICS))}`,
-    months: `<legend id="months-legend">${escape(legend)}</legend>\n${lines(fields.slice(BASICS))}`,
+    note: escape(note),
+    months: `<legend id="months-legend">${escape(texts.kWebMonthsLegend)}</legend>\n${lines(fields.slice(BASICS))}`,
   };
 }
 

@@ -3,23 +3,27 @@
 // the form): the same reader of the same storage as the page's own
 // (store.js), so that there is one format and one reader.
 //
-//   putBack(fields, storage, thisYear) -> { year, ask, loaded }
+//   putBack(fields, storage, thisYear, situation) -> { year, ask, loaded }
 //     fields: the fifteen inputs (anything with a `value`), storage: the
-//     browser's localStorage or null. Fills the fields with the answers kept
-//     for the year to show (yearToShow), unless one of them already holds
-//     something (typed before this ran: never overwritten, never doubled).
+//     browser's localStorage or null, situation: the question of whom the
+//     lines bind (a select: `value` and `options`), or null. Fills the
+//     fields with the answers kept for the year to show (yearToShow), and
+//     chooses the situation kept for it where the select has that choice,
+//     unless one of the fields already holds something (typed before this
+//     ran: never overwritten, never doubled).
 //     year: the year whose answers the form shows; ask: whether to ask about
 //     starting thisYear; loaded: store.load()'s result, whose failure the
 //     page reports once it is ready.
-//   keepTyping(form, fields, storage, year) -> stop()
-//     saves the answers as typed until stop(), for the time before the page
-//     itself is ready (it then saves, and reports, every change itself).
+//   keepTyping(form, fields, storage, year, situation) -> stop()
+//     saves the answers as typed, and the situation as chosen, until
+//     stop(), for the time before the page itself is ready (it then saves,
+//     and reports, every change itself).
 //   yearLine(year)  the words above the form: the year of its answers
-import { openStore, yearToShow } from "./store.js";
+import { openStore, yearToShow, situationOf } from "./store.js";
 
 export const yearLine = (year) => `${year}年の答え`;
 
-export function putBack(fields, storage, thisYear) {
+export function putBack(fields, storage, thisYear, situation = null) {
   const loaded = openStore(storage).load();
   if (!loaded.ok) return { year: thisYear, ask: false, loaded };
   const { year, ask } = yearToShow(loaded.data, thisYear);
@@ -28,14 +32,17 @@ export function putBack(fields, storage, thisYear) {
     fields.forEach((f, i) => {
       f.value = answers[i] ?? "";
     });
+    const key = situationOf(loaded.data, year);
+    if (situation && key !== null && Array.from(situation.options, (o) => o.value).includes(key)) situation.value = key;
   }
   return { year, ask, loaded };
 }
 
-export function keepTyping(form, fields, storage, year) {
+export function keepTyping(form, fields, storage, year, situation = null) {
   const store = openStore(storage);
   // One answer at a time: another tab's are never written over.
-  const save = (event) => store.put(year, fields.indexOf(event.target), event.target.value);
+  const save = (event) => (situation !== null && event.target === situation
+    ? store.saveSituation(year, situation.value) : store.put(year, fields.indexOf(event.target), event.target.value));
   form.addEventListener("input", save);
   return () => form.removeEventListener("input", save);
 }

@@ -66,3 +66,34 @@ test("typing is saved for the year until stopped; an unreadable entry is left as
   assert.equal(unreadable.items.get(STORAGE_KEY), "{not json");
   stopToo();
 });
+
+// The question of whom the lines bind, as a select holds it.
+const select = (value = "all") => ({ value, options: ["all", "spouse", "parentYoung"].map((v) => ({ value: v })) });
+
+test("the situation kept for the year shown is chosen with its answers, never over typing or a choice not offered", () => {
+  const older = { years: { 2026: ANSWERS }, declined: [2027], situations: { 2026: "spouse" } };
+  const unknown = { years: { 2027: ANSWERS }, declined: [], situations: { 2027: "gone" } };
+  const nothing = { years: { 2027: ANSWERS }, declined: [] };
+  // [what is kept, typed first, the select before, after]: 2026's shown in
+  // 2027; nothing over what was typed; a choice not offered, or none kept:
+  // the select as it was
+  for (const [data, typed, before, after] of [[older, [], "all", "spouse"], [older, ["9"], "all", "all"],
+                                               [unknown, [], "all", "all"], [nothing, [], "parentYoung", "parentYoung"]]) {
+    const s = select(before);
+    putBack(fields(typed), storageWith(JSON.stringify(data)), 2027, s);
+    assert.equal(s.value, after, `${JSON.stringify(data)} ${typed}`);
+  }
+});
+
+test("a situation chosen before the page is ready is kept for the year, beside the answers", () => {
+  const listeners = new Set();
+  const form = { addEventListener: (k, fn) => listeners.add(fn), removeEventListener: (k, fn) => listeners.delete(fn) };
+  const storage = storageWith(JSON.stringify({ years: { 2027: ANSWERS }, declined: [] }));
+  const s = select();
+  const stop = keepTyping(form, fields(ANSWERS), storage, 2027, s);
+  s.value = "spouse";
+  listeners.forEach((fn) => fn({ target: s }));
+  assert.deepEqual(JSON.parse(storage.items.get(STORAGE_KEY)),
+                   { years: { 2027: ANSWERS }, declined: [], situations: { 2027: "spouse" } });
+  stop();
+});

@@ -18,11 +18,19 @@
       Writes the page, OUT_HTML, from TEMPLATE (web/index.html): the form's
       fields and their labels (form_markup.js, run by NODE on the modules of
       SOURCE_DIR and TEXTS_JS, put together in STAGE_DIR) inside its two
-      fieldsets, the style sheet CSS minified into a <style> in its head,
-      after the form the small script that puts the kept answers back
-      (kept_inline.js, bundled by ESBUILD), and for each {{kName}} the text
-      kName of TEXTS_JS. The form can thus be typed into
-      at the first paint, before the page's script or the module arrive.
+      fieldsets, the note between them, the situation question with the
+      choices of your_line.js (SITUATIONS), the style sheet CSS minified
+      into a <style> in its head, after the form the small script that puts
+      the kept answers back (kept_inline.js, bundled by ESBUILD), and for
+      each {{kName}} the text kName of TEXTS_JS (the title, the header,
+      このページについて). The form can thus be typed into at the first
+      paint, before the page's script or the module arrive.
+
+  make_site.py words SRC DST
+      Copies SRC (manifest.webmanifest) to DST with each {{NAME}} replaced
+      by the page's own word NAME (list web of console/texts.txt), escaped
+      for JSON (index.html has its words from the page step).
+      A name that is not such a word fails the build.
 
   make_site.py minify ESBUILD SRC DST
       Minifies the style sheet or script SRC into DST with esbuild (DST may
@@ -120,6 +128,22 @@ def texts(header, out):
     write(out, "\n".join(lines) + "\n")
 
 
+def web_words():
+    return {t.name: t.reading for t in make_texts.read_source() if t.list == make_texts.WEB}
+
+
+def words(src, dst):
+    known = web_words()
+
+    def word(match):
+        name = match.group(1)
+        if name not in known:
+            sys.exit(f"make_site.py: {src}: {{{{{name}}}}} is not a word of the page (list web of console/texts.txt)")
+        return json.dumps(known[name], ensure_ascii=False)[1:-1]
+
+    write(dst, re.sub(r"\{\{(\w+)\}\}", word, read(src)))
+
+
 def esbuild(tool, *args):
     result = subprocess.run([tool, *args, "--log-level=warning"], check=False)
     if result.returncode != 0:
@@ -148,12 +172,16 @@ def bundle(tool, source_dir, texts_js, stage, out):
 
 def page(tool, node, source_dir, texts_js, stage, template, css, out):
     stage_modules(source_dir, texts_js, stage)
-    # The form's markup, from the one table of the form (form_markup.js).
+    # The form's markup, from the one table of the form (form_markup.js),
+    # and the situation question's choices from the one table of them
+    # (SITUATIONS of your_line.js).
     url = "file://" + os.path.abspath(stage) + "/"
     program = ("const m = await import(process.argv[1] + 'form_markup.js'); "
                "const texts = await import(process.argv[1] + 'texts.js'); "
+               "const { SITUATIONS } = await import(process.argv[1] + 'your_line.js'); "
+               "const choices = SITUATIONS.map((s) => ({ value: s.key, text: s.label })); "
                "process.stdout.write(JSON.stringify({ ...m.fieldsMarkup(texts), "
-               "situation: m.situationMarkup(texts, m.SITUATIONS), texts }));")
+               "situation: m.situationMarkup(texts, choices), texts }));")
     result = subprocess.run([node, "--input-type=module", "-e", program, url], capture_output=True, text=True,
                             check=False)
     if result.returncode != 0:
@@ -175,6 +203,8 @@ def page(tool, node, source_dir, texts_js, stage, template, css, out):
     for name in ("basics", "months"):
         text = replace_each(rf'<fieldset id="{name}"></fieldset>', text,
                             lambda m, n=name: f'<fieldset id="{n}">{form[n]}</fieldset>', f"the {name}", 1)
+    text = replace_each(r'<p id="form-note" class="note"></p>', text,
+                        lambda m: f'<p id="form-note" class="note">{form["note"]}</p>', "the form's note", 1)
     text = replace_each(r"<!-- situation -->\n", text, lambda m: form["situation"] + ("\n" if form["situation"] else ""),
                         "the situation", 1)
     text = replace_each(r"<!-- kept answers -->", text, lambda m: inline_script(read(kept_js).strip()),
@@ -230,6 +260,8 @@ def main(argv):
         bundle(*argv[2:])
     elif len(argv) == 10 and argv[1] == "page":
         page(*argv[2:])
+    elif len(argv) == 4 and argv[1] == "words":
+        words(argv[2], argv[3])
     elif len(argv) == 5 and argv[1] == "minify":
         esbuild(argv[2], argv[3], "--minify", "--charset=utf8", "--allow-overwrite", f"--outfile={argv[4]}")
     elif len(argv) >= 4 and argv[1] == "service-worker":

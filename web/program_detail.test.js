@@ -5,6 +5,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { builtProgram, linux, SAMPLE } from "./test/program_fixture.mjs";
 import { inputBytes } from "./program.js";
+import { importStaged } from "./test/staged.mjs";
 
 const program = await builtProgram();
 
@@ -217,4 +218,43 @@ test("the 内訳 carries the fields program.js names, and no others", () => {
   assert.deepEqual([unheld.held, unheld.kind, unheld.reiwa, unheld.lines, unheld.sourcesText, unheld.nearestOfAll],
                    [false, "notHeld", 0, [], "", -1]);
   assert.equal(program.detail(read, program.lawYears.latest + 1).kind, "toBeReviewed");
+});
+
+// The page's headline (your_line.js) on the module's numbers: the line it
+// names and its yen and days are those the console's --detail writes for
+// the line nearest the gross estimate among those tagged for the situation.
+test("the headline's line, yen and days are the console's, for each situation", async () => {
+  const { yourLine, SITUATIONS } = await importStaged("your_line.js");
+  const grouped = (n) => n.toLocaleString("en-US");
+  let checked = 0;
+  for (const answers of ANSWERS) {
+    const read = { wage: Number(answers[0]), hours: Number(answers[1]), fare: Number(answers[2]),
+                   transfers: answers.slice(3).map(Number) };
+    for (let year = program.lawYears.first; year <= program.lawYears.latest; ++year) {
+      const want = consoleDetail(answers, year);
+      const d = program.detail(read, year);
+      const distance = (l) => (l.standing === "inside" ? l.left : l.over);
+      for (const [s, situation] of SITUATIONS.entries()) {
+        const among = want.lines.filter((l) => s === 0 || l.tags.includes(want.legend[s - 1].tag));
+        const what = `${answers.slice(0, 4).join(",")} ${year} ${situation.key}`;
+        const got = yourLine(d, situation.key);
+        if (among.length === 0) {
+          assert.equal(got, null, what);
+          continue;
+        }
+        const line = among.reduce((a, b) => (distance(b) < distance(a) || (distance(b) === distance(a) && b.amount < a.amount)
+          ? b : a));
+        const named = `${year}年、いちばん近い線は ${line.amount / 10000}万円${line.below ? "未満" : "以下"}(${line.purposeText.replace(/※$/, "")})です。`;
+        assert.ok(got.headline.startsWith(named), `${what}: ${got.headline}`);
+        const rest = got.headline.slice(named.length);
+        if (line.standing === "over") assert.ok(rest.startsWith(`額面の推定がこの線を${grouped(line.over)}円超えているので、`), what);
+        else if (line.standing === "onTheLine") assert.ok(rest.startsWith(`額面の推定がちょうど${line.amount / 10000}万円で`), what);
+        else if (line.days === null) assert.equal(rest, `あと${grouped(line.left)}円です`, what);
+        else assert.equal(rest, `あと${grouped(line.left)}円、1日${grouped(d.dayPay)}円なら約${grouped(line.days)}日分です`, what);
+        assert.equal(got.over, line.standing !== "inside", what);
+        ++checked;
+      }
+    }
+  }
+  assert.ok(checked > ANSWERS.length * 8, `${checked} headlines`);
 });

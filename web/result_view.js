@@ -1,26 +1,28 @@
-// The form's result: the program's report lines byte for byte, and under
-// them the 内訳 of the answers as the program read them (detail_view.js),
-// against the lines of the year chosen on the page, with its picture
-// (chart.js), drawn again when its width or the text size changes.
+// The form's result: above all the headline of the line that binds first
+// (your_line_view.js), then the program's report, laid out in rows of label
+// and figure (report_rows.js; the bytes themselves are the console view's),
+// and under them the 内訳 of the answers as the program read them
+// (detail_view.js), with its picture (chart.js), drawn again when its width
+// or the text size changes. Every one of them is against the lines of the
+// answers' own year, never the device's.
 //
-//   setUpResult(program, state, onYear) -> { clear, showReport, showDetail, followYear }
-//     onYear()                 called when another year is chosen
-//     followYear(year)         the 内訳 against the lines of the answers'
-//                              year (where the program holds them, else the
-//                              nearest it holds)
-//     clear()                  hides the 内訳 and the months taken as 0
+//   setUpResult(program, state, { year, yourLine }) -> { clear, showReport, showDetail }
+//     year()                   the calendar year of the answers shown
+//     yourLine                 setUpYourLine()'s view
+//     clear()                  hides the headline, the 内訳 and the months
+//                              taken as 0
 //     showReport(lines)        the report's lines (none: the box hidden),
-//                              laid out in rows of label and figure
-//                              (report_rows.js); the bytes themselves are
-//                              the console view's
-//     showDetail(read, empty)  read: the fifteen values as read; empty: for
+//                              under their caption (kWebReportNote)
+//     showDetail(read, empty)  -> the 内訳's numbers (program.detail)
+//                              read: the fifteen values as read; empty: for
 //                              each month, whether it was left empty
 import { reportRows } from "./report_rows.js";
-import { kWebReportCaption } from "./texts.js";
+import { kWebReportNote, kWebOldLine } from "./texts.js";
 import { layOutDetail } from "./detail_view.js";
 import { drawYear } from "./chart.js";
-import { BASICS } from "./fields.js";
+import { BASICS, monthOf } from "./fields.js";
 import { $ } from "./dom.js";
+import { comparedYear } from "./your_line.js";
 
 function showReport(lines) {
   const box = $("report");
@@ -28,7 +30,7 @@ function showReport(lines) {
   const caption = box.appendChild(document.createElement("p"));
   caption.id = "report-caption";
   caption.className = "report-caption";
-  caption.textContent = kWebReportCaption;
+  caption.textContent = kWebReportNote;
   for (const row of reportRows(lines)) {
     const div = document.createElement("div");
     div.dataset.line = row.line;
@@ -49,14 +51,25 @@ function showReport(lines) {
   box.hidden = lines.length === 0;
 }
 
-function drawChart({ numbers, empty }) {
+// The lines drawn: the year's, the one that binds (`binding`, an index of
+// numbers.lines, or -1) in red; after the years of 1,030,000 yen, that line
+// too, grey, named as the line through 2024.
+export function chartLines(numbers, binding) {
+  if (numbers.kind !== "held") return [];
+  const lines = numbers.lines.map((l, i) => ({ amount: l.amount, label: l.purposeText, main: i === binding }));
+  if (numbers.year > numbers.annualLineLastYear) {
+    const gross = numbers.total.gross;
+    const annualLine = numbers.withinAnnualLine ? gross + numbers.annualLineLeft : gross - numbers.annualLineOver;
+    lines.unshift({ amount: annualLine, label: kWebOldLine, old: true });
+  }
+  return lines;
+}
+
+function drawChart({ numbers, empty, binding }) {
   const box = $("chart");
   const em = parseFloat(getComputedStyle(box).fontSize) || 16;
   const width = Math.floor(box.clientWidth) || 320;
-  const gross = numbers.total.gross;
-  const annualLine = numbers.withinAnnualLine ? gross + numbers.annualLineLeft : gross - numbers.annualLineOver;
-  const lines = [{ amount: annualLine, label: "結果と内訳がくらべる線", main: true },
-                 ...numbers.lines.map((l) => ({ amount: l.amount, label: l.purposeText }))];
+  const lines = chartLines(numbers, binding);
   // The whole picture on one screen: as high as the window at most.
   const maxHeight = window.innerHeight || document.documentElement.clientHeight || Infinity;
   const drawn = drawYear({ gross: numbers.months.map((m) => m.gross), takenAsZero: empty, lines },
@@ -65,29 +78,8 @@ function drawChart({ numbers, empty }) {
   $("chart-numbers").innerHTML = drawn.table;
 }
 
-// The 内訳's year: chosen on the page; at first this calendar year where
-// the program holds its lines, else the latest it holds.
-function setUpYearChoice({ first, latest }, onChange) {
-  const thisYear = new Date().getFullYear();
-  const choice = $("detail-year");
-  for (let y = latest; y >= first; --y) {
-    const option = document.createElement("option");
-    option.value = String(y);
-    option.textContent = `${y}年`;
-    choice.appendChild(option);
-  }
-  const follow = (year) => {
-    choice.value = String(Math.min(Math.max(year, first), latest));
-  };
-  follow(thisYear >= first && thisYear <= latest ? thisYear : latest);
-  choice.addEventListener("change", onChange);
-  return { year: () => Number(choice.value), follow };
-}
-
-export function setUpResult(program, state, onYear) {
-  const { year: detailYear, follow: followYear } = setUpYearChoice(program.lawYears, onYear);
-
-  let pictured = null;  // { numbers, empty } of the picture shown
+export function setUpResult(program, state, { year, yourLine }) {
+  let pictured = null;  // { numbers, empty, binding } of the picture shown
   const showChart = () => {
     if (pictured !== null) drawChart(pictured);
   };
@@ -116,24 +108,29 @@ export function setUpResult(program, state, onYear) {
   }
 
   function clear() {
+    yourLine.clear();
     $("detail").hidden = true;
     state.detail = null;
     $("zero-months").textContent = "";
   }
 
   function showDetail(read, empty) {
+    const blankMonths = empty.flatMap((isEmpty, k) => (isEmpty ? [monthOf(BASICS + k)] : []));
     const numbers = program.detail({ wage: read[0], hours: read[1], fare: read[2], transfers: read.slice(BASICS) },
-                                   detailYear());
+                                   year(), { blankMonths });
     state.detail = numbers;
     if (numbers.complete) {
+      const compared = comparedYear(numbers.year, numbers.kind);
+      const shown = yourLine.show(compared.held ? numbers : null, compared);
       layOutDetail($("detail-body"), numbers);
       $("detail").hidden = false;
-      pictured = { numbers, empty };
+      pictured = { numbers, empty, binding: shown ? shown.binding : -1 };
       showChart();
     }
     const zero = empty.flatMap((isEmpty, k) => (isEmpty ? [`${k + 1}月`] : []));
     if (zero.length > 0) $("zero-months").textContent = `空欄の月(${zero.join("、")})は0として計算しました。`;
+    return numbers;
   }
 
-  return { clear, showReport, showDetail, followYear };
+  return { clear, showReport, showDetail };
 }

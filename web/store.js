@@ -11,6 +11,8 @@
 //                                the year, the others as kept (another tab's
 //                                answers are never written over)
 //   store.decline(year)       -> as save: the user keeps showing an older year
+//   store.saveSituation(year, key) -> as save: whom the lines bind that year
+//                             (a key of your_line.js's SITUATIONS)
 //   store.show(year)          -> as save: the year opened last, shown again
 //                                at the next visit (kept with empty answers
 //                                when it holds none yet: a year started)
@@ -20,6 +22,7 @@
 //   yearList(data, thisYear)  -> [{ year, kept }]: every year kept, latest
 //                                first, and thisYear (not kept: to start)
 //                                where it is not; every year stays reachable
+//   situationOf(data, year)   -> the situation kept for year, or null
 //   fromOtherTab(event, { year, answers, typing }) -> what a storage event
 //                                of another tab changes on this one: null
 //                                (not ours), { erased: true }, or
@@ -27,7 +30,8 @@
 //                                the field being typed in (typing, or -1)
 //                                keeps what is typed, the other's answer
 //                                offered beside it
-// data: { years: { "2026": [15 strings] }, declined: [2027], shown: 2026 }
+// data: { years: { "2026": [15 strings] }, declined: [2027], shown: 2026 },
+// and situations: { "2026": "spouse" } once one is kept
 // reason: "unavailable" (no storage), "full" (the browser refused to write),
 // or "unreadable" (an entry this page cannot read, left as it is).
 export const STORAGE_KEY = "torubaniku-answers";
@@ -54,8 +58,11 @@ function parsed(text) {
 function valid(data) {
   // Null, numbers and texts have no years.
   const years = data?.years;
+  const situations = data?.situations;
   return typeof years === "object" && years !== null &&
-    Object.values(years).every((a) => Array.isArray(a) && a.every((x) => typeof x === "string"));
+    Object.values(years).every((a) => Array.isArray(a) && a.every((x) => typeof x === "string")) &&
+    (situations === undefined || (typeof situations === "object" && situations !== null &&
+                                  Object.values(situations).every((s) => typeof s === "string")));
 }
 
 const FIELDS = 15;
@@ -82,9 +89,10 @@ export function openStore(storage) {
     if (text === null) return empty();
     const data = parsed(text);
     // An entry this page cannot read is left as it is, never overwritten.
-    if (!valid(data)) throw Object.assign(new Error(), { name: "Unreadable" });
+    if (!valid(data)) throw Object.assign(new Error("unreadable"), { name: "Unreadable" });
     return { years: data.years, declined: Array.isArray(data.declined) ? data.declined : [],
-             ...(Number.isInteger(data.shown) ? { shown: data.shown } : {}) };
+             ...(Number.isInteger(data.shown) ? { shown: data.shown } : {}),
+             ...(data.situations === undefined ? {} : { situations: data.situations }) };
   };
   const write = (change) => attempt(() => {
     const data = read();
@@ -108,6 +116,9 @@ export function openStore(storage) {
     }),
     decline: (year) => write((data) => {
       if (!data.declined.includes(year)) data.declined.push(year);
+    }),
+    saveSituation: (year, key) => write((data) => {
+      data.situations = { ...data.situations, [String(year)]: key };
     }),
     erase: () => attempt(() => {
       storage.removeItem(STORAGE_KEY);
@@ -150,4 +161,9 @@ export function fromOtherTab(event, { year, answers, typing }) {
     return mine;
   });
   return { answers: merged, offers };
+}
+
+export function situationOf(data, year) {
+  const key = data.situations?.[String(year)];
+  return typeof key === "string" ? key : null;
 }

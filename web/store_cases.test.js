@@ -2,7 +2,7 @@
 // storage that fails in each way a browser's can.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { openStore, yearToShow, STORAGE_KEY } from "./store.js";
+import { openStore, yearToShow, situationOf, STORAGE_KEY } from "./store.js";
 
 function memory(text) {
   const items = new Map(text === undefined ? [] : [[STORAGE_KEY, text]]);
@@ -58,4 +58,24 @@ test("a year declined is kept once, beside the answers", () => {
   assert.deepEqual(JSON.parse(storage.items.get(STORAGE_KEY)), { years: { 2026: ["850"] }, declined: [2027] });
   assert.deepEqual(yearToShow(store.load().data, 2027), { year: 2026, ask: false });
   assert.deepEqual(yearToShow(store.load().data, 2028), { year: 2026, ask: true });
+});
+
+test("whom the lines bind is kept per year beside the answers, and read back", () => {
+  const storage = memory('{"years":{"2026":["850"]},"declined":[]}');
+  const store = openStore(storage);
+  assert.equal(situationOf(store.load().data, 2026), null);
+  assert.deepEqual(store.saveSituation(2026, "spouse"), { ok: true });
+  assert.deepEqual(store.saveSituation(2027, "parentYoung"), { ok: true });
+  assert.deepEqual(store.save(2026, ["900"]), { ok: true });
+  const { data } = store.load();
+  assert.deepEqual(data.years, { 2026: ["900"] });
+  assert.equal(situationOf(data, 2026), "spouse");
+  assert.equal(situationOf(data, 2027), "parentYoung");
+  assert.equal(situationOf(data, 2025), null);
+  // An entry whose situations this page cannot read is left as it is.
+  for (const text of ['{"years":{},"situations":null}', '{"years":{},"situations":{"2026":3}}']) {
+    const odd = memory(text);
+    assert.deepEqual(openStore(odd).saveSituation(2026, "spouse"), { ok: false, reason: "unreadable" }, text);
+    assert.equal(odd.items.get(STORAGE_KEY), text, text);
+  }
 });

@@ -7,16 +7,20 @@
 // over what was typed meanwhile. Storage that cannot be reached or refuses a
 // write loses nothing on the screen, and the page says so.
 //
-//   setUpYears(form) -> { year, save, saveAll, showYear }
-//     form: { inputs, answers(), setAnswers(list), update(), yearShown(year) }
+//   setUpYears(form) -> { year, save, saveAll, saveSituation, showYear }
+//     form: { inputs, answers(), setAnswers(list), setSituation(key), update() }
+//     (form.js)
 //     year()       the calendar year of the answers on the screen
 //     save(field)  keeps that answer on the screen as that year's
 //     saveAll()    keeps every answer on the screen (a file opened)
+//     saveSituation(key)  keeps whom the lines bind, as that year's
 //     showYear()   names that year above the form
-import { openStore, STORAGE_KEY } from "./store.js";
+import { openStore, situationOf, STORAGE_KEY } from "./store.js";
 import { setUpYears as setUpYearList } from "./years_view.js";
 import { followOtherTabs } from "./tabs_view.js";
 import { putBack, yearLine } from "./kept.js";
+import { DEFAULT_SITUATION } from "./your_line.js";
+import { kWebStorageNote } from "./texts.js";
 import { $ } from "./dom.js";
 
 const STORAGE_WORDS = {
@@ -40,12 +44,11 @@ export function setUpYears(form) {
   const thisYear = new Date().getFullYear();
   // What the script inside the page found and put back before the program
   // arrived; the fields hold that and whatever was typed since.
-  const kept = window.torubanikuKept || putBack(form.inputs, storage, thisYear);
+  const kept = window.torubanikuKept || putBack(form.inputs, storage, thisYear, $("situation"));
   if (kept.stop) kept.stop();
   let started = false;
 
-  $("storage-note").textContent = "記入した答えは、このブラウザーの中だけに、この端末だけに保存されます。どこにも送られません。" +
-    "この端末でこのブラウザーを使う人は誰でも見られます。消すには「保存した答えを消す」を押すか、ブラウザーでこのサイトのデータを消して下さい。";
+  $("storage-note").textContent = kWebStorageNote;
 
   // A storage that refuses is said at the top of the form, where it is
   // seen before anything is typed, and the sentence that says the answers
@@ -71,12 +74,17 @@ export function setUpYears(form) {
       current = shown;
       // At first the fields already hold the year's answers, and what was
       // typed since: they are not written over.
-      const putBackAlready = !started && kept.year === shown;
+      const first = !started;
+      const putBackAlready = first && kept.year === shown;
       started = true;
-      if (answers !== null && !putBackAlready) form.setAnswers(answers);
-      form.yearShown(shown);
+      if (answers !== null && !putBackAlready) {
+        form.setAnswers(answers);
+        const now = store.load();
+        form.setSituation((now.ok && situationOf(now.data, shown)) || DEFAULT_SITUATION);
+      }
       showYear();
-      form.update();
+      // The first time, the form is not yet set up: it runs itself then.
+      if (!first) form.update();
     },
   });
   // After either answer to the question, the first field.
@@ -85,6 +93,7 @@ export function setUpYears(form) {
 
   const save = (field) => storageSaid(store.put(year(), field, form.answers()[field]));
   const saveAll = () => storageSaid(store.save(year(), form.answers()));
+  const saveSituation = (key) => storageSaid(store.saveSituation(year(), key));
   // A storage event comes only where storage works.
   followOtherTabs(window, { inputs: form.inputs, year, changed: form.update,
                             said: (words) => { $("storage-status").textContent = words; },
@@ -108,12 +117,12 @@ export function setUpYears(form) {
     list.reset(thisYear);
     current = thisYear;
     form.setAnswers([]);
-    form.yearShown(thisYear);
+    form.setSituation(DEFAULT_SITUATION);
     showYear();
     form.update();
     $("storage-status").textContent = "保存した答えを消しました。";
     form.inputs[0].focus();
   });
 
-  return { year, save, saveAll, showYear };
+  return { year, save, saveAll, saveSituation, showYear };
 }

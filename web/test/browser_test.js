@@ -101,10 +101,15 @@ const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", "
 
 // The test server's variants of the page: url + "?KEY" serves the page with
 // the script first. no-storage: a browser whose storage cannot be reached at
-// all; full-storage: one whose storage refuses every write; kept-sample-
+// all; full-storage: one whose storage refuses every write; clock-2027: a
+// device whose clock says 2027-01-03 (and runs on from there); kept-sample-
 // but-wage: the README's sample kept on the device for this year, all but
 // the wage (the page's own format, web/store.js).
+const CLOCK_2027 = "(() => { const Real = Date; const shift = Real.UTC(2027, 0, 3, 3) - Real.now(); " +
+  "class Shifted extends Real { constructor(...a) { super(...(a.length > 0 ? a : [Real.now() + shift])); } " +
+  "static now() { return Real.now() + shift; } } window.Date = Shifted; })();";
 const FIRST_SCRIPTS = [
+  ["clock-2027", CLOCK_2027],
   ["kept-sample-but-wage", "localStorage.setItem('torubaniku-answers', JSON.stringify({ years: " +
    `{ [new Date().getFullYear()]: ${JSON.stringify(["", ...SAMPLE.slice(1)])} }, declined: [] }));`],
   ["no-webassembly", "delete window.WebAssembly;"],

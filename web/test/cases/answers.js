@@ -62,12 +62,10 @@ module.exports = [
       expectEqual(await page.evaluate(() => document.getElementById("year-line").textContent), `${last}年の答え`, "the year");
       expectEqual(await listed(page), [`${thisYear}:${thisYear}年をはじめる`, `${last}:${last}年の答え`], "the list after a reload");
       // The result saved now carries last year: its title, name and 内訳.
-      const lawYears = await page.evaluate(() => Array.from(document.getElementById("detail-year").options, (o) => Number(o.value)));
-      const held = lawYears.includes(last) ? last : Math.max(...lawYears.filter((y) => y <= last), Math.min(...lawYears));
       const result = await page.download("#save-result");
       const text = new TextDecoder("utf-8").decode(result.bytes);
       expect(result.bytes[0] === 0xef && text.startsWith(`トルバニク ${last}年の結果\r\n`), `the result's title: ${text.slice(0, 20)}`);
-      expect(text.includes(`【内訳】\r\n内訳(${held}年分`), `the result's 内訳 is not of ${held}`);
+      expect(text.includes(`【内訳】\r\n内訳(${last}年分`), `the result's 内訳 is not of ${last}`);
       expectEqual(result.name, `torubaniku-result-${last}.txt`, "the result's name");
       // This year started from the list: empty, kept, shown after a reload.
       await pick(page, thisYear);

@@ -25,8 +25,9 @@ module.exports = [
       }));
       expectEqual(got.lang, "ja", "lang");
       expectEqual(got.inputmode, "numeric", "inputmode");
-      expect(got.body.includes("103万円") && got.body.includes("2025年の税制改正より前"),
-             "no word of the 1,030,000 yen line");
+      // 103万円 named as what it is: the line through 2024, which the
+      // program's report compares with.
+      expect(got.body.includes("2024年分までの線である103万円"), "no word of the 1,030,000 yen line");
       for (const label of ["送信", "中断 (Ctrl-C)", "はじめから", "出力を保存 (Shift_JIS)", "答えのファイルを保存", "結果を保存"]) {
         expect(got.buttons.filter((b) => b === label).length === 1, `no button ${label}: ${got.buttons}`);
       }

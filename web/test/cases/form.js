@@ -67,14 +67,17 @@ async function expectReportOf(page, ctx, answers, what) {
 
 module.exports = [
   {
-    name: "form: labels are the dialogue's questions; the sample typed gives the Linux report; saves equal its bytes",
+    name: "form: short labels with their units; the sample typed gives the Linux report; saves equal its bytes",
     sizes: [[390, 844], [320, 568]],
     async run(page, ctx) {
       const { helpers, linux, SAMPLE, expect, expectEqual } = ctx;
       await helpers.openForm(page);
       const labels = await page.evaluate(() => Array.from(document.querySelectorAll("#answers label"), (l) => l.textContent));
-      const prompts = helpers.linesOf(linux(helpers.answersInput(SAMPLE)).bytes).filter((l) => /^《[^1]|月分銀行振込額$/.test(l));
-      expectEqual(labels, prompts.map((p) => p.trim().replace(/^《|》$/g, "")), "labels");
+      expectEqual(labels, ["時給(円) 例 1100", "1日の勤務時間(時間)", "交通費・片道(円)",
+                           ...Array.from({ length: 12 }, (_, k) => `${k + 1}月の振込額(円)`), "あなたにあてはまるもの"],
+                  "labels");
+      const note = await page.evaluate(() => document.getElementById("form-note").textContent);
+      expect(note.includes("半角数字") && note.includes("32万円以上の銀行振込月があると利用できません"), `the note: ${note}`);
       const kinds = await page.evaluate(() => Array.from(document.querySelectorAll("#answers input"),
         (i) => `${i.getAttribute("inputmode")} ${i.getAttribute("enterkeyhint")}`));
       expect(kinds.every((k) => /^numeric (next|done)$/.test(k)), `fields: ${kinds}`);
@@ -96,7 +99,7 @@ module.exports = [
       const text = new TextDecoder("utf-8", { fatal: true }).decode(result.bytes.subarray(3));
       const report = linuxReport(ctx, SAMPLE);
       expect(text.includes(report.map((l) => l + "\r\n").join("")), "the result file lacks the report");
-      expect(text.includes(`${labels[0]}：${SAMPLE[0]}\r\n`), "the result file lacks the answers");
+      expect(text.includes(`時給(円)：${SAMPLE[0]}\r\n`), "the result file lacks the answers");
     },
   },
   {
@@ -149,11 +152,11 @@ module.exports = [
         { field: 3, typed: "850円", state: "check stop", word: "「850」と記入" },
         { field: 6, typed: "99999999999", state: "check stop", word: "桁が多すぎ" },
         { field: 1, typed: ",", state: "check stop", word: "数がありません", stops: "A" },
-        { field: 2, typed: "7,5", state: "check differs", word: "7 として計算" },
-        { field: 1, typed: "850 900", state: "check differs", word: "850 として計算" },
+        { field: 2, typed: "7,5", state: "check differs", word: "7として計算" },
+        { field: 1, typed: "850 900", state: "check differs", word: "850として計算" },
         // Hours read as 1 leave January below a day's pay: the hours are
         // marked, not January, and the run's stop is shown.
-        { field: 2, typed: "1,20", state: "check stop", word: "1 として計算", runs: true },
+        { field: 2, typed: "1,20", state: "check stop", word: "1として計算", runs: true },
       ];
       for (const t of table) {
         await page.fill(`#a${t.field}`, "");
@@ -194,6 +197,8 @@ module.exports = [
       const march = await fieldState(page, 6);
       expect(march.text.startsWith("3月分：") && march.invalid === "true" && march.onScreen,
              `March: ${JSON.stringify(march)}`);
+      // With the range the month can take, in yen (850 yen, 5 hours, 200 yen).
+      expect(march.text.endsWith("3月分に推定できる振込額は、4,250円から128,059円までです。"), `March: ${march.text}`);
       const answers = SAMPLE.map((a, i) => (i === 5 ? "3000" : a));
       await expectReportOf(page, ctx, answers, "UV-05 Z(3)");
     },
@@ -314,27 +319,24 @@ async function expectDetailOf(page, ctx, answers, year) {
 }
 
 module.exports.push({
-  name: "form: the 内訳 under the report, for the year chosen on the page, as the console program's --detail",
+  name: "form: the 内訳 under the report, for the answers' own year, as the console program's --detail",
   sizes: [[390, 844], [320, 568]],
   async run(page, ctx) {
-    const { helpers, SAMPLE, expect } = ctx;
-    await helpers.openForm(page);
-    const chosen = await page.evaluate(() => document.getElementById("detail-year").value);
-    const thisYear = new Date().getFullYear();
-    const years = await page.evaluate(() => Array.from(document.getElementById("detail-year").options, (o) => Number(o.value)));
-    expect(Number(chosen) === (years.includes(thisYear) ? thisYear : Math.max(...years)), `the year at first: ${chosen}`);
+    const { helpers, url, SAMPLE, expect } = ctx;
+    // A device in 2027: this year's answers against 2027's lines.
+    await helpers.openForm(page, `${url}?clock-2027`);
     await helpers.typeAnswers(page, SAMPLE);
-    await expectDetailOf(page, ctx, SAMPLE, Number(chosen));
-    const other = years.find((y) => y < 2025);
-    await page.evaluate((y) => {
-      const s = document.getElementById("detail-year");
-      s.value = String(y);
-      s.dispatchEvent(new Event("change"));
+    await expectDetailOf(page, ctx, SAMPLE, 2027);
+    // Answers kept for 2020, shown: against 2020's lines.
+    await page.evaluate((answers) => {
+      localStorage.setItem("torubaniku-answers", JSON.stringify({ years: { 2020: answers }, declined: [2027] }));
       return true;
-    }, other);
-    await expectDetailOf(page, ctx, SAMPLE, other);
+    }, SAMPLE);
+    await page.reload();
+    await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+    await expectDetailOf(page, ctx, SAMPLE, 2020);
     const result = await page.download("#save-result");
     const text = new TextDecoder("utf-8").decode(result.bytes);
-    expect(text.includes(`【内訳】\r\n内訳(${other}年分`), "the result file lacks the 内訳");
+    expect(text.includes("【内訳】\r\n内訳(2020年分"), "the result file lacks the 内訳");
   },
 });

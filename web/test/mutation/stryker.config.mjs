@@ -1,7 +1,11 @@
 // StrykerJS on the page's plain modules (web/*.js but the page's own DOM
 // code, which only the browser test reaches: page.js, dom.js, form.js,
-// result_view.js, detail_view.js, years.js, save_buttons.js, console_view.js,
-// console_buttons.js and the script inside the page, kept_inline.js; and the service worker, sw.js):
+// result_view.js, detail_view.js, years.js, save_buttons.js, console_view.js
+// and console_buttons.js, your_line_view.js; the script inside the page,
+// kept_inline.js; the service worker, sw.js; and your_line.js, which shows
+// the page's own words from the texts module that only the build makes, so
+// that its tests run on the build's staged copy, never on the file a mutant
+// changes):
 // each mutant is run against their unit tests (web/*.test.js) under node's
 // own runner, whose TAP output Stryker's tap runner reads. Run from the top
 // of the repository (npm run mutation, in this folder, does so), after the
@@ -19,7 +23,8 @@ export default {
   plugins: ["@stryker-mutator/tap-runner"],
   mutate: ["web/*.js", "!web/*.test.js", "!web/page.js", "!web/dom.js", "!web/form.js", "!web/result_view.js",
            "!web/detail_view.js", "!web/years.js", "!web/save_buttons.js", "!web/console_view.js",
-           "!web/console_buttons.js", "!web/kept_inline.js", "!web/sw.js", "!web/eslint.config.cjs"],
+           "!web/console_buttons.js", "!web/your_line_view.js", "!web/your_line.js", "!web/kept_inline.js",
+           "!web/sw.js", "!web/eslint.config.cjs"],
   tap: { testFiles: ["web/*.test.js"] },
   coverageAnalysis: "perTest",
   // One worker per core this process may use (taskset narrows it), not per
@@ -29,6 +34,7 @@ export default {
   // tests and fixtures, the sample answers and the Notepad files.
   ignorePatterns: ["/*", "!/web", "/web/*", "!/web/*.js", "!/web/package.json", "!/web/test", "/web/test/*",
                    "!/web/test/program_fixture.mjs", "!/web/test/fake_program.mjs", "!/web/test/fake_dom.mjs",
+                   "!/web/test/staged.mjs",
                    "!/tests", "/tests/*", "!/tests/expected", "/tests/expected/*", "!/tests/expected/pipe",
                    "!/tests/inputs", "/tests/inputs/*",
                    "!/tests/inputs/sample_session.in", "!/tests/inputs/notepad"],
