@@ -79,6 +79,9 @@ def make_subset(chars):
     options = subset.Options()
     options.flavor = "woff2"  # smaller than WOFF; fontTools needs python3-brotli for it
     options.layout_features = []  # no ligatures or alternates: one glyph per character
+    # Nor the tables that would be left for them empty, nor those of vertical
+    # writing: the page writes across only.
+    options.drop_tables += ["GSUB", "GPOS", "vhea", "vmtx", "VORG"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # copyright, names, licence
     options.name_languages = [0x409]
     options.hinting = False
