@@ -37,9 +37,9 @@
       be SRC: the module's own script, which Emscripten writes readable).
 
   make_site.py service-worker TEMPLATE SITE_DIR FILE...
-      Writes SITE_DIR/sw.js from TEMPLATE: the cache is named from a hash of
-      the FILEs (paths inside SITE_DIR, the page's own URLs) and the worker
-      keeps exactly those files.
+      Writes SITE_DIR/sw.js from TEMPLATE without its comments: the cache is
+      named from a hash of the FILEs (paths inside SITE_DIR, the page's own
+      URLs) and the worker keeps exactly those files.
 
   make_site.py one-file SITE_DIR MODULE_JS OUT_HTML
       Writes one HTML file holding the whole page: SITE_DIR/index.html with
@@ -90,7 +90,10 @@ def service_worker(template, site, files):
         if text.count(key) != 1:
             sys.exit(f"make_site.py: {key} not once in {template}")
         text = text.replace(key, value)
-    write(os.path.join(site, "sw.js"), text)
+    # Without its comments, blank lines and indentation, half the bytes: a
+    # line of the template is never inside a string.
+    lines = (line.strip() for line in text.splitlines())
+    write(os.path.join(site, "sw.js"), "\n".join(line for line in lines if line and not line.startswith("//")) + "\n")
 
 
 def replace_each(pattern, text, replacement, what, count=None):
