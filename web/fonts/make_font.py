@@ -76,6 +76,9 @@ def write_list(chars):
 
 def make_subset(chars):
     font = source_font()
+    # The texts use no variation selectors: without the font's table of
+    # them, the subset keeps none of their variant glyphs either.
+    font["cmap"].tables = [table for table in font["cmap"].tables if table.format != 14]
     options = subset.Options()
     options.flavor = "woff2"  # smaller than WOFF; fontTools needs python3-brotli for it
     options.layout_features = []  # no ligatures or alternates: one glyph per character
