@@ -27,9 +27,10 @@
       paint, before the page's script or the module arrive.
 
   make_site.py words SRC DST
-      Copies SRC (manifest.webmanifest) to DST with each {{NAME}} replaced
-      by the page's own word NAME (list web of console/texts.txt), escaped
-      for JSON (index.html has its words from the page step).
+      Copies SRC (manifest.webmanifest, JSON) to DST with each {{NAME}}
+      replaced by the page's own word NAME (list web of console/texts.txt),
+      escaped for JSON (index.html has its words from the page step), and
+      the whitespace between its tokens left out.
       A name that is not such a word fails the build.
 
   make_site.py minify ESBUILD SRC DST
@@ -144,7 +145,9 @@ def words(src, dst):
             sys.exit(f"make_site.py: {src}: {{{{{name}}}}} is not a word of the page (list web of console/texts.txt)")
         return json.dumps(known[name], ensure_ascii=False)[1:-1]
 
-    write(dst, re.sub(r"\{\{(\w+)\}\}", word, read(src)))
+    text = re.sub(r"\{\{(\w+)\}\}", word, read(src))
+    # Written without its indentation: the same object in fewer bytes.
+    write(dst, json.dumps(json.loads(text), ensure_ascii=False, separators=(",", ":")) + "\n")
 
 
 def esbuild(tool, *args):
