@@ -604,11 +604,12 @@ inline constexpr Text kDetailClose{
     u8"年分)〉",
     7};
 inline constexpr Text kDetailHeading{
-    "            \x8C\x8E      \x90\x84\x92\xE8\x93\xFA\x90\x94      \x90\x84\x92\xE8\x8A\x7A"
-    "\x96\xCA    \x89\x9D\x95\x9C\x8C\xF0\x92\xCA\x94\xEF        \x8F\x83\x8F\x8A\x93\xBE",
-    u8"            月      推定日数      推定額面    往復交"
-    u8"通費        純所得",
-    70};
+    "            \x8C\x8E        \x90\x84\x92\xE8\x93\xFA\x90\x94        \x90\x84\x92\xE8"
+    "\x8A\x7A\x96\xCA      \x89\x9D\x95\x9C\x8C\xF0\x92\xCA\x94\xEF          \x8F\x83\x8F\x8A"
+    "\x93\xBE",
+    u8"            月        推定日数        推定額面   "
+    u8"   往復交通費          純所得",
+    78};
 inline constexpr Text kDetailMonth{
     "\x8C\x8E",
     u8"月",

@@ -81,13 +81,13 @@ class Digits {
     }
   }
   std::string_view view() const { return {buffer_, size_}; }
-  // Right-aligned in a field of kFieldWidth bytes (wider when it must be).
-  std::string_view padded() {
-    if (size_ >= kFieldWidth) return view();
-    const std::size_t pad = kFieldWidth - size_;
+  // Right-aligned in a field of `width` bytes (wider when it must be).
+  std::string_view padded(std::size_t width = kFieldWidth) {
+    if (size_ >= width) return view();
+    const std::size_t pad = width - size_;
     for (std::size_t i = size_; i-- > 0;) buffer_[i + pad] = buffer_[i];
     for (std::size_t i = 0; i < pad; ++i) buffer_[i] = ' ';
-    size_ = kFieldWidth;
+    size_ = width;
     return view();
   }
 
@@ -96,14 +96,19 @@ class Digits {
   std::size_t size_ = 0;
 };
 
+// A month's figures, each in a field as wide as the widest grouped number
+// ("-2,147,483,648"), so that a figure wrapped round by the program's own
+// arithmetic still stands apart from the next.
+constexpr std::size_t kMonthFieldWidth = 14;
+
 void print_month(Run& run, std::string_view label, std::string_view unit, const DetailMonth& m) {
   Digits days(m.days, true);
   Digits gross(m.gross, true);
   Digits fares(m.fares, true);
   Digits net(m.net, true);
-  run.print_line({label, unit, days.padded(), texts::kDetailDays.sjis, gross.padded(),
-                  texts::kYen.sjis, fares.padded(), texts::kYen.sjis, net.padded(),
-                  texts::kYen.sjis});
+  run.print_line({label, unit, days.padded(kMonthFieldWidth), texts::kDetailDays.sjis,
+                  gross.padded(kMonthFieldWidth), texts::kYen.sjis, fares.padded(kMonthFieldWidth),
+                  texts::kYen.sjis, net.padded(kMonthFieldWidth), texts::kYen.sjis});
 }
 
 // The first line of a line of the year: its amount in 万円 and its rule, its

@@ -453,19 +453,25 @@ void check_transcript(const Outcome& o, const Transcript& t) {
   FUZZ_CHECK(lines.size() == t.lines.size() + (t.in_tedori ? 3 : 2), diag + ": traceback lines");
 }
 
-// The whole number of a 12-byte field at `at` of `line`.
-std::int32_t field_at(const std::string& line, std::size_t at) {
-  FUZZ_CHECK(line.size() >= at + 12, "no field at " + std::to_string(at) + ": " + line);
-  const std::string digits = line.substr(at, 12);
-  const std::size_t first = digits.find_first_not_of(' ');
+// The whole number of a `width`-byte field at `at` of `line`, its digits
+// grouped by commas.
+std::int32_t field_at(const std::string& line, std::size_t at, std::size_t width) {
+  FUZZ_CHECK(line.size() >= at + width, "no field at " + std::to_string(at) + ": " + line);
+  const std::string field = line.substr(at, width);
+  const std::size_t first = field.find_first_not_of(' ');
   FUZZ_CHECK(first != std::string::npos && first > 0, "a field without a leading blank: " + line);
-  return static_cast<std::int32_t>(std::stoll(digits.substr(first)));
+  std::string digits;
+  for (std::size_t i = first; i < field.size(); ++i) {
+    if (field[i] != ',') digits += field[i];
+  }
+  return static_cast<std::int32_t>(std::stoll(digits));
 }
 
 // The run with --detail against the run without it: the same bytes, then the
 // 内訳, whose lines are at most 80 bytes; its month lines (after its first
-// line and the heading) carry the days at byte 14, the gross pay at 28, the
-// fares at 42 and the net income at 56, each a 12-byte field.
+// line and the heading) carry the month in a 12-byte field, then the days at
+// byte 14, the gross pay at 30, the fares at 46 and the net income at 62,
+// each a 14-byte field with its digits grouped by commas.
 void check_detail(const Outcome& detailed, const Outcome& plain, const Transcript& t) {
   FUZZ_CHECK(detailed.status == 0, "exit status " + std::to_string(detailed.status));
   FUZZ_CHECK(detailed.out.compare(0, plain.out.size(), plain.out) == 0,
@@ -476,11 +482,11 @@ void check_detail(const Outcome& detailed, const Outcome& plain, const Transcrip
   FUZZ_CHECK(lines.size() > 14 && t.nets.size() == 12, "the detail has no twelve months");
   for (std::size_t k = 0; k < 12; ++k) {
     const std::string& line = lines[k + 2];
-    FUZZ_CHECK(field_at(line, 0) == static_cast<std::int32_t>(k + 1), line);
-    const std::int32_t days = field_at(line, 14);
-    const std::int32_t gross = field_at(line, 28);
-    const std::int32_t fares = field_at(line, 42);
-    const std::int32_t net = field_at(line, 56);
+    FUZZ_CHECK(field_at(line, 0, 12) == static_cast<std::int32_t>(k + 1), line);
+    const std::int32_t days = field_at(line, 14, 14);
+    const std::int32_t gross = field_at(line, 30, 14);
+    const std::int32_t fares = field_at(line, 46, 14);
+    const std::int32_t net = field_at(line, 62, 14);
     FUZZ_CHECK(net == t.nets[k], "net " + std::to_string(net) + " against the report's " +
                                      std::to_string(t.nets[k]) + ": " + line);
     FUZZ_CHECK(gross == times(days, t.day_pay),

@@ -791,21 +791,23 @@ struct DetailMonthRow {
   std::int32_t days, gross, fares, net;
 };
 
-// A whole number with a comma every three digits, right-aligned in the
-// 12-byte field of a number.
-std::string grouped_field(std::int32_t n) {
+// A whole number with a comma every three digits, right-aligned in a field
+// of `width` bytes: 12, a number's, or 14 in the month table, as wide as
+// "-2,147,483,648".
+std::string grouped_field(std::int32_t n, std::size_t width = 12) {
   std::string digits = std::to_string(n);
   for (std::size_t at = digits.size(); at > (n < 0 ? 4U : 3U);) {
     at -= 3;
     digits.insert(at, ",");
   }
-  return std::string(digits.size() < 12 ? 12 - digits.size() : 0, ' ') + digits;
+  return std::string(digits.size() < width ? width - digits.size() : 0, ' ') + digits;
 }
 
 std::string detail_month_line(std::string_view first, const DetailMonthRow& m) {
   using namespace texts;
-  return line({first, grouped_field(m.days), kDetailDays.sjis, grouped_field(m.gross), kYen.sjis,
-               grouped_field(m.fares), kYen.sjis, grouped_field(m.net), kYen.sjis});
+  return line({first, grouped_field(m.days, 14), kDetailDays.sjis, grouped_field(m.gross, 14),
+               kYen.sjis, grouped_field(m.fares, 14), kYen.sjis, grouped_field(m.net, 14),
+               kYen.sjis});
 }
 
 // The 内訳 up to the lines of the year: its first line, the twelve months,
