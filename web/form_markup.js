@@ -29,14 +29,15 @@ const ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" };
 const escape = (text) => String(text).replace(/[&<>"]/g, (c) => ESCAPES[c]);
 
 // One field: field i (from 0) is read i + 1 of the dialogue; example, if
-// any, follows its label.
+// any, follows its label. A value of one word is written unquoted, as HTML
+// allows: fifteen fields of a dozen attributes each, 300 bytes of the page.
 function field(label, i, example) {
   const id = `a${i + 1}`;
   const hint = i + 1 < FIELDS ? "next" : "done";
   const shown = example ? `${escape(label)} <span class="example">${escape(example)}</span>` : escape(label);
-  return `<div class="${isMonth(i) ? "field month" : "field"}"><label for="${id}">${shown}</label>` +
-    `<input id="${id}" inputmode="numeric" enterkeyhint="${hint}" maxlength="256" spellcheck="false" ` +
-    `autocapitalize="off" aria-describedby="${id}-check"><p id="${id}-check" class="check" aria-live="polite"></p></div>`;
+  return `<div class=${isMonth(i) ? '"field month"' : "field"}><label for=${id}>${shown}</label>` +
+    `<input id=${id} inputmode=numeric enterkeyhint=${hint} maxlength=256 spellcheck=false ` +
+    `autocapitalize=off aria-describedby=${id}-check><p id=${id}-check class=check aria-live=polite></p></div>`;
 }
 
 export function fieldsMarkup(texts) {

@@ -9,7 +9,8 @@ const TEXTS = { kWebWageLabel: "時給(円)", kWebWageExample: "例 <1100>", kWe
                 kTitleNote: "(32万円以上の月 <あり>)", kWebSituationQuestion: "あなたにあてはまるもの" };
 
 // [id, label for, label text, enterkeyhint, described by] of each field.
-const fieldsOf = (html) => Array.from(html.matchAll(/<label for="([^"]+)">((?:[^<]|<span class="example">[^<]*<\/span>)*)<\/label><input id="([^"]+)"[^>]*enterkeyhint="(\w+)"[^>]*aria-describedby="([^"]+)"><p id="([^"]+)" class="check"/g),
+// A value is one word, unquoted.
+const fieldsOf = (html) => Array.from(html.matchAll(/<label for=([\w-]+)>((?:[^<]|<span class="example">[^<]*<\/span>)*)<\/label><input id=([\w-]+) [^>]*enterkeyhint=(\w+) [^>]*aria-describedby=([\w-]+)><p id=([\w-]+) class=check /g),
                                       (m) => ({ for: m[1], label: m[2], id: m[3], hint: m[4], describedBy: m[5], check: m[6] }));
 
 test("the fifteen fields in the dialogue's order, each labelled, with its check, the last one done", () => {
