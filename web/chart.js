@@ -442,9 +442,10 @@ const STYLE = [
 ].join("");
 
 // One element: its attributes in the order given, numbers to 0.1 px.
-const el = (tag, attrs, text) => {
+// The class comes first.
+const el = (tag, cls, attrs, text) => {
   const a = Object.entries(attrs).map(([k, v]) => ` ${k}="${typeof v === "number" ? f(v) : v}"`).join("");
-  return text === undefined ? `<${tag}${a}/>` : `<${tag}${a}>${text}</${tag}>`;
+  return `<${tag} class="${cls}"${a}` + (text === undefined ? "/>" : `>${text}</${tag}>`);
 };
 const CURRENT = "currentColor";
 
@@ -466,61 +467,63 @@ export function drawYear(year, { width = 320, em = 16, maxHeight = Infinity, id 
            `aria-labelledby="${id}-title ${id}-desc">`);
   out.push(`<title id="${id}-title">1年の推定額面の図</title><desc id="${id}-desc">${escape(alt)}</desc>`);
   out.push(`<style>${STYLE}</style>`);
-  const across = (cls, y, more) => el("line", { class: cls, x1: g.left, x2: g.right, y1: y, y2: y, stroke: CURRENT, ...more });
+  const across = (cls, y, more) => el("line", cls, { x1: g.left, x2: g.right, y1: y, y2: y, stroke: CURRENT, ...more });
   for (const t of g.ticks) {
     out.push(across("grid", t.y, { "stroke-opacity": "0.15" }));
-    out.push(el("text", { class: "tick", x: g.left - 0.3 * em, y: t.y + 0.35 * em, "text-anchor": "end", "data-tick": t.value },
+    out.push(el("text", "tick", { x: g.left - 0.3 * em, y: t.y + 0.35 * em, "text-anchor": "end", "data-tick": t.value },
                 escape(t.text)));
   }
   for (const b of g.bars) {
     if (b.height > 0) {
-      out.push(el("rect", { class: "bar", "data-month": b.month, x: b.x, y: b.y, width: b.width, height: b.height,
+      out.push(el("rect", "bar", { "data-month": b.month, x: b.x, y: b.y, width: b.width, height: b.height,
                             fill: "var(--tbk-bar)" }));
     }
   }
+  const middle = { "text-anchor": "middle" };
   const dashed = { fill: "none", stroke: CURRENT, "stroke-dasharray": "2 2" };
   for (const z of g.zeroMarks) {
-    out.push(el("rect", { class: "zero", "data-month": z.month, ...z.box, ...dashed }));
-    if (z.text) out.push(el("text", { class: "zero", x: z.x, y: z.y, "text-anchor": "middle" }, z.text));
+    out.push(el("rect", "zero", { "data-month": z.month, ...z.box, ...dashed }));
+    if (z.text) out.push(el("text", "zero", { x: z.x, y: z.y, ...middle }, z.text));
   }
   out.push(across("base", g.bottom, {}));
   for (const l of g.lines) {
-    out.push(el("path", { class: "limit", "data-amount": l.amount, d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}`, fill: "none",
+    const amount = { "data-amount": l.amount };
+    out.push(el("path", "limit", { ...amount, d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}`, fill: "none",
                           ...LINE_STYLES[lineKind(l)] }));
     if (l.text === null) continue;
     const mid = l.text.mid;
     // An amount moved off its line's level: a faint stroke from the line's
     // end to it, apart from the line, which stays level.
     if (l.leader) {
-      out.push(el("path", { class: "leader", "data-amount": l.amount,
+      out.push(el("path", "leader", { ...amount,
                             d: `M${f(g.right + 0.05 * em)} ${f(l.y)}L${f(l.text.x - 0.05 * em)} ${f(mid)}`, fill: "none",
                             stroke: CURRENT, "stroke-width": 1, "stroke-opacity": "0.45" }));
     }
-    out.push(el("text", { class: "limit-label", "data-amount": l.amount, x: l.text.x, y: mid + 0.4 * em }, escape(l.text.text)));
+    out.push(el("text", "limit-label", { ...amount, x: l.text.x, y: mid + 0.4 * em }, escape(l.text.text)));
   }
-  out.push(el("text", { class: "unit", x: g.unit.x, y: g.unit.y }, escape(g.unit.text)));
+  out.push(el("text", "unit", { x: g.unit.x, y: g.unit.y }, escape(g.unit.text)));
   const path = g.points.map((p, i) => `${i === 0 ? "M" : "L"}${f(p.x)} ${f(p.y)}`).join("");
   const total = { stroke: "var(--tbk-total)", "stroke-width": "2.5" };
-  out.push(el("path", { class: "total", d: path, fill: "none", ...total }));
+  out.push(el("path", "total", { d: path, fill: "none", ...total }));
   for (const p of g.points.slice(1)) {
-    out.push(el("circle", { class: "point", cx: p.x, cy: p.y, r: 0.18 * em, fill: "var(--tbk-total)" }));
+    out.push(el("circle", "point", { cx: p.x, cy: p.y, r: 0.18 * em, fill: "var(--tbk-total)" }));
   }
-  for (const m of g.monthLabels) out.push(el("text", { class: "month", x: m.x, y: m.y, "text-anchor": "middle" }, m.text));
+  for (const m of g.monthLabels) out.push(el("text", "month", { x: m.x, y: m.y, ...middle }, m.text));
   for (const k of g.key) {
     const sy = k.y + 0.15 * em;
     const s = 1.2 * em;
     const mid = sy + s * 0.45;
-    const swatch = { class: "swatch", "data-kind": k.kind, x: k.x, y: sy };
+    const swatch = { "data-kind": k.kind, x: k.x, y: sy };
     if (k.kind === "bar") {
-      out.push(el("rect", { ...swatch, width: s * 0.6, height: s * 0.9, fill: "var(--tbk-bar)" }));
+      out.push(el("rect", "swatch", { ...swatch, width: s * 0.6, height: s * 0.9, fill: "var(--tbk-bar)" }));
     } else if (k.kind === "zero") {
-      out.push(el("rect", { ...swatch, width: s, height: s * 0.9, ...dashed }));
+      out.push(el("rect", "swatch", { ...swatch, width: s, height: s * 0.9, ...dashed }));
     } else {
       const stroke = k.kind === "total" ? total : LINE_STYLES[k.kind];
-      out.push(el("line", { class: "swatch", "data-kind": k.kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke }));
+      out.push(el("line", "swatch", { "data-kind": k.kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke }));
     }
     k.rows.forEach((row, i) => {
-      out.push(el("text", { class: "key", "data-kind": k.kind, x: k.x + s + 0.3 * em, y: k.y + 1.2 * em + i * 1.5 * em },
+      out.push(el("text", "key", { "data-kind": k.kind, x: k.x + s + 0.3 * em, y: k.y + 1.2 * em + i * 1.5 * em },
                   escape(row)));
     });
   }
