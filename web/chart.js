@@ -464,9 +464,8 @@ export function drawYear(year, { width = 320, em = 16, maxHeight = Infinity, id 
   const out = [];
   out.push(`<svg xmlns="http://www.w3.org/2000/svg" class="tbk-chart" role="img" width="${f(g.width)}" ` +
            `height="${f(g.height)}" viewBox="0 0 ${f(g.width)} ${f(g.height)}" font-size="${f(em)}" ` +
-           `aria-labelledby="${id}-title ${id}-desc">`);
-  out.push(`<title id="${id}-title">1年の推定額面の図</title><desc id="${id}-desc">${escape(alt)}</desc>`);
-  out.push(`<style>${STYLE}</style>`);
+           `aria-labelledby="${id}-title ${id}-desc"><title id="${id}-title">1年の推定額面の図</title>` +
+           `<desc id="${id}-desc">${escape(alt)}</desc><style>${STYLE}</style>`);
   const across = (cls, y, more) => el("line", cls, { x1: g.left, x2: g.right, y1: y, y2: y, stroke: CURRENT, ...more });
   for (const t of g.ticks) {
     out.push(across("grid", t.y, { "stroke-opacity": "0.15" }));
@@ -545,6 +544,8 @@ export function describe(year) {
   return parts.join("");
 }
 
+const COL = '<th scope="col"';
+
 // The same numbers as a table: each month's gross estimate and the running
 // total, then the lines.
 export function table(year) {
@@ -559,8 +560,8 @@ export function table(year) {
   const lines = mergeLines(year.lines).map(
     (l) => `<tr><th scope="row">${escape(l.label)}</th><td colspan="3">${yen(l.amount)}円</td></tr>`);
   return `<table class="tbk-chart-table"><caption>図の数字：月ごとの推定額面と累計</caption>` +
-    `<thead><tr><th scope="col">月</th><th scope="col">推定額面</th><th scope="col">累計</th>` +
-    `<th scope="col">備考</th></tr></thead><tbody>${rows.join("")}</tbody>` +
-    (lines.length > 0 ? `<tbody><tr><th scope="col">線</th><th scope="col" colspan="3">金額</th></tr>${lines.join("")}</tbody>` : "") +
+    `<thead><tr>${["月", "推定額面", "累計", "備考"].map((h) => `${COL}>${h}</th>`).join("")}</tr></thead>` +
+    `<tbody>${rows.join("")}</tbody>` +
+    (lines.length > 0 ? `<tbody><tr>${COL}>線</th>${COL} colspan="3">金額</th></tr>${lines.join("")}</tbody>` : "") +
     `</table>`;
 }
