@@ -66,6 +66,12 @@ function element(tag, text, className) {
   if (className) e.className = className;
   return e;
 }
+// The same, standing for a line of the saved result: that line, its text.
+function lined(tag, text, className) {
+  const e = element(tag, text, className);
+  e.dataset.line = text;
+  return e;
+}
 
 function detailTitle(numbers) {
   return unbracket(`${kDetailOpen}${numbers.year}${kDetailEra}${numbers.reiwa}${kDetailClose}`);
@@ -73,15 +79,9 @@ function detailTitle(numbers) {
 
 export function layOutDetail(box, numbers) {
   box.textContent = "";
-  const title = element("p", detailTitle(numbers), "detail-title");
-  title.dataset.line = title.textContent;
-  box.appendChild(title);
-  if (numbers.cutShortButComplete) {
-    for (const text of [kDetailCutShort1, kDetailCutShort2]) {
-      const p = box.appendChild(element("p", text, "note"));
-      p.dataset.line = text;
-    }
-  }
+  const title = box.appendChild(lined("p", detailTitle(numbers), "detail-title"));
+  const note = (text) => box.appendChild(lined("p", text, "note"));
+  if (numbers.cutShortButComplete) [kDetailCutShort1, kDetailCutShort2].forEach(note);
 
   const wrap = element("div", undefined, "table-box");
   wrap.tabIndex = 0;
@@ -121,15 +121,8 @@ export function layOutDetail(box, numbers) {
   const gross = numbers.withinAnnualLine
     ? `${oldLine ? kDetailGrossLeftOldLine : kDetailGrossLeft}：${grouped(numbers.annualLineLeft)}${kYen}`
     : `${oldLine ? kDetailGrossOverOldLine : kDetailGrossOver}：${grouped(numbers.annualLineOver)}${kYen}`;
-  const grossLine = element("p", gross, numbers.withinAnnualLine ? "detail-gross" : "detail-gross over");
-  grossLine.dataset.line = gross;
-  box.appendChild(grossLine);
+  box.appendChild(lined("p", gross, numbers.withinAnnualLine ? "detail-gross" : "detail-gross over"));
 
-  const note = (text) => {
-    const p = element("p", text, "note");
-    p.dataset.line = text;
-    box.appendChild(p);
-  };
   if (numbers.kind !== "held") {
     const why = numbers.kind === "toBeReviewed" ? kDetailYearReviewed : kDetailYearUnknown;
     note(unbracket(`${kDetailLinesOpen}${numbers.year}${why}`));
@@ -137,16 +130,13 @@ export function layOutDetail(box, numbers) {
     return;
   }
   const linesTitle = unbracket(`${kDetailLinesOpen}${numbers.year}${kDetailLinesHeading}`);
-  const h = element("h3", linesTitle);
-  h.dataset.line = linesTitle;
-  box.appendChild(h);
+  box.appendChild(lined("h3", linesTitle));
   const list = element("ul", undefined, "detail-lines");
   for (const l of numbers.lines) {
     const li = element("li", undefined, l.inside ? "inside" : "outside");
     li.dataset.amount = String(l.amount);
     for (const text of [lineHead(numbers, l), lineDistance(l)]) {
-      const part = li.appendChild(element("span", text));
-      part.dataset.line = text;
+      li.appendChild(lined("span", text));
       li.appendChild(document.createTextNode(" "));
     }
     list.appendChild(li);
