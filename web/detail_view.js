@@ -18,6 +18,7 @@ import {
   kDetailTwentyHoursWho, kDetailTwentyHoursWhat, kDetailResidentTax, kDetailResidentTaxNoLine,
 } from "./texts.js";
 import { alignColumns } from "./columns.js";
+import { element } from "./dom.js";
 
 // A whole number as the 内訳 writes it, a comma every three digits.
 const grouped = (n) => n.toLocaleString("en-US");
@@ -60,12 +61,6 @@ const unbracket = (text) => text.trim().replace(/^〈|〉$/g, "");
 // The heading's words: 月, 推定日数, 推定額面, 往復交通費, 純所得.
 const COLUMNS = kDetailHeading.trim().split(/\s+/);
 
-function element(tag, text, className) {
-  const e = document.createElement(tag);
-  if (text !== undefined) e.textContent = text;
-  if (className) e.className = className;
-  return e;
-}
 // The same, standing for a line of the saved result: that line, its text.
 function lined(tag, text, className) {
   const e = element(tag, text, className);
