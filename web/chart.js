@@ -213,22 +213,23 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
   const lines = mergeLines(year.lines);
   const wanted = 12 * em;
   const least = 6 * em;
-  if (!Number.isFinite(maxHeight)) return layoutWith(year, lines, { width, em, plotHeight: wanted, groupLines: false, labelAll: true });
   // Within the height: every line's amount beside it and every line in the
   // key; else the other lines named together in the key; else the other
   // lines' amounts only there, none beside a line it is not level with.
   // The main line's amount is always level with it. The plot gives up
-  // height first, down to 8 em (6 em at the last).
+  // height first, down to 8 em (6 em at the last). No height to fit: the
+  // first way, at the height wanted.
+  const fit = Number.isFinite(maxHeight);
   const ways = [{ groupLines: false, labelAll: true }, { groupLines: true, labelAll: true }, { groupLines: true, labelAll: false }];
   let g = null;
   for (const [i, way] of ways.entries()) {
     let plotHeight = wanted;
     g = layoutWith(year, lines, { width, em, plotHeight, ...way });
-    for (let tries = 0; tries < 8 && g.height > maxHeight + 0.05 && plotHeight > least; ++tries) {
+    for (let tries = 0; fit && tries < 8 && g.height > maxHeight + 0.05 && plotHeight > least; ++tries) {
       plotHeight = Math.max(least, plotHeight - (g.height - maxHeight));
       g = layoutWith(year, lines, { width, em, plotHeight, ...way });
     }
-    if (g.height <= maxHeight + 0.05 && (plotHeight >= 8 * em || i === ways.length - 1)) break;
+    if (!fit || (g.height <= maxHeight + 0.05 && (plotHeight >= 8 * em || i === ways.length - 1))) break;
   }
   return g;
 }
