@@ -463,68 +463,69 @@ export function drawYear(year, { width = 320, em = 16, maxHeight = Infinity, id 
   const g = layoutYear(year, { width, em, maxHeight });
   const alt = describe(year);
   const out = [];
+  const put = (...element) => out.push(el(...element));
   out.push(`<svg xmlns="http://www.w3.org/2000/svg" class="tbk-chart" role="img" width="${f(g.width)}" ` +
            `height="${f(g.height)}" viewBox="0 0 ${f(g.width)} ${f(g.height)}" font-size="${f(em)}" ` +
            `aria-labelledby="${id}-title ${id}-desc"><title id="${id}-title">1年の推定額面の図</title>` +
            `<desc id="${id}-desc">${escape(alt)}</desc><style>${STYLE}</style>`);
-  const across = (cls, y, more) => el("line", cls, { x1: g.left, x2: g.right, y1: y, y2: y, stroke: CURRENT, ...more });
+  const across = (cls, y, more) => put("line", cls, { x1: g.left, x2: g.right, y1: y, y2: y, stroke: CURRENT, ...more });
   for (const t of g.ticks) {
-    out.push(across("grid", t.y, { "stroke-opacity": "0.15" }));
-    out.push(el("text", "tick", { x: g.left - 0.3 * em, y: t.y + 0.35 * em, "text-anchor": "end", "data-tick": t.value },
-                escape(t.text)));
+    across("grid", t.y, { "stroke-opacity": "0.15" });
+    put("text", "tick", { x: g.left - 0.3 * em, y: t.y + 0.35 * em, "text-anchor": "end", "data-tick": t.value },
+                escape(t.text));
   }
   for (const b of g.bars) {
     if (b.height > 0) {
-      out.push(el("rect", "bar", { "data-month": b.month, x: b.x, y: b.y, width: b.width, height: b.height,
-                            fill: "var(--tbk-bar)" }));
+      put("rect", "bar", { "data-month": b.month, x: b.x, y: b.y, width: b.width, height: b.height,
+                            fill: "var(--tbk-bar)" });
     }
   }
   const middle = { "text-anchor": "middle" };
   const dashed = { fill: "none", stroke: CURRENT, "stroke-dasharray": "2 2" };
   for (const z of g.zeroMarks) {
-    out.push(el("rect", "zero", { "data-month": z.month, ...z.box, ...dashed }));
-    if (z.text) out.push(el("text", "zero", { x: z.x, y: z.y, ...middle }, z.text));
+    put("rect", "zero", { "data-month": z.month, ...z.box, ...dashed });
+    if (z.text) put("text", "zero", { x: z.x, y: z.y, ...middle }, z.text);
   }
-  out.push(across("base", g.bottom, {}));
+  across("base", g.bottom, {});
   for (const l of g.lines) {
     const amount = { "data-amount": l.amount };
-    out.push(el("path", "limit", { ...amount, d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}`, fill: "none",
-                          ...LINE_STYLES[lineKind(l)] }));
+    put("path", "limit", { ...amount, d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}`, fill: "none",
+                          ...LINE_STYLES[lineKind(l)] });
     if (l.text === null) continue;
     const mid = l.text.mid;
     // An amount moved off its line's level: a faint stroke from the line's
     // end to it, apart from the line, which stays level.
     if (l.leader) {
-      out.push(el("path", "leader", { ...amount,
+      put("path", "leader", { ...amount,
                             d: `M${f(g.right + 0.05 * em)} ${f(l.y)}L${f(l.text.x - 0.05 * em)} ${f(mid)}`, fill: "none",
-                            stroke: CURRENT, "stroke-width": 1, "stroke-opacity": "0.45" }));
+                            stroke: CURRENT, "stroke-width": 1, "stroke-opacity": "0.45" });
     }
-    out.push(el("text", "limit-label", { ...amount, x: l.text.x, y: mid + 0.4 * em }, escape(l.text.text)));
+    put("text", "limit-label", { ...amount, x: l.text.x, y: mid + 0.4 * em }, escape(l.text.text));
   }
-  out.push(el("text", "unit", { x: g.unit.x, y: g.unit.y }, escape(g.unit.text)));
+  put("text", "unit", { x: g.unit.x, y: g.unit.y }, escape(g.unit.text));
   const path = g.points.map((p, i) => `${i === 0 ? "M" : "L"}${f(p.x)} ${f(p.y)}`).join("");
   const total = { stroke: "var(--tbk-total)", "stroke-width": "2.5" };
-  out.push(el("path", "total", { d: path, fill: "none", ...total }));
+  put("path", "total", { d: path, fill: "none", ...total });
   for (const p of g.points.slice(1)) {
-    out.push(el("circle", "point", { cx: p.x, cy: p.y, r: 0.18 * em, fill: "var(--tbk-total)" }));
+    put("circle", "point", { cx: p.x, cy: p.y, r: 0.18 * em, fill: "var(--tbk-total)" });
   }
-  for (const m of g.monthLabels) out.push(el("text", "month", { x: m.x, y: m.y, ...middle }, m.text));
+  for (const m of g.monthLabels) put("text", "month", { x: m.x, y: m.y, ...middle }, m.text);
   for (const k of g.key) {
     const sy = k.y + 0.15 * em;
     const s = 1.2 * em;
     const mid = sy + s * 0.45;
     const swatch = { "data-kind": k.kind, x: k.x, y: sy };
     if (k.kind === "bar") {
-      out.push(el("rect", "swatch", { ...swatch, width: s * 0.6, height: s * 0.9, fill: "var(--tbk-bar)" }));
+      put("rect", "swatch", { ...swatch, width: s * 0.6, height: s * 0.9, fill: "var(--tbk-bar)" });
     } else if (k.kind === "zero") {
-      out.push(el("rect", "swatch", { ...swatch, width: s, height: s * 0.9, ...dashed }));
+      put("rect", "swatch", { ...swatch, width: s, height: s * 0.9, ...dashed });
     } else {
       const stroke = k.kind === "total" ? total : LINE_STYLES[k.kind];
-      out.push(el("line", "swatch", { "data-kind": k.kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke }));
+      put("line", "swatch", { "data-kind": k.kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke });
     }
     k.rows.forEach((row, i) => {
-      out.push(el("text", "key", { "data-kind": k.kind, x: k.x + s + 0.3 * em, y: k.y + 1.2 * em + i * 1.5 * em },
-                  escape(row)));
+      put("text", "key", { "data-kind": k.kind, x: k.x + s + 0.3 * em, y: k.y + 1.2 * em + i * 1.5 * em },
+                  escape(row));
     });
   }
   out.push("</svg>");
