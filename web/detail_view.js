@@ -90,8 +90,7 @@ export function layOutDetail(box, numbers) {
   // Each row's line for the saved result, its columns lined up there.
   const saved = [[head, COLUMNS]];
   const row = (label, m) => {
-    const cells = [`${grouped(m.days)}${kDetailDays}`, `${grouped(m.gross)}${kYen}`, `${grouped(m.fares)}${kYen}`,
-                   `${grouped(m.net)}${kYen}`];
+    const cells = [`${grouped(m.days)}${kDetailDays}`, ...[m.gross, m.fares, m.net].map((n) => grouped(n) + kYen)];
     const tr = element("tr");
     tr.appendChild(Object.assign(element("th", label), { scope: "row" }));
     // Where the table is laid out as rows of its own (too narrow for its
@@ -113,10 +112,10 @@ export function layOutDetail(box, numbers) {
   box.appendChild(wrap);
 
   const oldLine = numbers.year > numbers.annualLineLastYear;
-  const gross = numbers.withinAnnualLine
-    ? `${oldLine ? kDetailGrossLeftOldLine : kDetailGrossLeft}：${grouped(numbers.annualLineLeft)}${kYen}`
-    : `${oldLine ? kDetailGrossOverOldLine : kDetailGrossOver}：${grouped(numbers.annualLineOver)}${kYen}`;
-  box.appendChild(lined("p", gross, numbers.withinAnnualLine ? "detail-gross" : "detail-gross over"));
+  const within = numbers.withinAnnualLine;
+  const gross = `${within ? (oldLine ? kDetailGrossLeftOldLine : kDetailGrossLeft) : oldLine ? kDetailGrossOverOldLine
+    : kDetailGrossOver}：${grouped(within ? numbers.annualLineLeft : numbers.annualLineOver)}${kYen}`;
+  box.appendChild(lined("p", gross, within ? "detail-gross" : "detail-gross over"));
 
   if (numbers.kind !== "held") {
     const why = numbers.kind === "toBeReviewed" ? kDetailYearReviewed : kDetailYearUnknown;

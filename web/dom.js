@@ -9,6 +9,9 @@ export function element(tag, text, className) {
   return e;
 }
 
+// The type of a file saved in Shift_JIS.
+export const SHIFT_JIS_TEXT = "text/plain;charset=Shift_JIS";
+
 export function download(bytes, type, name) {
   const link = document.createElement("a");
   link.href = URL.createObjectURL(new Blob([bytes], { type }));
