@@ -514,17 +514,18 @@ export function drawYear(year, { width = 320, em = 16, maxHeight = Infinity, id 
     const sy = k.y + 0.15 * em;
     const s = 1.2 * em;
     const mid = sy + s * 0.45;
-    const swatch = { "data-kind": k.kind, x: k.x, y: sy };
+    const kind = { "data-kind": k.kind };
+    const swatch = { ...kind, x: k.x, y: sy };
     if (k.kind === "bar") {
       put("rect", "swatch", { ...swatch, width: s * 0.6, height: s * 0.9, fill: "var(--tbk-bar)" });
     } else if (k.kind === "zero") {
       put("rect", "swatch", { ...swatch, width: s, height: s * 0.9, ...dashed });
     } else {
       const stroke = k.kind === "total" ? total : LINE_STYLES[k.kind];
-      put("line", "swatch", { "data-kind": k.kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke });
+      put("line", "swatch", { ...kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke });
     }
     k.rows.forEach((row, i) => {
-      put("text", "key", { "data-kind": k.kind, x: k.x + s + 0.3 * em, y: k.y + 1.2 * em + i * 1.5 * em },
+      put("text", "key", { ...kind, x: k.x + s + 0.3 * em, y: k.y + 1.2 * em + i * 1.5 * em },
                   escape(row));
     });
   }
