@@ -27,10 +27,7 @@ import { comparedYear } from "./your_line.js";
 function showReport(lines) {
   const box = $("report");
   box.textContent = "";
-  const caption = box.appendChild(element("p"));
-  caption.id = "report-caption";
-  caption.className = "report-caption";
-  caption.textContent = kWebReportNote;
+  box.appendChild(element("p", kWebReportNote, "report-caption")).id = "report-caption";
   for (const row of reportRows(lines)) {
     const div = element("div");
     div.dataset.line = row.line;
