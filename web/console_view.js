@@ -88,9 +88,7 @@ export function setUpConsole(program, el, hooks) {
     session.interruptAt = -1;
     session.offer = null;
     el.replay.hidden = true;
-    el.status.textContent = "";
-    el.notice.textContent = "";
-    el.hint.textContent = "";
+    for (const name of ["status", "notice", "hint"]) el[name].textContent = "";
     el.answer.value = field;
     refresh();
   }
