@@ -18,7 +18,10 @@ class Item {
   // NOLINTBEGIN(google-explicit-constructor): implicit on purpose, so that a
   // line's items are written as they read, in a braced list such as
   // {v.K, texts::kMonthTransfer}.
-  Item(const texts::Text& text) : text_(text.sjis) {}
+  // The bytes taken apart rather than the view copied: a copy compiles to a
+  // load from the text's object, which then keeps its UTF-8 reading in a
+  // program that needs only the bytes (1.5 KB of the page's WebAssembly).
+  Item(const texts::Text& text) : text_(text.sjis.data(), text.sjis.size()) {}
   Item(std::string_view text) : text_(text) {}
   Item(const char* text) : text_(text) {}
   Item(std::int32_t number) : number_(number), is_number_(true) {}

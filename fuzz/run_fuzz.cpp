@@ -479,9 +479,18 @@ void check_detail(const Outcome& detailed, const Outcome& plain, const Transcrip
   const std::vector<std::string> lines =
       whole_lines(std::string_view(detailed.out).substr(plain.out.size()), "the detail");
   for (const std::string& line : lines) FUZZ_CHECK(line.size() <= 80, "wider than 80: " + line);
-  FUZZ_CHECK(lines.size() > 14 && t.nets.size() == 12, "the detail has no twelve months");
+  // The heading is the second line, or the fourth after the two lines that
+  // say a table cut short still held every month.
+  const std::string heading_start = "    " + shift_jis(u8"月", 2);
+  std::size_t heading = 0;
+  while (heading < lines.size() &&
+         lines[heading].compare(0, heading_start.size(), heading_start) != 0) {
+    ++heading;
+  }
+  FUZZ_CHECK(heading == 1 || heading == 3, "no heading of the months in the detail");
+  FUZZ_CHECK(lines.size() > heading + 13 && t.nets.size() == 12, "the detail has no twelve months");
   for (std::size_t k = 0; k < 12; ++k) {
-    const std::string& line = lines[k + 2];
+    const std::string& line = lines[heading + 1 + k];
     FUZZ_CHECK(field_at(line, 0, 4) == static_cast<std::int32_t>(k + 1), line);
     const std::int32_t days = field_at(line, 6, 15);
     const std::int32_t gross = field_at(line, 23, 15);

@@ -848,8 +848,8 @@ std::string shown(std::initializer_list<std::string_view> utf8_lines) {
 // What follows the lines of a year held: what 約○日 is (at 4,250 yen a day),
 // the notes of the social-insurance lines and whom each line binds.
 std::string notes_after_lines(std::string_view day_pay = "4,250") {
-  return shown({"「約○日」は、線までの額を1日分の給料" + std::string(day_pay) +
-                    "円(時給×勤務時間)で割った日数です",
+  return shown({"「約○日」は線までの額を1日分の給料" + std::string(day_pay) +
+                    "円(時給×時間)で割った日数です",
                 "※社会保険の線は、勤め先から出る通勤手当も含めて見ます(上の額面には含まれません)",
                 "※これからの1年の見込みの収入で見ます(2026年4月からは労働契約で決まった賃金で)",
                 "どの線があてはまるかは、あなたがどれにあたるかで決まります(年齢は12月31日現在)：",

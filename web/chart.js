@@ -213,22 +213,23 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
   const lines = mergeLines(year.lines);
   const wanted = 12 * em;
   const least = 6 * em;
-  if (!Number.isFinite(maxHeight)) return layoutWith(year, lines, { width, em, plotHeight: wanted, groupLines: false, labelAll: true });
   // Within the height: every line's amount beside it and every line in the
   // key; else the other lines named together in the key; else the other
   // lines' amounts only there, none beside a line it is not level with.
   // The main line's amount is always level with it. The plot gives up
-  // height first, down to 8 em (6 em at the last).
+  // height first, down to 8 em (6 em at the last). No height to fit: the
+  // first way, at the height wanted.
+  const fit = Number.isFinite(maxHeight);
   const ways = [{ groupLines: false, labelAll: true }, { groupLines: true, labelAll: true }, { groupLines: true, labelAll: false }];
   let g = null;
   for (const [i, way] of ways.entries()) {
     let plotHeight = wanted;
     g = layoutWith(year, lines, { width, em, plotHeight, ...way });
-    for (let tries = 0; tries < 8 && g.height > maxHeight + 0.05 && plotHeight > least; ++tries) {
+    for (let tries = 0; fit && tries < 8 && g.height > maxHeight + 0.05 && plotHeight > least; ++tries) {
       plotHeight = Math.max(least, plotHeight - (g.height - maxHeight));
       g = layoutWith(year, lines, { width, em, plotHeight, ...way });
     }
-    if (g.height <= maxHeight + 0.05 && (plotHeight >= 8 * em || i === ways.length - 1)) break;
+    if (!fit || (g.height <= maxHeight + 0.05 && (plotHeight >= 8 * em || i === ways.length - 1))) break;
   }
   return g;
 }
@@ -442,9 +443,10 @@ const STYLE = [
 ].join("");
 
 // One element: its attributes in the order given, numbers to 0.1 px.
-const el = (tag, attrs, text) => {
+// The class comes first.
+const el = (tag, cls, attrs, text) => {
   const a = Object.entries(attrs).map(([k, v]) => ` ${k}="${typeof v === "number" ? f(v) : v}"`).join("");
-  return text === undefined ? `<${tag}${a}/>` : `<${tag}${a}>${text}</${tag}>`;
+  return `<${tag} class="${cls}"${a}` + (text === undefined ? "/>" : `>${text}</${tag}>`);
 };
 const CURRENT = "currentColor";
 
@@ -461,67 +463,70 @@ export function drawYear(year, { width = 320, em = 16, maxHeight = Infinity, id 
   const g = layoutYear(year, { width, em, maxHeight });
   const alt = describe(year);
   const out = [];
+  const put = (...element) => out.push(el(...element));
   out.push(`<svg xmlns="http://www.w3.org/2000/svg" class="tbk-chart" role="img" width="${f(g.width)}" ` +
            `height="${f(g.height)}" viewBox="0 0 ${f(g.width)} ${f(g.height)}" font-size="${f(em)}" ` +
-           `aria-labelledby="${id}-title ${id}-desc">`);
-  out.push(`<title id="${id}-title">1年の推定額面の図</title><desc id="${id}-desc">${escape(alt)}</desc>`);
-  out.push(`<style>${STYLE}</style>`);
-  const across = (cls, y, more) => el("line", { class: cls, x1: g.left, x2: g.right, y1: y, y2: y, stroke: CURRENT, ...more });
+           `aria-labelledby="${id}-title ${id}-desc"><title id="${id}-title">1年の推定額面の図</title>` +
+           `<desc id="${id}-desc">${escape(alt)}</desc><style>${STYLE}</style>`);
+  const across = (cls, y, more) => put("line", cls, { x1: g.left, x2: g.right, y1: y, y2: y, stroke: CURRENT, ...more });
   for (const t of g.ticks) {
-    out.push(across("grid", t.y, { "stroke-opacity": "0.15" }));
-    out.push(el("text", { class: "tick", x: g.left - 0.3 * em, y: t.y + 0.35 * em, "text-anchor": "end", "data-tick": t.value },
-                escape(t.text)));
+    across("grid", t.y, { "stroke-opacity": "0.15" });
+    put("text", "tick", { x: g.left - 0.3 * em, y: t.y + 0.35 * em, "text-anchor": "end", "data-tick": t.value },
+                escape(t.text));
   }
   for (const b of g.bars) {
     if (b.height > 0) {
-      out.push(el("rect", { class: "bar", "data-month": b.month, x: b.x, y: b.y, width: b.width, height: b.height,
-                            fill: "var(--tbk-bar)" }));
+      put("rect", "bar", { "data-month": b.month, x: b.x, y: b.y, width: b.width, height: b.height,
+                            fill: "var(--tbk-bar)" });
     }
   }
+  const middle = { "text-anchor": "middle" };
   const dashed = { fill: "none", stroke: CURRENT, "stroke-dasharray": "2 2" };
   for (const z of g.zeroMarks) {
-    out.push(el("rect", { class: "zero", "data-month": z.month, ...z.box, ...dashed }));
-    if (z.text) out.push(el("text", { class: "zero", x: z.x, y: z.y, "text-anchor": "middle" }, z.text));
+    put("rect", "zero", { "data-month": z.month, ...z.box, ...dashed });
+    if (z.text) put("text", "zero", { x: z.x, y: z.y, ...middle }, z.text);
   }
-  out.push(across("base", g.bottom, {}));
+  across("base", g.bottom, {});
   for (const l of g.lines) {
-    out.push(el("path", { class: "limit", "data-amount": l.amount, d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}`, fill: "none",
-                          ...LINE_STYLES[lineKind(l)] }));
+    const amount = { "data-amount": l.amount };
+    put("path", "limit", { ...amount, d: `M${f(g.left)} ${f(l.y)}H${f(g.right)}`, fill: "none",
+                          ...LINE_STYLES[lineKind(l)] });
     if (l.text === null) continue;
     const mid = l.text.mid;
     // An amount moved off its line's level: a faint stroke from the line's
     // end to it, apart from the line, which stays level.
     if (l.leader) {
-      out.push(el("path", { class: "leader", "data-amount": l.amount,
+      put("path", "leader", { ...amount,
                             d: `M${f(g.right + 0.05 * em)} ${f(l.y)}L${f(l.text.x - 0.05 * em)} ${f(mid)}`, fill: "none",
-                            stroke: CURRENT, "stroke-width": 1, "stroke-opacity": "0.45" }));
+                            stroke: CURRENT, "stroke-width": 1, "stroke-opacity": "0.45" });
     }
-    out.push(el("text", { class: "limit-label", "data-amount": l.amount, x: l.text.x, y: mid + 0.4 * em }, escape(l.text.text)));
+    put("text", "limit-label", { ...amount, x: l.text.x, y: mid + 0.4 * em }, escape(l.text.text));
   }
-  out.push(el("text", { class: "unit", x: g.unit.x, y: g.unit.y }, escape(g.unit.text)));
+  put("text", "unit", { x: g.unit.x, y: g.unit.y }, escape(g.unit.text));
   const path = g.points.map((p, i) => `${i === 0 ? "M" : "L"}${f(p.x)} ${f(p.y)}`).join("");
   const total = { stroke: "var(--tbk-total)", "stroke-width": "2.5" };
-  out.push(el("path", { class: "total", d: path, fill: "none", ...total }));
+  put("path", "total", { d: path, fill: "none", ...total });
   for (const p of g.points.slice(1)) {
-    out.push(el("circle", { class: "point", cx: p.x, cy: p.y, r: 0.18 * em, fill: "var(--tbk-total)" }));
+    put("circle", "point", { cx: p.x, cy: p.y, r: 0.18 * em, fill: "var(--tbk-total)" });
   }
-  for (const m of g.monthLabels) out.push(el("text", { class: "month", x: m.x, y: m.y, "text-anchor": "middle" }, m.text));
+  for (const m of g.monthLabels) put("text", "month", { x: m.x, y: m.y, ...middle }, m.text);
   for (const k of g.key) {
     const sy = k.y + 0.15 * em;
     const s = 1.2 * em;
     const mid = sy + s * 0.45;
-    const swatch = { class: "swatch", "data-kind": k.kind, x: k.x, y: sy };
+    const kind = { "data-kind": k.kind };
+    const swatch = { ...kind, x: k.x, y: sy };
     if (k.kind === "bar") {
-      out.push(el("rect", { ...swatch, width: s * 0.6, height: s * 0.9, fill: "var(--tbk-bar)" }));
+      put("rect", "swatch", { ...swatch, width: s * 0.6, height: s * 0.9, fill: "var(--tbk-bar)" });
     } else if (k.kind === "zero") {
-      out.push(el("rect", { ...swatch, width: s, height: s * 0.9, ...dashed }));
+      put("rect", "swatch", { ...swatch, width: s, height: s * 0.9, ...dashed });
     } else {
       const stroke = k.kind === "total" ? total : LINE_STYLES[k.kind];
-      out.push(el("line", { class: "swatch", "data-kind": k.kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke }));
+      put("line", "swatch", { ...kind, x1: k.x, x2: k.x + s, y1: mid, y2: mid, ...stroke });
     }
     k.rows.forEach((row, i) => {
-      out.push(el("text", { class: "key", "data-kind": k.kind, x: k.x + s + 0.3 * em, y: k.y + 1.2 * em + i * 1.5 * em },
-                  escape(row)));
+      put("text", "key", { ...kind, x: k.x + s + 0.3 * em, y: k.y + 1.2 * em + i * 1.5 * em },
+                  escape(row));
     });
   }
   out.push("</svg>");
@@ -542,6 +547,8 @@ export function describe(year) {
   return parts.join("");
 }
 
+const COL = '<th scope="col"';
+
 // The same numbers as a table: each month's gross estimate and the running
 // total, then the lines.
 export function table(year) {
@@ -556,8 +563,8 @@ export function table(year) {
   const lines = mergeLines(year.lines).map(
     (l) => `<tr><th scope="row">${escape(l.label)}</th><td colspan="3">${yen(l.amount)}円</td></tr>`);
   return `<table class="tbk-chart-table"><caption>図の数字：月ごとの推定額面と累計</caption>` +
-    `<thead><tr><th scope="col">月</th><th scope="col">推定額面</th><th scope="col">累計</th>` +
-    `<th scope="col">備考</th></tr></thead><tbody>${rows.join("")}</tbody>` +
-    (lines.length > 0 ? `<tbody><tr><th scope="col">線</th><th scope="col" colspan="3">金額</th></tr>${lines.join("")}</tbody>` : "") +
+    `<thead><tr>${["月", "推定額面", "累計", "備考"].map((h) => `${COL}>${h}</th>`).join("")}</tr></thead>` +
+    `<tbody>${rows.join("")}</tbody>` +
+    (lines.length > 0 ? `<tbody><tr>${COL}>線</th>${COL} colspan="3">金額</th></tr>${lines.join("")}</tbody>` : "") +
     `</table>`;
 }

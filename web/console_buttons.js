@@ -9,6 +9,7 @@
 //     changed here; begin(lines, field) starts the view again on lines
 import { fieldName } from "./checks.js";
 import { isMonth } from "./fields.js";
+import { SHIFT_JIS_TEXT } from "./dom.js";
 
 export function setUpButtons(session, el, { begin, download, running }) {
   function stopAtNextAnswer() {
@@ -75,7 +76,7 @@ export function setUpButtons(session, el, { begin, download, running }) {
       return;
     }
     const bytes = last.waitingAt >= 0 ? last.bytes.subarray(0, last.waitingAt) : last.bytes;
-    download(bytes, "text/plain;charset=Shift_JIS", "torubaniku-output-sjis.txt");
+    download(bytes, SHIFT_JIS_TEXT, "torubaniku-output-sjis.txt");
   });
 
   // Turning the phone lays the log out anew; one that was at its end stays

@@ -16,6 +16,7 @@ import { replayPlan, screenLines } from "./console_lines.js";
 import { setUpButtons } from "./console_buttons.js";
 import { FIELDS } from "./fields.js";
 import { kWebBlankAnswer } from "./texts.js";
+import { element } from "./dom.js";
 
 const MEANING = { 0: "正常に終了しました", 1: "途中で止まりました。*ERR* の行をご覧下さい", 130: "中断 (Ctrl-C) で止まりました" };
 
@@ -33,11 +34,8 @@ export function setUpConsole(program, el, hooks) {
     // their columns.
     const lastAnswer = lines.map((l) => l.answer).lastIndexOf(true);
     lines.forEach((l, i) => {
-      const div = document.createElement("div");
       const table = ended && i > lastAnswer && !isStopLine(l.text);
-      div.className = l.answer ? "line answer" : table ? "line table" : "line";
-      div.textContent = l.text;
-      el.screen.appendChild(div);
+      const div = el.screen.appendChild(element("div", l.text, l.answer ? "line answer" : table ? "line table" : "line"));
       if (!l.answer) question = div;
     });
     el.screen.scrollTop = el.screen.scrollHeight;
@@ -90,9 +88,7 @@ export function setUpConsole(program, el, hooks) {
     session.interruptAt = -1;
     session.offer = null;
     el.replay.hidden = true;
-    el.status.textContent = "";
-    el.notice.textContent = "";
-    el.hint.textContent = "";
+    for (const name of ["status", "notice", "hint"]) el[name].textContent = "";
     el.answer.value = field;
     refresh();
   }

@@ -18,6 +18,7 @@ import {
   kDetailTwentyHoursWho, kDetailTwentyHoursWhat, kDetailResidentTax, kDetailResidentTaxNoLine,
 } from "./texts.js";
 import { alignColumns } from "./columns.js";
+import { element } from "./dom.js";
 
 // A whole number as the 内訳 writes it, a comma every three digits.
 const grouped = (n) => n.toLocaleString("en-US");
@@ -60,10 +61,10 @@ const unbracket = (text) => text.trim().replace(/^〈|〉$/g, "");
 // The heading's words: 月, 推定日数, 推定額面, 往復交通費, 純所得.
 const COLUMNS = kDetailHeading.trim().split(/\s+/);
 
-function element(tag, text, className) {
-  const e = document.createElement(tag);
-  if (text !== undefined) e.textContent = text;
-  if (className) e.className = className;
+// The same, standing for a line of the saved result: that line, its text.
+function lined(tag, text, className) {
+  const e = element(tag, text, className);
+  e.dataset.line = text;
   return e;
 }
 
@@ -73,15 +74,9 @@ function detailTitle(numbers) {
 
 export function layOutDetail(box, numbers) {
   box.textContent = "";
-  const title = element("p", detailTitle(numbers), "detail-title");
-  title.dataset.line = title.textContent;
-  box.appendChild(title);
-  if (numbers.cutShortButComplete) {
-    for (const text of [kDetailCutShort1, kDetailCutShort2]) {
-      const p = box.appendChild(element("p", text, "note"));
-      p.dataset.line = text;
-    }
-  }
+  const title = box.appendChild(lined("p", detailTitle(numbers), "detail-title"));
+  const note = (text) => box.appendChild(lined("p", text, "note"));
+  if (numbers.cutShortButComplete) [kDetailCutShort1, kDetailCutShort2].forEach(note);
 
   const wrap = element("div", undefined, "table-box");
   wrap.tabIndex = 0;
@@ -95,8 +90,7 @@ export function layOutDetail(box, numbers) {
   // Each row's line for the saved result, its columns lined up there.
   const saved = [[head, COLUMNS]];
   const row = (label, m) => {
-    const cells = [`${grouped(m.days)}${kDetailDays}`, `${grouped(m.gross)}${kYen}`, `${grouped(m.fares)}${kYen}`,
-                   `${grouped(m.net)}${kYen}`];
+    const cells = [`${grouped(m.days)}${kDetailDays}`, ...[m.gross, m.fares, m.net].map((n) => grouped(n) + kYen)];
     const tr = element("tr");
     tr.appendChild(Object.assign(element("th", label), { scope: "row" }));
     // Where the table is laid out as rows of its own (too narrow for its
@@ -118,18 +112,11 @@ export function layOutDetail(box, numbers) {
   box.appendChild(wrap);
 
   const oldLine = numbers.year > numbers.annualLineLastYear;
-  const gross = numbers.withinAnnualLine
-    ? `${oldLine ? kDetailGrossLeftOldLine : kDetailGrossLeft}：${grouped(numbers.annualLineLeft)}${kYen}`
-    : `${oldLine ? kDetailGrossOverOldLine : kDetailGrossOver}：${grouped(numbers.annualLineOver)}${kYen}`;
-  const grossLine = element("p", gross, numbers.withinAnnualLine ? "detail-gross" : "detail-gross over");
-  grossLine.dataset.line = gross;
-  box.appendChild(grossLine);
+  const within = numbers.withinAnnualLine;
+  const gross = `${within ? (oldLine ? kDetailGrossLeftOldLine : kDetailGrossLeft) : oldLine ? kDetailGrossOverOldLine
+    : kDetailGrossOver}：${grouped(within ? numbers.annualLineLeft : numbers.annualLineOver)}${kYen}`;
+  box.appendChild(lined("p", gross, within ? "detail-gross" : "detail-gross over"));
 
-  const note = (text) => {
-    const p = element("p", text, "note");
-    p.dataset.line = text;
-    box.appendChild(p);
-  };
   if (numbers.kind !== "held") {
     const why = numbers.kind === "toBeReviewed" ? kDetailYearReviewed : kDetailYearUnknown;
     note(unbracket(`${kDetailLinesOpen}${numbers.year}${why}`));
@@ -137,16 +124,13 @@ export function layOutDetail(box, numbers) {
     return;
   }
   const linesTitle = unbracket(`${kDetailLinesOpen}${numbers.year}${kDetailLinesHeading}`);
-  const h = element("h3", linesTitle);
-  h.dataset.line = linesTitle;
-  box.appendChild(h);
+  box.appendChild(lined("h3", linesTitle));
   const list = element("ul", undefined, "detail-lines");
   for (const l of numbers.lines) {
     const li = element("li", undefined, l.inside ? "inside" : "outside");
     li.dataset.amount = String(l.amount);
     for (const text of [lineHead(numbers, l), lineDistance(l)]) {
-      const part = li.appendChild(element("span", text));
-      part.dataset.line = text;
+      li.appendChild(lined("span", text));
       li.appendChild(document.createTextNode(" "));
     }
     list.appendChild(li);

@@ -1,6 +1,16 @@
-// The page's two small helpers on the DOM: an element by its id, and a file
-// handed to the browser to save.
+// The page's small helpers on the DOM: an element by its id, a new element
+// (its text and class, if given), and a file handed to the browser to save.
 export const $ = (id) => document.getElementById(id);
+
+export function element(tag, text, className) {
+  const e = document.createElement(tag);
+  if (text !== undefined) e.textContent = text;
+  if (className) e.className = className;
+  return e;
+}
+
+// The type of a file saved in Shift_JIS.
+export const SHIFT_JIS_TEXT = "text/plain;charset=Shift_JIS";
 
 export function download(bytes, type, name) {
   const link = document.createElement("a");

@@ -27,9 +27,10 @@
       paint, before the page's script or the module arrive.
 
   make_site.py words SRC DST
-      Copies SRC (manifest.webmanifest) to DST with each {{NAME}} replaced
-      by the page's own word NAME (list web of console/texts.txt), escaped
-      for JSON (index.html has its words from the page step).
+      Copies SRC (manifest.webmanifest, JSON) to DST with each {{NAME}}
+      replaced by the page's own word NAME (list web of console/texts.txt),
+      escaped for JSON (index.html has its words from the page step), and
+      the whitespace between its tokens left out.
       A name that is not such a word fails the build.
 
   make_site.py minify ESBUILD SRC DST
@@ -37,9 +38,9 @@
       be SRC: the module's own script, which Emscripten writes readable).
 
   make_site.py service-worker TEMPLATE SITE_DIR FILE...
-      Writes SITE_DIR/sw.js from TEMPLATE: the cache is named from a hash of
-      the FILEs (paths inside SITE_DIR, the page's own URLs) and the worker
-      keeps exactly those files.
+      Writes SITE_DIR/sw.js from TEMPLATE without its comments: the cache is
+      named from a hash of the FILEs (paths inside SITE_DIR, the page's own
+      URLs) and the worker keeps exactly those files.
 
   make_site.py one-file SITE_DIR MODULE_JS OUT_HTML
       Writes one HTML file holding the whole page: SITE_DIR/index.html with
@@ -90,7 +91,10 @@ def service_worker(template, site, files):
         if text.count(key) != 1:
             sys.exit(f"make_site.py: {key} not once in {template}")
         text = text.replace(key, value)
-    write(os.path.join(site, "sw.js"), text)
+    # Without its comments, blank lines and indentation, half the bytes: a
+    # line of the template is never inside a string.
+    lines = (line.strip() for line in text.splitlines())
+    write(os.path.join(site, "sw.js"), "\n".join(line for line in lines if line and not line.startswith("//")) + "\n")
 
 
 def replace_each(pattern, text, replacement, what, count=None):
@@ -141,7 +145,9 @@ def words(src, dst):
             sys.exit(f"make_site.py: {src}: {{{{{name}}}}} is not a word of the page (list web of console/texts.txt)")
         return json.dumps(known[name], ensure_ascii=False)[1:-1]
 
-    write(dst, re.sub(r"\{\{(\w+)\}\}", word, read(src)))
+    text = re.sub(r"\{\{(\w+)\}\}", word, read(src))
+    # Written without its indentation: the same object in fewer bytes.
+    write(dst, json.dumps(json.loads(text), ensure_ascii=False, separators=(",", ":")) + "\n")
 
 
 def esbuild(tool, *args):

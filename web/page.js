@@ -64,12 +64,14 @@ async function main() {
     return;
   }
   const form = setUpForm(program, state);
-  const consoleView = setUpConsole(program, {
-    screen: $("screen"), form: $("answer-form"), answer: $("answer"), send: $("send"), hint: $("hint"),
-    interrupt: $("interrupt"), restart: $("restart"), replay: $("replay"), save: $("save"),
-    status: $("status"), notice: $("notice"), restartQuestion: $("restart-question"),
-    restartYes: $("restart-yes"), restartNo: $("restart-no"),
-  }, { state, download });
+  // The console view's elements, each named as its id (restart-yes:
+  // restartYes), but the form.
+  const el = { form: $("answer-form") };
+  for (const id of "screen answer send hint interrupt restart replay save status notice restart-question restart-yes restart-no"
+    .split(" ")) {
+    el[id.replace(/-./g, (c) => c[1].toUpperCase())] = $(id);
+  }
+  const consoleView = setUpConsole(program, el, { state, download });
   setUpViews(form, consoleView);
   // The calculation is ready: the words that said it was getting ready go.
   $("page-status").textContent = "";

@@ -92,9 +92,7 @@ export function readOfDetail(detail) {
 export const isStopLine = (text) => text.startsWith("*ERR* ") || text.startsWith("  in ");
 
 function cString(heap, at) {
-  let end = at;
-  while (heap[end] !== 0) ++end;
-  return String.fromCharCode(...heap.subarray(at, end));
+  return String.fromCharCode(...heap.subarray(at, heap.indexOf(0, at)));
 }
 
 // The read number of each line from the output sizes at which they were
@@ -125,9 +123,11 @@ export function inputBytes(lines) {
 }
 
 function wrapModule(m) {
-  const stops = Array.from({ length: m._tbk_web_stop_count() }, (_, i) => ({
-    name: cString(m.HEAPU8, m._tbk_web_stop_name(i)),
-    code: cString(m.HEAPU8, m._tbk_web_stop_code(i)),
+  // The program's own functions, by their names after "_tbk_web_".
+  const call = (name, ...args) => m[`_tbk_web_${name}`](...args);
+  const stops = Array.from({ length: call("stop_count") }, (_, i) => ({
+    name: cString(m.HEAPU8, call("stop_name", i)),
+    code: cString(m.HEAPU8, call("stop_code", i)),
   }));
 
   // Calls `fn(address, size)` with `bytes` copied into the module's memory.
@@ -144,19 +144,19 @@ function wrapModule(m) {
 
   function run(lines, { interruptAt = -1 } = {}) {
     const input = lines instanceof Uint8Array ? lines : inputBytes(lines);
-    const status = withBytes(input, (p, n) => m._tbk_web_run(p, n, interruptAt));
-    const out = m._tbk_web_output();
-    const bytes = m.HEAPU8.slice(out, out + m._tbk_web_output_size());
-    const asked = Array.from({ length: m._tbk_web_lines_asked() }, (_, i) => m._tbk_web_asked_at(i));
+    const status = withBytes(input, (p, n) => call("run", p, n, interruptAt));
+    const out = call("output");
+    const bytes = m.HEAPU8.slice(out, out + call("output_size"));
+    const asked = Array.from({ length: call("lines_asked") }, (_, i) => call("asked_at", i));
     const reads = readsOf(asked);
-    const waitingAt = m._tbk_web_waiting_at();
+    const waitingAt = call("waiting_at");
     const lastRead = reads.length > 0 ? reads[reads.length - 1] : 0;
-    // With no line asked, asked.at(-1) is undefined, never a size.
-    const waitingRead = waitingAt === -1 ? 0 : (asked.at(-1) === waitingAt ? lastRead : lastRead + 1);
-    const kind = m._tbk_web_stop_kind();
+    // With no line asked, asked[asked.length - 1] is undefined, never a size.
+    const waitingRead = waitingAt === -1 ? 0 : (asked[asked.length - 1] === waitingAt ? lastRead : lastRead + 1);
+    const kind = call("stop_kind");
     let stop = null;
     if (kind >= 0) {
-      const detail = cString(m.HEAPU8, m._tbk_web_stop_detail());
+      const detail = cString(m.HEAPU8, call("stop_detail"));
       // A stop at a read belongs to the line it was reading; a value never
       // given (UV-05) to the read its detail names.
       let read = readOfDetail(detail);
@@ -165,34 +165,30 @@ function wrapModule(m) {
       const line = reads.lastIndexOf(read);
       stop = { ...stops[kind], detail, read, line };
     }
-    return { status, bytes, errorBytes: m._tbk_web_error_size(), asked, reads, waitingAt, waitingRead, stop };
+    return { status, bytes, errorBytes: call("error_size"), asked, reads, waitingAt, waitingRead, stop };
   }
 
   // The reader keeps the first 256 bytes of a line; the entry copies the
   // line, so a very long one is cut first, far past what the reader keeps.
   const ANSWER_LIMIT = 1 << 16;
   function readAnswer(text) {
-    const kind = withBytes(encodeShiftJis(text).subarray(0, ANSWER_LIMIT), (p, n) => m._tbk_web_read_answer(p, n));
-    if (kind === 0) return { kind: "number", value: m._tbk_web_read_value() };
+    const kind = withBytes(encodeShiftJis(text).subarray(0, ANSWER_LIMIT), (p, n) => call("read_answer", p, n));
+    if (kind === 0) return { kind: "number", value: call("read_value") };
     if (kind === 1) return { kind: "none" };
-    return { kind: "stop", stop: stops[m._tbk_web_read_stop()].name };
+    return { kind: "stop", stop: stops[call("read_stop")].name };
   }
 
   const utf8 = new TextDecoder("utf-8");
-  const text = (at) => {
-    let end = at;
-    while (m.HEAPU8[end] !== 0) ++end;
-    return utf8.decode(m.HEAPU8.subarray(at, end));
-  };
+  const text = (at) => utf8.decode(m.HEAPU8.subarray(at, m.HEAPU8.indexOf(0, at)));
   // The 内訳 comes as one JSON object, its names given once on the C++ side
   // (detail_json in estimator/web_main.cpp).
   function detail({ wage, hours, fare, transfers }, year, { blankMonths = [] } = {}) {
     const bytes = new Uint8Array(Int32Array.from(transfers).buffer);
     const blank = blankMonths.reduce((set, month) => set | (1 << (month - 1)), 0);
-    return JSON.parse(text(withBytes(bytes, (p) => m._tbk_web_detail(wage, hours, fare, p, year, blank))));
+    return JSON.parse(text(withBytes(bytes, (p) => call("detail", wage, hours, fare, p, year, blank))));
   }
 
-  const lawYears = { first: m._tbk_web_first_law_year(), latest: m._tbk_web_latest_law_year() };
+  const lawYears = { first: call("first_law_year"), latest: call("latest_law_year") };
   return { run, readAnswer, stops, detail, lawYears };
 }
 

@@ -21,30 +21,22 @@ import { kWebReportNote, kWebOldLine } from "./texts.js";
 import { layOutDetail } from "./detail_view.js";
 import { drawYear } from "./chart.js";
 import { BASICS, monthOf } from "./fields.js";
-import { $ } from "./dom.js";
+import { $, element } from "./dom.js";
 import { comparedYear } from "./your_line.js";
 
 function showReport(lines) {
   const box = $("report");
   box.textContent = "";
-  const caption = box.appendChild(document.createElement("p"));
-  caption.id = "report-caption";
-  caption.className = "report-caption";
-  caption.textContent = kWebReportNote;
+  box.appendChild(element("p", kWebReportNote, "report-caption")).id = "report-caption";
   for (const row of reportRows(lines)) {
-    const div = document.createElement("div");
+    const div = element("div");
     div.dataset.line = row.line;
     if (row.text !== undefined) {
       div.className = row.stop ? "line stop" : "line words";
       div.textContent = row.text;
     } else {
       div.className = "line figure-row";
-      const label = div.appendChild(document.createElement("span"));
-      label.className = "label";
-      label.textContent = row.label;
-      const figure = div.appendChild(document.createElement("span"));
-      figure.className = "figure";
-      figure.textContent = row.figure;
+      div.append(element("span", row.label, "label"), element("span", row.figure, "figure"));
     }
     box.appendChild(div);
   }

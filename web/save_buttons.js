@@ -9,24 +9,27 @@
 //     form.result()  { answers: [{ label, text }], report: [lines] } of the
 //                    last result shown, or null
 import { answersFile, resultFile, nothingToSave, saveNames } from "./saves.js";
-import { $, download } from "./dom.js";
+import { $, download, SHIFT_JIS_TEXT } from "./dom.js";
 
 export function setUpSaves(form) {
+  const say = (text) => {
+    $("save-note").textContent = text;
+  };
   $("save-answers").addEventListener("click", () => {
     if (nothingToSave(form.typed())) {
-      $("save-note").textContent = "まだ何も記入されていないので、保存するものがありません。";
+      say("まだ何も記入されていないので、保存するものがありません。");
       return;
     }
-    $("save-note").textContent = "";
-    download(answersFile(form.answers()), "text/plain;charset=Shift_JIS", saveNames(form.year()).answers);
+    say("");
+    download(answersFile(form.answers()), SHIFT_JIS_TEXT, saveNames(form.year()).answers);
   });
   $("save-result").addEventListener("click", () => {
     const last = form.result();
     if (last === null) {
-      $("save-note").textContent = "まだ結果がないので、保存するものがありません。時給、1日の勤務時間、交通費(片道)を記入すると結果が出ます。";
+      say("まだ結果がないので、保存するものがありません。時給、1日の勤務時間、交通費(片道)を記入すると結果が出ます。");
       return;
     }
-    $("save-note").textContent = "";
+    say("");
     const detail = $("detail").hidden ? [] : Array.from(document.querySelectorAll("#detail-body [data-line]"),
                                                         (e) => e.dataset.line);
     const names = saveNames(form.year());

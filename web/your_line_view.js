@@ -14,11 +14,11 @@
 //     clear()               hides it all (no result)
 import { SITUATION_KEYS, DEFAULT_SITUATION, yourLine, fill } from "./your_line.js";
 import { kWebOtherLines, kWebEveryLine } from "./texts.js";
-import { $ } from "./dom.js";
+import { $, element } from "./dom.js";
 
 function fillList(list, texts) {
   list.textContent = "";
-  for (const text of texts) list.appendChild(Object.assign(document.createElement("li"), { textContent: text }));
+  for (const text of texts) list.appendChild(element("li", text));
 }
 
 export function setUpYourLine(onChange) {

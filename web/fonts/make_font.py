@@ -76,9 +76,15 @@ def write_list(chars):
 
 def make_subset(chars):
     font = source_font()
+    # The texts use no variation selectors: without the font's table of
+    # them, the subset keeps none of their variant glyphs either.
+    font["cmap"].tables = [table for table in font["cmap"].tables if table.format != 14]
     options = subset.Options()
     options.flavor = "woff2"  # smaller than WOFF; fontTools needs python3-brotli for it
     options.layout_features = []  # no ligatures or alternates: one glyph per character
+    # Nor the tables that would be left for them empty, nor those of vertical
+    # writing: the page writes across only.
+    options.drop_tables += ["GSUB", "GPOS", "vhea", "vmtx", "VORG"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # copyright, names, licence
     options.name_languages = [0x409]
     options.hinting = False
