@@ -17,6 +17,7 @@ declare -A needs=(
   [sanitize]="clang libclang-rt-14-dev libgtest-dev"
   [windows]="g++-mingw-w64-x86-64-posix librsvg2-bin icoutils wine wine64 googletest tmux xvfb xdotool"
   [web-node]="emscripten nodejs python3-fonttools python3-brotli"
+  [mutation]="emscripten nodejs npm python3-fonttools python3-brotli"
   [browser]="emscripten nodejs npm chromium firefox-esr webkit2gtk-driver xvfb xauth fonts-noto-cjk"
   [package]="lintian mandoc dpkg-dev file gzip binutils debootstrap git g++-mingw-w64-x86-64-posix
     librsvg2-bin icoutils emscripten nodejs npm"
@@ -50,7 +51,8 @@ install_missing "${keep[@]}"
 
 # The npm packages pinned by the lock files: web/ (eslint; the page's
 # build tools) for the lint and the page's suites, web/test/ (the browser
-# drivers, axe-core) for the browser test.
+# drivers, axe-core) for the browser test, web/test/mutation/ (StrykerJS)
+# for the mutation test.
 for label in "${labels[@]}"; do
   case $label in
     lint)
@@ -61,6 +63,10 @@ for label in "${labels[@]}"; do
     browser)
       npm_ci_if_stale web
       npm_ci_if_stale web/test
+      ;;
+    mutation)
+      npm_ci_if_stale web
+      npm_ci_if_stale web/test/mutation
       ;;
   esac
 done

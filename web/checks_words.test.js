@@ -26,8 +26,10 @@ test("each kind of answer gets its own words and, where it is plain, what to typ
     // The meant number would not be read as it is either: nothing offered.
     ["99999999999円", "stop", null, /^この答えは数として読めません。[^「]*「円」は使えません\)。$/, null],
     ["850 円", "differs", 850, /^この答えは850として計算されます。「850」と記入して下さい。$/, "850"],
-    ["850 900", "differs", 850, /^この答えは850として計算されます。850でよければ「850」と記入し直して下さい。ちがうときは/, null],
-    ["1 200", "differs", 1, /1として計算されます。1でよければ「1」と記入し直して下さい/, null],
+    // Thousands set apart by a blank: the joined number offered beside the one used.
+    ["850 900", "differs", 850, /^この答えは850として計算されます。850900のつもりなら「850900」と記入して下さい\(数の中に空白は入れられません\)。850でよければ「850」と記入し直して下さい。$/, "850900"],
+    ["1 200", "differs", 1, /1として計算されます。1200のつもりなら「1200」と.*1でよければ「1」と/, "1200"],
+    ["850 90", "differs", 850, /^この答えは850として計算されます。850でよければ「850」と記入し直して下さい。ちがうときは/, null],
     ["+5", "ok", 5, /^$/, null],
     ["-5", "ok", -5, /^$/, null],
     ["0850", "ok", 850, /^$/, null],

@@ -12,7 +12,8 @@ import { decodeShiftJis } from "./sjis.js";
 // run did not stop at an answer (its normal end, the end of the input).
 export function replayPlan(run, sent) {
   const stop = run.stop;
-  if (stop === null || stop.name === "read-failed" || stop.line < 0) return null;
+  // Only the end of the input (read-failed) may have no line.
+  if (stop === null || stop.name === "read-failed") return null;
   const asked = run.asked.length;
   if (stop.name === "interrupt") return { field: null, before: sent.slice(0, asked), correct: null, after: [] };
   return { field: stop.read - 1, before: sent.slice(0, stop.line), correct: sent[stop.line],
@@ -23,7 +24,7 @@ export function replayPlan(run, sent) {
 // on a line of its own after its question, cut at the next question when
 // the run waits there. [{ text, answer }]
 export function screenLines(run, sent) {
-  const end = run.waitingAt >= 0 ? run.waitingAt : run.bytes.length;
+  const end = run.waitingAt === -1 ? run.bytes.length : run.waitingAt;
   const out = [];
   let from = 0;
   const program = (to) => {
@@ -31,8 +32,8 @@ export function screenLines(run, sent) {
     from = to;
     for (const line of text.split("\r\n").slice(0, -1)) out.push({ text: line, answer: false });
   };
+  // Every line was asked for before the run waits or ends: at or before end.
   run.asked.forEach((at, i) => {
-    if (at > end) return;
     program(at);
     out.push({ text: sent[i], answer: true });
   });

@@ -26,3 +26,7 @@ test("a blank answer at the question the run still waits at is shown after it", 
   assert.deepEqual(lines.slice(-2).map((l) => l.answer), [false, true]);
   assert.equal(lines[lines.length - 1].text, "");
 });
+
+test("the end of the answers, even at a blank one, offers nothing to take up again", () => {
+  for (const sent of [["850", ""], ["850", "5"]]) assert.equal(replayPlan(program.run(sent), sent), null, JSON.stringify(sent));
+});

@@ -2,14 +2,17 @@
 // list web of console/texts.txt), and the question of whom the lines bind,
 // written into the page by the build (form_markup.js), each answer checked
 // as it is typed by the program's reader (checks.js), and the whole program
-// run on the answers after every change. The result is laid out by
-// result_view.js, the answers kept per calendar year by years.js, the saves
-// made by save_buttons.js.
+// run on the answers after every change. A value the run takes but a worker
+// would hardly mean gets a question at its field, and the result is marked
+// as resting on it; a run's stop is marked at the field at fault. The result
+// is laid out by result_view.js, the answers kept per calendar year by
+// years.js, the saves made by save_buttons.js, an answers file opened by
+// open_view.js.
 //
 //   setUpForm(program, state) -> { inputs }
 //     state: window.torubaniku, where the browser test reads formBytes and
 //     detail
-import { checkAnswer, fieldOfStop, stopMessage } from "./checks.js";
+import { checkAnswers, faultOfStop, fieldOfStop, restingOn } from "./checks.js";
 import { decodeShiftJis } from "./sjis.js";
 import { kWebWageLabel, kWebHoursLabel, kWebFareLabel, kWebMonthLabel, kWebMonthBounds } from "./texts.js";
 import { BASICS, isBlank, isMonth, monthOf } from "./fields.js";
@@ -18,6 +21,7 @@ import { $ } from "./dom.js";
 import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
+import { setUpOpenFile } from "./open_view.js";
 import { setUpTyping, waitsForWhole } from "./typing.js";
 import { kWebResultWaiting, kDetailCutShort1, kDetailCutShort2 } from "./texts.js";
 import { setUpYourLine } from "./your_line_view.js";
@@ -61,7 +65,7 @@ export function setUpForm(program, state) {
 
   function update() {
     const typed = answers();
-    const checks = typed.map((text, i) => checkAnswer(program, i, text));
+    const checks = checkAnswers(program, typed);
     const runs = !checks.some((c) => c.state === "stop") && !checks.slice(0, BASICS).some((c) => c.state === "empty");
     const run = runs ? program.run(asRead(typed)) : null;
     // A stop that needs the whole amount, while it is still being typed:
@@ -72,12 +76,13 @@ export function setUpForm(program, state) {
     if (held) return;
     checks.forEach((c, i) => {
       const note = $(`a${i + 1}-check`);
-      note.textContent = c.message;
-      note.className = `check ${c.state === "none" ? "differs" : c.state}`;
+      note.textContent = c.message + (c.question ?? "");
+      note.className = `check ${c.state === "none" ? "differs" : c.question && c.state === "ok" ? "question" : c.state}`;
       if (c.state === "stop") inputs[i].setAttribute("aria-invalid", "true");
       else inputs[i].removeAttribute("aria-invalid");
     });
     const note = $("result-note");
+    note.className = "";
     result.clear();
     last = null;
     state.formBytes = null;
@@ -98,8 +103,9 @@ export function setUpForm(program, state) {
     result.showReport(lines);
     last = { answers: runAnswers, lines };
     if (run.stop !== null) {
-      const field = fieldOfStop(run.stop);
-      let message = stopMessage(run.stop);
+      const fault = faultOfStop(run.stop, checks);
+      const { field } = fault;
+      let { message } = fault;
       // A month the take-home table cannot estimate: the range it can.
       const bounds = run.stop.name === "unset-element" && isMonth(field)
         ? monthBounds(program, { wage: checks[0].value, hours: checks[1].value, fare: checks[2].value }, monthOf(field),
@@ -116,16 +122,20 @@ export function setUpForm(program, state) {
       return;
     }
     // What the result is, the report's own caption says (result_view.js);
-    // 計算できません above a full report: what it means, as the 内訳 says.
+    // here that it rests on an answer asked about, and 計算できません above
+    // a full report: what it means, as the 内訳 says.
+    const asked = restingOn(checks);
     const numbers = result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
-    note.textContent = numbers.cutShortButComplete ? `${kDetailCutShort1}${kDetailCutShort2}。` : "";
+    note.textContent = (asked.length === 0 ? "" : `確かめてほしい答え(${asked.join("、")})のままで計算しています。`) +
+      (numbers.cutShortButComplete ? `${kDetailCutShort1}${kDetailCutShort2}。` : "");
+    note.className = asked.length === 0 ? "" : "resting";
   }
 
   const years = setUpYears({ inputs, setAnswers, answers, update, setSituation: yourLine.setSituation });
   inputs.forEach((input, i) => {
     input.addEventListener("input", () => {
       update();
-      years.save();
+      years.save(i);
       const check = $(`a${i + 1}-check`);
       if (check.textContent !== "") check.scrollIntoView({ block: "nearest" });
     });
@@ -144,6 +154,18 @@ export function setUpForm(program, state) {
     result: () => (last === null ? null : { answers: LABELS.map((label, i) => ({ label, text: last.answers[i] })),
                                             report: last.lines }),
   });
+  // 答えのファイルを開く: the picker behind its button, and a drop on the form.
+  setUpOpenFile({ picker: $("open-picker"), drop: $("form-view"), note: $("open-note"), question: $("open-question"),
+                  questionText: $("open-question-text"), yes: $("open-yes"), no: $("open-no") }, {
+    program, answers,
+    fill: (list) => {
+      setAnswers(list);
+      update();
+      years.saveAll();
+    },
+  });
+  $("open-answers").addEventListener("click", () => $("open-picker").click());
+
   years.showYear();
   update();
   return { inputs };

@@ -40,15 +40,18 @@ function field(label, i, example) {
     `autocapitalize=off aria-describedby=${id}-check><p id=${id}-check class=check aria-live=polite></p></div>`;
 }
 
+// Stryker disable next-line StringLiteral: equivalent, each field is a block of its own, laid out the same with or without a line between
+const lines = (list) => list.join("\n");
+
 export function fieldsMarkup(texts) {
   const examples = [texts.kWebWageExample];
   const fields = labels(texts).map((label, i) => field(label, i, examples[i]));
   // The console's note on what it cannot take, without its brackets.
   const note = `${texts.kWebDigitsNote}${texts.kTitleNote.replace(/^\(|\)$/g, "")}。`;
   return {
-    basics: `<legend class="visually-hidden">時給、勤務時間、交通費</legend>\n${fields.slice(0, BASICS).join("\n")}`,
+    basics: `<legend class="visually-hidden">時給、勤務時間、交通費</legend>\n${lines(fields.slice(0, BASICS))}`,
     note: escape(note),
-    months: `<legend id="months-legend">${escape(texts.kWebMonthsLegend)}</legend>\n${fields.slice(BASICS).join("\n")}`,
+    months: `<legend id="months-legend">${escape(texts.kWebMonthsLegend)}</legend>\n${lines(fields.slice(BASICS))}`,
   };
 }
 

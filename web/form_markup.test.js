@@ -33,6 +33,9 @@ test("the fifteen fields in the dialogue's order, each labelled, with its check,
   assert.equal(note, "半角数字で。32万円以上の月 &lt;あり&gt;。");
   assert.deepEqual(labels(TEXTS)[2], "交通費 <片道> & \"往復\"");
   assert.deepEqual(labels(TEXTS)[14], "12月の振込額(円)");
+  // Each field's box says whether it is a month's.
+  assert.deepEqual(Array.from(`${basics}${months}`.matchAll(/<div class=("field month"|field)>/g), (m) => m[1]),
+                   [...Array(3).fill("field"), ...Array(12).fill('"field month"')]);
 });
 
 test("the situation question: none without choices; else its choices in order, the first chosen", () => {

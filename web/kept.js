@@ -40,8 +40,9 @@ export function putBack(fields, storage, thisYear, situation = null) {
 
 export function keepTyping(form, fields, storage, year, situation = null) {
   const store = openStore(storage);
+  // One answer at a time: another tab's are never written over.
   const save = (event) => (situation !== null && event.target === situation
-    ? store.saveSituation(year, situation.value) : store.save(year, fields.map((f) => f.value)));
+    ? store.saveSituation(year, situation.value) : store.put(year, fields.indexOf(event.target), event.target.value));
   form.addEventListener("input", save);
   return () => form.removeEventListener("input", save);
 }

@@ -20,6 +20,8 @@ test("the answers of the year to show are put back, the question asked as the st
     [{ years: { 2026: ANSWERS }, declined: [] }, 2027, 2026, true, ANSWERS],
     [{ years: { 2026: ANSWERS }, declined: [2027] }, 2027, 2026, false, ANSWERS],
     [{ years: { 2027: ["1"] }, declined: [] }, 2027, 2027, false, ["1", ...Array(14).fill("")]],
+    // Nothing kept yet: the fields stay empty.
+    [{ years: {}, declined: [] }, 2027, 2027, false, Array(15).fill("")],
   ];
   for (const [data, thisYear, year, ask, shown] of cases) {
     const f = fields();
@@ -44,13 +46,16 @@ test("what was typed before is never overwritten; storage that fails leaves the 
 
 test("typing is saved for the year until stopped; an unreadable entry is left as it is", () => {
   const listeners = new Set();
-  const form = { addEventListener: (k, fn) => listeners.add(fn), removeEventListener: (k, fn) => listeners.delete(fn) };
-  const storage = storageWith(JSON.stringify({ years: { 2026: ["1"] }, declined: [2027] }));
+  // Only input events are listened to.
+  const form = { addEventListener: (k, fn) => k === "input" && listeners.add(fn),
+                 removeEventListener: (k, fn) => k === "input" && listeners.delete(fn) };
+  const storage = storageWith(JSON.stringify({ years: { 2026: ["1"], 2027: ["", "6"] }, declined: [2027] }));
   const f = fields();
   const stop = keepTyping(form, f, storage, 2027);
   f[0].value = "850";
   listeners.forEach((fn) => fn({ target: f[0] }));
-  assert.deepEqual(JSON.parse(storage.items.get(STORAGE_KEY)), { years: { 2026: ["1"], 2027: ["850", ...Array(14).fill("")] },
+  // That answer alone: another tab's 6 hours stay.
+  assert.deepEqual(JSON.parse(storage.items.get(STORAGE_KEY)), { years: { 2026: ["1"], 2027: ["850", "6", ...Array(13).fill("")] },
                                                                  declined: [2027] });
   stop();
   assert.equal(listeners.size, 0);

@@ -101,7 +101,8 @@ export function readsOf(asked) {
   const reads = [];
   let read = 0;
   asked.forEach((size, i) => {
-    if (i === 0 || size !== asked[i - 1]) ++read;
+    // The first line's size is never that of asked[-1] (undefined).
+    if (size !== asked[i - 1]) ++read;
     reads.push(read);
   });
   return reads;
@@ -150,8 +151,8 @@ function wrapModule(m) {
     const reads = readsOf(asked);
     const waitingAt = call("waiting_at");
     const lastRead = reads.length > 0 ? reads[reads.length - 1] : 0;
-    const waitingRead = waitingAt < 0 ? 0 : (asked.length > 0 && asked[asked.length - 1] === waitingAt
-      ? lastRead : lastRead + 1);
+    // With no line asked, asked[asked.length - 1] is undefined, never a size.
+    const waitingRead = waitingAt === -1 ? 0 : (asked[asked.length - 1] === waitingAt ? lastRead : lastRead + 1);
     const kind = call("stop_kind");
     let stop = null;
     if (kind >= 0) {
@@ -159,9 +160,8 @@ function wrapModule(m) {
       // A stop at a read belongs to the line it was reading; a value never
       // given (UV-05) to the read its detail names.
       let read = readOfDetail(detail);
-      if (read === 0 && stops[kind].name !== "unset-variable" && stops[kind].name !== "unset-element") {
-        read = waitingAt >= 0 ? waitingRead : lastRead;
-      }
+      // (A UV-05's detail always names A, B, C or Z(K): its read is never 0.)
+      if (read === 0) read = waitingAt === -1 ? lastRead : waitingRead;
       const line = reads.lastIndexOf(read);
       stop = { ...stops[kind], detail, read, line };
     }

@@ -8,7 +8,7 @@
 //     form.year()    the calendar year of the answers, for the files' names
 //     form.result()  { answers: [{ label, text }], report: [lines] } of the
 //                    last result shown, or null
-import { answersFile, resultFile, nothingToSave } from "./saves.js";
+import { answersFile, resultFile, nothingToSave, saveNames } from "./saves.js";
 import { $, download, SHIFT_JIS_TEXT } from "./dom.js";
 
 export function setUpSaves(form) {
@@ -21,7 +21,7 @@ export function setUpSaves(form) {
       return;
     }
     say("");
-    download(answersFile(form.answers()), SHIFT_JIS_TEXT, `torubaniku-answers-${form.year()}.txt`);
+    download(answersFile(form.answers()), SHIFT_JIS_TEXT, saveNames(form.year()).answers);
   });
   $("save-result").addEventListener("click", () => {
     const last = form.result();
@@ -32,8 +32,7 @@ export function setUpSaves(form) {
     say("");
     const detail = $("detail").hidden ? [] : Array.from(document.querySelectorAll("#detail-body [data-line]"),
                                                         (e) => e.dataset.line);
-    const year = form.year();
-    download(resultFile({ title: `トルバニク ${year}年の結果`, ...last, detail }),
-             "text/plain;charset=utf-8", `torubaniku-result-${year}.txt`);
+    const names = saveNames(form.year());
+    download(resultFile({ title: names.title, ...last, detail }), "text/plain;charset=utf-8", names.result);
   });
 }

@@ -11,6 +11,17 @@ test("the answers file gives the console program the same run as the page", asyn
   assert.deepEqual(linux(bytes).bytes, Buffer.from(program.run(SAMPLE).bytes));
 });
 
+test("an answers file with empty months runs to the page's result, not to the end of the file", async () => {
+  const program = await builtProgram();
+  const typed = [...SAMPLE.slice(0, 6), "", " ", ...SAMPLE.slice(8, 14), ""];
+  const asPage = typed.map((t) => (t.trim() === "" ? "0" : t));
+  const fromFile = program.run(answersFile(typed));
+  assert.equal(fromFile.stop, null, "no IO-09: every empty month is a line of its own");
+  assert.equal(fromFile.status, 0);
+  assert.deepEqual(fromFile.reads.slice(0, 15), Array.from({ length: 15 }, (_, i) => i + 1));
+  assert.deepEqual(Buffer.from(fromFile.bytes), Buffer.from(program.run(asPage).bytes));
+});
+
 test("the result file is UTF-8 with a byte order mark and CR LF lines", () => {
   const bytes = resultFile({ title: "T", answers: [{ label: "時給", text: "850" }], report: ["a", "b"], detail: ["d"] });
   assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);

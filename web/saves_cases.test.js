@@ -2,7 +2,7 @@
 // with what Shift_JIS cannot hold.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { answersFile, resultFile } from "./saves.js";
+import { answersFile, resultFile, saveNames } from "./saves.js";
 
 test("a result with no 内訳 has no 内訳 heading", () => {
   for (const detail of [[], undefined, null]) {
@@ -11,7 +11,12 @@ test("a result with no 内訳 has no 内訳 heading", () => {
   }
 });
 
-test("the answers file: Japanese as Shift_JIS, a character it cannot hold as ?", () => {
-  assert.deepEqual(Array.from(answersFile(["８５０", "é", ""])), [0x82, 0x57, 0x82, 0x54, 0x82, 0x4f, 0x0d, 0x0a,
-                                                                 0x3f, 0x0d, 0x0a, 0x0d, 0x0a]);
+test("the answers file: Japanese as Shift_JIS, a character it cannot hold as ?, an empty answer as 0", () => {
+  assert.deepEqual(Array.from(answersFile(["８５０", "é", "", " "])), [0x82, 0x57, 0x82, 0x54, 0x82, 0x4f, 0x0d, 0x0a,
+                                                                      0x3f, 0x0d, 0x0a, 0x30, 0x0d, 0x0a, 0x30, 0x0d, 0x0a]);
+});
+
+test("the files' names and the result's title carry the answers' year", () => {
+  assert.deepEqual(saveNames(2026), { answers: "torubaniku-answers-2026.txt", result: "torubaniku-result-2026.txt",
+                                      title: "トルバニク 2026年の結果" });
 });

@@ -10,22 +10,19 @@
 const shiftJis = (() => {
   let table = null;
 
-  function lead_bytes() {
-    const leads = [];
-    for (let b = 0x81; b <= 0x9f; ++b) leads.push(b);
-    for (let b = 0xe0; b <= 0xfc; ++b) leads.push(b);
-    return leads;
-  }
+  // The bytes from `from` to `to`, both included.
+  const range = (from, to) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
+  const LEADS = [...range(0x81, 0x9f), ...range(0xe0, 0xfc)];
+  const TRAILS = [...range(0x40, 0x7e), ...range(0x80, 0xfc)];
 
   function build() {
     const map = new Map();
     const decoder = new TextDecoder("shift_jis");
     // Half-width katakana, one byte each.
     const kana = decoder.decode(Uint8Array.from({ length: 63 }, (_, i) => 0xa1 + i));
-    for (let i = 0; i < 63; ++i) map.set(kana.codePointAt(i), [0xa1 + i]);
-    const trails = [];
-    for (let b = 0x40; b <= 0xfc; ++b) if (b !== 0x7f) trails.push(b);
-    for (const lead of lead_bytes()) {
+    Array.from(kana).forEach((ch, i) => map.set(ch.codePointAt(0), [0xa1 + i]));
+    const trails = TRAILS;
+    for (const lead of LEADS) {
       // Each pair followed by a line feed: a pair that decodes to one
       // character gives a piece of one character between line feeds.
       const bytes = [];
@@ -33,6 +30,9 @@ const shiftJis = (() => {
       const pieces = decoder.decode(Uint8Array.from(bytes)).split("\n");
       trails.forEach((trail, i) => {
         const piece = pieces[i];
+        // A pair that is none gives U+FFFD, and in a browser's decoder (not
+        // node's) U+FFFD and the trail when it is ASCII: two characters.
+        // Stryker disable next-line ConditionalExpression: not reached under node, whose decoder gives U+FFFD alone for a pair that is none
         if (piece.length !== 1 || piece === "\ufffd") return;
         const pair = (lead << 8) | trail;
         if (pair >= 0xed40 && pair <= 0xeefc) return;

@@ -1,20 +1,23 @@
-// The answers kept on the device, per calendar year (store.js): this year's
-// answers, or the latest kept; on the first visit in a later year, the
-// question whether to start it; and 保存した答えを消す, which asks first.
-// The script inside the page (kept_inline.js) has put the kept answers and
-// situation back already and says which year they are
-// (window.torubanikuKept); this takes over from it.
-// Storage that cannot be reached or refuses a write loses nothing on the
-// screen, and the page says so.
+// The answers kept on the device, per calendar year (store.js): the year
+// list, which opens every year kept and starts this one (years_view.js);
+// the changes of another tab, which reach this one at once (tabs_view.js);
+// and 保存した答えを消す, which asks first. The script inside the page
+// (kept_inline.js) has put the kept answers back already and says which year
+// they are (window.torubanikuKept); this takes over from it, never writing
+// over what was typed meanwhile. Storage that cannot be reached or refuses a
+// write loses nothing on the screen, and the page says so.
 //
-//   setUpYears(form) -> { year, save, saveSituation, showYear }
+//   setUpYears(form) -> { year, save, saveAll, saveSituation, showYear }
 //     form: { inputs, answers(), setAnswers(list), setSituation(key), update() }
 //     (form.js)
-//     year()      the calendar year of the answers on the screen
-//     save()      keeps the answers on the screen as that year's
+//     year()       the calendar year of the answers on the screen
+//     save(field)  keeps that answer on the screen as that year's
+//     saveAll()    keeps every answer on the screen (a file opened)
 //     saveSituation(key)  keeps whom the lines bind, as that year's
-//     showYear()  names that year above the form
-import { openStore } from "./store.js";
+//     showYear()   names that year above the form
+import { openStore, situationOf, STORAGE_KEY } from "./store.js";
+import { setUpYears as setUpYearList } from "./years_view.js";
+import { followOtherTabs } from "./tabs_view.js";
 import { putBack, yearLine } from "./kept.js";
 import { DEFAULT_SITUATION } from "./your_line.js";
 import { kWebStorageNote } from "./texts.js";
@@ -36,19 +39,17 @@ function localStorageOrNull() {
 }
 
 export function setUpYears(form) {
-  const store = openStore(localStorageOrNull());
+  const storage = localStorageOrNull();
+  const store = openStore(storage);
   const thisYear = new Date().getFullYear();
   // What the script inside the page found and put back before the program
   // arrived; the fields hold that and whatever was typed since.
-  const kept = window.torubanikuKept || putBack(form.inputs, localStorageOrNull(), thisYear, $("situation"));
+  const kept = window.torubanikuKept || putBack(form.inputs, storage, thisYear, $("situation"));
   if (kept.stop) kept.stop();
-  let year = kept.year;
+  let started = false;
 
   $("storage-note").textContent = kWebStorageNote;
 
-  const showYear = () => {
-    $("year-line").textContent = yearLine(year);
-  };
   // A storage that refuses is said at the top of the form, where it is
   // seen before anything is typed, and the sentence that says the answers
   // are kept is not shown beside it.
@@ -56,38 +57,47 @@ export function setUpYears(form) {
     $("storage-problem").textContent = result.ok ? "" : STORAGE_WORDS[result.reason];
     $("storage-note").hidden = !result.ok;
   }
-  function save() {
-    storageSaid(store.save(year, form.answers()));
-  }
-  function saveSituation(key) {
-    storageSaid(store.saveSituation(year, key));
-  }
+  let current = thisYear;  // the year shown, as the list last opened it
+  const year = () => current;
+  const showYear = () => {
+    $("year-line").textContent = yearLine(year());
+  };
+  const loaded = store.load();
+  if (!loaded.ok) storageSaid(loaded);
+  const list = setUpYearList({ list: $("year-list"), question: $("year-question"), questionText: $("year-question-text"),
+                         start: $("start-year"), keep: $("keep-year") }, {
+    store, thisYear,
+    said: (result) => {
+      if (!result.ok) storageSaid(result);
+    },
+    open: (shown, answers) => {
+      current = shown;
+      // At first the fields already hold the year's answers, and what was
+      // typed since: they are not written over.
+      const first = !started;
+      const putBackAlready = first && kept.year === shown;
+      started = true;
+      if (answers !== null && !putBackAlready) {
+        form.setAnswers(answers);
+        const now = store.load();
+        form.setSituation((now.ok && situationOf(now.data, shown)) || DEFAULT_SITUATION);
+      }
+      showYear();
+      // The first time, the form is not yet set up: it runs itself then.
+      if (!first) form.update();
+    },
+  });
+  // After either answer to the question, the first field.
+  $("start-year").addEventListener("click", () => form.inputs[0].focus());
+  $("keep-year").addEventListener("click", () => form.inputs[0].focus());
 
-  const loaded = kept.loaded;
-  if (loaded.ok) {
-    if (kept.ask) {
-      $("year-question-text").textContent = `${thisYear}年になりました。${thisYear}年の記入をはじめますか？${year}年の答えは、消すまで残ります。`;
-      $("start-year").textContent = `${thisYear}年をはじめる`;
-      $("keep-year").textContent = `${year}年の答えを見る`;
-      $("year-question").hidden = false;
-    }
-  } else {
-    storageSaid(loaded);
-  }
-  $("start-year").addEventListener("click", () => {
-    year = thisYear;
-    form.setAnswers([]);
-    $("year-question").hidden = true;
-    showYear();
-    form.update();
-    save();
-    form.inputs[0].focus();
-  });
-  $("keep-year").addEventListener("click", () => {
-    storageSaid(store.decline(thisYear));
-    $("year-question").hidden = true;
-    form.inputs[0].focus();
-  });
+  const save = (field) => storageSaid(store.put(year(), field, form.answers()[field]));
+  const saveAll = () => storageSaid(store.save(year(), form.answers()));
+  const saveSituation = (key) => storageSaid(store.saveSituation(year(), key));
+  // A storage event comes only where storage works.
+  followOtherTabs(window, { inputs: form.inputs, year, changed: form.update,
+                            said: (words) => { $("storage-status").textContent = words; },
+                            latest: () => storage.getItem(STORAGE_KEY) });
 
   $("erase").addEventListener("click", () => {
     $("erase-question").hidden = false;
@@ -104,7 +114,8 @@ export function setUpYears(form) {
       storageSaid(result);
       return;
     }
-    year = thisYear;
+    list.reset(thisYear);
+    current = thisYear;
     form.setAnswers([]);
     form.setSituation(DEFAULT_SITUATION);
     showYear();
@@ -113,5 +124,5 @@ export function setUpYears(form) {
     form.inputs[0].focus();
   });
 
-  return { year: () => year, save, saveSituation, showYear };
+  return { year, save, saveAll, saveSituation, showYear };
 }

@@ -32,6 +32,8 @@ export const READINGS = new Map([
   ["99999999999円", { kind: "stop", stop: "not-whole-number" }],
   ["850 円", { kind: "number", value: 850 }],
   ["1 200", { kind: "number", value: 1 }],
+  ["850900", { kind: "number", value: 850900 }],
+  ["850 90", { kind: "number", value: 850 }],
   ["+5", { kind: "number", value: 5 }],
   ["-5", { kind: "number", value: -5 }],
   ["850\t", { kind: "number", value: 850 }],

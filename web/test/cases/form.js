@@ -29,6 +29,19 @@ function formFiles() {
   return { use, leftOut };
 }
 
+// The first of the wage, the hours and the fare that a worker would hardly
+// mean, as field 1 to 3 (0 for none): not plain digits, a wage or hours of 0
+// or less, a negative fare, more than 24 hours, a fare there and back above
+// the day's pay, a wage above 10,000 yen with hours over 1.
+function basicAtFault(answers) {
+  const plain = answers.slice(0, 3).map((a) => /^\s*[+-]?[0-9]+\s*$/.test(a));
+  const [wage, hours, fare] = answers.slice(0, 3).map((a) => parseInt(a, 10));
+  if (!plain[0] || wage <= 0 || (wage > 10000 && hours > 1)) return 1;
+  if (!plain[1] || hours <= 0 || hours > 24) return 2;
+  if (!plain[2] || fare < 0 || fare * 2 > wage * hours) return 3;
+  return 0;
+}
+
 const fieldState = (page, n) => page.evaluate((i) => {
   const check = document.getElementById(`a${i}-check`);
   const box = check.getBoundingClientRect();
@@ -112,6 +125,9 @@ module.exports = [
           const named = / ([ABC])$| Z\((\d+)\)$/.exec(lines[stopAt]);
           field = named === null ? lines.slice(0, stopAt).filter((l) => /^《[^1]|月分銀行振込額$/.test(l)).length
             : named[1] ? "ABC".indexOf(named[1]) + 1 : 3 + Number(named[2]);
+          // A month the run cannot estimate because the wage, the hours or the
+          // fare is not what a worker means: marked there, not at the month.
+          if (named !== null && named[2]) field = basicAtFault(answers) || field;
         }
         // The first field marked is the one the run stops at (those after it
         // may be marked too: each is checked on its own).
@@ -138,7 +154,9 @@ module.exports = [
         { field: 1, typed: ",", state: "check stop", word: "数がありません", stops: "A" },
         { field: 2, typed: "7,5", state: "check differs", word: "7として計算" },
         { field: 1, typed: "850 900", state: "check differs", word: "850として計算" },
-        { field: 2, typed: "1,20", state: "check differs", word: "1として計算" },
+        // Hours read as 1 leave January below a day's pay: the hours are
+        // marked, not January, and the run's stop is shown.
+        { field: 2, typed: "1,20", state: "check stop", word: "1として計算", runs: true },
       ];
       for (const t of table) {
         await page.fill(`#a${t.field}`, "");
@@ -152,6 +170,11 @@ module.exports = [
           expectEqual(got.invalid, "true", `${t.typed}: aria-invalid`);
           expect((await helpers.formReport(page)).some((l) => l.startsWith("*ERR* UV-05 ") && l.endsWith(`: ${t.stops}`)),
                  `${t.typed}: no UV-05 naming ${t.stops}`);
+        } else if (t.runs) {
+          expectEqual(got.invalid, "true", `${t.typed}: aria-invalid`);
+          expect(got.text.endsWith("1月分から先を計算できません。"), `${t.typed}: ${got.text}`);
+          expectEqual(await fieldState(page, 4).then((j) => j.invalid), null, `${t.typed}: January marked`);
+          await expectReportOf(page, ctx, SAMPLE.map((a, i) => (i === t.field - 1 ? t.typed : a)), t.typed);
         } else if (t.state === "check stop") {
           expectEqual(got.invalid, "true", `${t.typed}: aria-invalid`);
           expectEqual(await helpers.formReport(page), [], `${t.typed}: a report`);
