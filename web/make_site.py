@@ -11,8 +11,9 @@
   make_site.py bundle ESBUILD SOURCE_DIR TEXTS_JS STAGE_DIR OUT_JS
       Bundles the page's script: the modules of SOURCE_DIR (*.js) and
       TEXTS_JS are put together in STAGE_DIR, and ESBUILD (the pinned esbuild
-      of web/package.json) bundles and minifies STAGE_DIR/page.js into OUT_JS,
-      one classic script.
+      of web/package.json) bundles and minifies page.js into OUT_JS, one
+      classic script, but for store.js and kept.js: the script inside the
+      page has them already and hands them over (HANDED_OVER).
 
   make_site.py page ESBUILD NODE SOURCE_DIR TEXTS_JS STAGE_DIR TEMPLATE CSS OUT_HTML
       Writes the page, OUT_HTML, from TEMPLATE (web/index.html): the form's
@@ -171,9 +172,31 @@ def stage_modules(source_dir, texts_js, stage):
 BUNDLE = ["--bundle", "--minify", "--format=iife", "--target=es2020", "--charset=utf8", "--legal-comments=none"]
 
 
+# The modules that the script inside the page (kept_inline.js) brings
+# already and hands over as window.torubanikuKept.lib, which it sets before
+# anything else: the page's script, run after it, takes them from there
+# rather than carrying them a second time.
+HANDED_OVER = ("store.js", "kept.js")
+
+
+def handed_over(path):
+    """A module in place of the one at path: its exports, taken from the script inside the page."""
+    text = read(path)
+    names = re.findall(r"^export (?:const|function) (\w+)", text, flags=re.M)
+    if not names or re.search(r"^export (?!const |function )", text, flags=re.M):
+        sys.exit(f"make_site.py: {path}: exports other than `export const` and `export function`")
+    return f"export const {{ {', '.join(names)} }} = window.torubanikuKept.lib;\n"
+
+
 def bundle(tool, source_dir, texts_js, stage, out):
+    # The modules as they are, for the tests that import them (staged.mjs);
+    # the script is bundled from a copy with the modules handed over.
     stage_modules(source_dir, texts_js, stage)
-    esbuild(tool, os.path.join(stage, "page.js"), *BUNDLE, f"--outfile={out}")
+    script = os.path.join(stage, "script")
+    stage_modules(source_dir, texts_js, script)
+    for name in HANDED_OVER:
+        write(os.path.join(script, name), handed_over(os.path.join(source_dir, name)))
+    esbuild(tool, os.path.join(script, "page.js"), *BUNDLE, f"--outfile={out}")
 
 
 def page(tool, node, source_dir, texts_js, stage, template, css, out):

@@ -34,6 +34,8 @@
 // and situations: { "2026": "spouse" } once one is kept
 // reason: "unavailable" (no storage), "full" (the browser refused to write),
 // or "unreadable" (an entry this page cannot read, left as it is).
+import { FIELDS } from "./fields.js";
+
 export const STORAGE_KEY = "torubaniku-answers";
 
 const empty = () => ({ years: {}, declined: [] });
@@ -64,8 +66,6 @@ function valid(data) {
     (situations === undefined || (typeof situations === "object" && situations !== null &&
                                   Object.values(situations).every((s) => typeof s === "string")));
 }
-
-const FIELDS = 15;
 
 // The year's answers in data, made (all empty) where it holds none.
 function yearAnswers(data, year) {
