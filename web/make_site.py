@@ -238,7 +238,34 @@ def page(tool, node, source_dir, texts_js, stage, template, css, out):
                         "the situation", 1)
     text = replace_each(r"<!-- kept answers -->", text, lambda m: inline_script(read(kept_js).strip()),
                         "the kept answers", 1)
-    write(out, text)
+    write(out, compact_body(text))
+
+
+# A value that needs no quotes: never one that could end the tag or be read
+# as part of "/>".
+BARE_VALUE = r'="([A-Za-z0-9_.:-]+)"'
+
+
+def compact_body(text):
+    """The page's body as the browser reads it, in fewer bytes.
+
+    Outside its scripts and styles: no line ends between two tags (the body
+    has no preformatted text, and every place where two tags meet is a flex
+    or grid container, or between blocks), and attribute values that need
+    none without quotes, but in a, link and script, whose markup the
+    one-file step finds by its quotes."""
+    head, sep, body = text.partition("<body>")
+    if not sep:
+        sys.exit("make_site.py: the page has no <body>")
+    parts = re.split(r"(?s)(<script\b.*?</script>|<style\b.*?</style>|<pre\b.*?</pre>|<textarea\b.*?</textarea>)", body)
+
+    def tag(match):
+        t = match.group(0)
+        return t if re.match(r"<(?:a|link|script)\b", t) else re.sub(BARE_VALUE, r"=\1", t)
+
+    for i in range(0, len(parts), 2):
+        parts[i] = re.sub(r"<[A-Za-z][^<>]*>", tag, parts[i].replace(">\n<", "><"))
+    return head + sep + "".join(parts)
 
 
 def inline_script(code):
