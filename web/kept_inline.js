@@ -4,12 +4,15 @@
 // typed or chosen until the page's own script is ready, which takes over
 // from window.torubanikuKept ({ year, ask, loaded, stop }, see kept.js).
 // It hands over store.js and kept.js too (window.torubanikuKept.lib, set
-// first), so that the page's script carries no second copy of them: its
-// bundle takes them from here (make_site.py bundle).
-import * as store from "./store.js";
-import * as keptModule from "./kept.js";
+// first: every export of theirs, which make_site.py bundle checks), so that
+// the page's script carries no second copy of them: its bundle takes them
+// from here.
+import { STORAGE_KEY, openStore, yearToShow, yearList, fromOtherTab, situationOf } from "./store.js";
+import { yearLine, putBack, keepTyping } from "./kept.js";
 
-const handed = { lib: { ...store, ...keptModule } };
+const handed = {
+  lib: { STORAGE_KEY, openStore, yearToShow, yearList, fromOtherTab, situationOf, yearLine, putBack, keepTyping },
+};
 window.torubanikuKept = handed;
 let storage = null;
 try {
@@ -19,7 +22,7 @@ try {
 }
 const fields = Array.from(document.querySelectorAll("#answers input"));
 const situation = document.getElementById("situation");
-const kept = keptModule.putBack(fields, storage, new Date().getFullYear(), situation);
-document.getElementById("year-line").textContent = keptModule.yearLine(kept.year);
+const kept = putBack(fields, storage, new Date().getFullYear(), situation);
+document.getElementById("year-line").textContent = yearLine(kept.year);
 Object.assign(handed, kept,
-              { stop: keptModule.keepTyping(document.getElementById("answers"), fields, storage, kept.year, situation) });
+              { stop: keepTyping(document.getElementById("answers"), fields, storage, kept.year, situation) });

@@ -179,13 +179,28 @@ BUNDLE = ["--bundle", "--minify", "--format=iife", "--target=es2020", "--charset
 HANDED_OVER = ("store.js", "kept.js")
 
 
-def handed_over(path):
-    """A module in place of the one at path: its exports, taken from the script inside the page."""
+def exports_of(path):
     text = read(path)
     names = re.findall(r"^export (?:const|function) (\w+)", text, flags=re.M)
     if not names or re.search(r"^export (?!const |function )", text, flags=re.M):
         sys.exit(f"make_site.py: {path}: exports other than `export const` and `export function`")
-    return f"export const {{ {', '.join(names)} }} = window.torubanikuKept.lib;\n"
+    return names
+
+
+def handed_over(source_dir):
+    """{name: a module in place of the one of that name}: its exports, taken from the script inside the page.
+
+    The script inside the page must hand over every one of them, in its
+    `lib: { ... }`."""
+    inline = os.path.join(source_dir, "kept_inline.js")
+    lib = re.findall(r"\blib: \{([^}]*)\}", read(inline))
+    given = set(re.findall(r"\w+", lib[0])) if len(lib) == 1 else set()
+    modules = {name: exports_of(os.path.join(source_dir, name)) for name in HANDED_OVER}
+    wanted = {n for names in modules.values() for n in names}
+    if given != wanted:
+        sys.exit(f"make_site.py: {inline}: lib: {{ ... }} hands over {sorted(given)}, not {sorted(wanted)}")
+    return {name: f"export const {{ {', '.join(names)} }} = window.torubanikuKept.lib;\n"
+            for name, names in modules.items()}
 
 
 def bundle(tool, source_dir, texts_js, stage, out):
@@ -194,8 +209,8 @@ def bundle(tool, source_dir, texts_js, stage, out):
     stage_modules(source_dir, texts_js, stage)
     script = os.path.join(stage, "script")
     stage_modules(source_dir, texts_js, script)
-    for name in HANDED_OVER:
-        write(os.path.join(script, name), handed_over(os.path.join(source_dir, name)))
+    for name, text in handed_over(source_dir).items():
+        write(os.path.join(script, name), text)
     esbuild(tool, os.path.join(script, "page.js"), *BUNDLE, f"--outfile={out}")
 
 

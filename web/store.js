@@ -89,7 +89,7 @@ export function openStore(storage) {
     if (text === null) return empty();
     const data = parsed(text);
     // An entry this page cannot read is left as it is, never overwritten.
-    if (!valid(data)) throw Object.assign(new Error("unreadable"), { name: "Unreadable" });
+    if (!valid(data)) throw Object.assign(new Error(), { name: "Unreadable" });
     return { years: data.years, declined: Array.isArray(data.declined) ? data.declined : [],
              ...(Number.isInteger(data.shown) ? { shown: data.shown } : {}),
              ...(data.situations === undefined ? {} : { situations: data.situations }) };
