@@ -93,9 +93,15 @@ export function setUpYears(form) {
   onClick("start-year", () => form.inputs[0].focus());
   onClick("keep-year", () => form.inputs[0].focus());
 
-  const save = (field) => storageSaid(store.put(year(), field, form.answers()[field]));
-  const saveAll = () => storageSaid(store.save(year(), form.answers()));
-  const saveSituation = (key) => storageSaid(store.saveSituation(year(), key));
+  // Each write said; once the year's first answer is kept, the list names
+  // it as kept.
+  const wrote = (result) => {
+    storageSaid(result);
+    if (result.ok) list.kept(year());
+  };
+  const save = (field) => wrote(store.put(year(), field, form.answers()[field]));
+  const saveAll = () => wrote(store.save(year(), form.answers()));
+  const saveSituation = (key) => wrote(store.saveSituation(year(), key));
   // A storage event comes only where storage works.
   followOtherTabs(window, { inputs: form.inputs, year, changed: form.update,
                             said: (words) => setText("storage-status", words),

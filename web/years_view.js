@@ -11,7 +11,8 @@
 //     said(result): what storage answered a write ({ ok, reason })
 //   -> { year(): the year shown, refresh(): the list again from storage,
 //        choose(year): open it (kept at once), reset(year): show it
-//        without writing (after erasing) }
+//        without writing (after erasing), kept(year): a write of the
+//        year's answers was kept (its entry no longer says はじめる) }
 // Storage that fails is told by the caller: open() is still called, with
 // the answers on the screen kept as they are (answers null).
 import { yearToShow, yearList } from "./store.js";
@@ -87,5 +88,10 @@ export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
     shown = year;
     refresh();
   }
-  return { year: () => shown, refresh, choose, reset };
+  // The list read again only for a year it has as not kept: not at every
+  // key press.
+  function wasKept(year) {
+    if (!data.years[String(year)]) refresh();
+  }
+  return { year: () => shown, refresh, choose, reset, kept: wasKept };
 }

@@ -118,3 +118,16 @@ test("after erasing, this year is shown and listed to start, with nothing writte
   assert.deepEqual(p.listed(), ["2027:2027年をはじめる"]);
   assert.equal(storage.items.size, 0);
 });
+
+test("this year's entry says はじめる until its first answer is kept, then names its answers", () => {
+  const storage = memory();
+  const p = page(storage, 2027);
+  assert.deepEqual(p.listed(), ["2027:2027年をはじめる"]);
+  // A write that failed keeps nothing: the entry stays as it was.
+  p.years.kept(2027);
+  assert.deepEqual(p.listed(), ["2027:2027年をはじめる"]);
+  assert.equal(p.store.put(2027, 0, "1100").ok, true);
+  p.years.kept(2027);
+  assert.deepEqual(p.listed(), ["2027:2027年の答え"]);
+  assert.equal(p.el.list.value, "2027");
+});
