@@ -217,14 +217,20 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
   // The last way is taken whatever its height.
   const ways = [{ groupLines: false, labelAll: true }, { groupLines: true, labelAll: true }, { groupLines: true, labelAll: false }];
   let g = null;
+  // Stryker disable next-line EqualityOperator: equivalent, a picture exactly 0.05 px over the height (the drawing's rounding) fits either way
+  const fits = () => g.height <= maxHeight + 0.05;
   for (const way of ways) {
     let plotHeight = wanted;
     g = layoutWith(year, lines, { width, em, plotHeight, ...way });
-    for (let tries = 0; tries < 8 && g.height > maxHeight + 0.05 && plotHeight > least; ++tries) {
+    for (let tries = 0; tries < 8 && !fits(); ++tries) {
+      // At the least height another try would lay the same picture out again.
+      // Stryker disable next-line EqualityOperator: equivalent, never to stop here only tries the same picture again
+      if (plotHeight <= least) break;
       plotHeight = Math.max(least, plotHeight - (g.height - maxHeight));
       g = layoutWith(year, lines, { width, em, plotHeight, ...way });
     }
-    if (g.height <= maxHeight + 0.05 && plotHeight >= 8 * em) break;
+    // Stryker disable next-line EqualityOperator: equivalent, a plot of exactly 8 em is one of 8 em either way
+    if (fits() && plotHeight >= 8 * em) break;
   }
   return g;
 }

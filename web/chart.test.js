@@ -415,6 +415,7 @@ describe("words and numbers", () => {
 
   test("a label wraps into rows that fit and lose no character", () => {
     assert.deepEqual(wrap("", 5), []);
+    assert.deepEqual(wrap(" ", 5), [], "no row of spaces only");
     assert.deepEqual(wrap("万円", 0.5), ["万", "円"], "a character wider than the room has a row of its own");
     assert.deepEqual(wrap("1212", 1.3), ["12", "12"], "a row exactly as wide as the room");
     const text = "197万円 19〜22歳の特定親族特別控除";
@@ -436,6 +437,7 @@ describe("words and numbers", () => {
     assert.deepEqual(wrap("103万円 本人の所得税", 6), ["103万円", "本人の所得税"]);
     assert.deepEqual(wrap("19-22歳の社会保険", 3.3), ["19-22", "歳の社", "会保険"]);
     assert.deepEqual(wrap("特定親族19〜22歳", 4), ["特定親族", "19〜22", "歳"], "a number kept whole");
+    assert.deepEqual(wrap("歳の19〜22", 3.6), ["歳の", "19〜22"], "a number kept whole");
     assert.deepEqual(wrap("本人の所得税／扶養", 8), ["本人の所得税／", "扶養"], "after ／");
     assert.deepEqual(wrap("本人の所得税、扶養", 8), ["本人の所得税、", "扶養"], "after 、");
     // A space at a row's end takes no room, and the words after a break keep
@@ -446,6 +448,7 @@ describe("words and numbers", () => {
     assert.deepEqual(wrap("19", 0.5), ["1", "9"]);
     assert.deepEqual(wrap("19〜22", 2), ["19", "〜2", "2"]);
     assert.deepEqual(wrap("万万 1", 1.3), ["万", "万", "1"]);
+    assert.deepEqual(wrap("歳」 本人", 1.95), ["歳」", "本", "人"], "no row begins with a space");
     for (const room of [2, 3, 4.5, 6]) {
       const rows = wrap("空欄の月(0として計算)、ほか。", room);
       assert.ok(rows.every((r) => !/^[)、。]/.test(r)), `${room}: ${rows}`);
