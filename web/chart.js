@@ -224,8 +224,7 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
     g = layoutWith(year, lines, { width, em, plotHeight, ...way });
     for (let tries = 0; tries < 8 && !fits(); ++tries) {
       // At the least height another try would lay the same picture out again.
-      // Stryker disable next-line EqualityOperator: equivalent, never to stop here only tries the same picture again
-      if (plotHeight <= least) break;
+      if (plotHeight === least) break;
       plotHeight = Math.max(least, plotHeight - (g.height - maxHeight));
       g = layoutWith(year, lines, { width, em, plotHeight, ...way });
     }
