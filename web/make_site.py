@@ -199,8 +199,24 @@ def handed_over(source_dir):
     wanted = {n for names in modules.values() for n in names}
     if given != wanted:
         sys.exit(f"make_site.py: {inline}: lib: {{ ... }} hands over {sorted(given)}, not {sorted(wanted)}")
-    return {name: f"export const {{ {', '.join(names)} }} = window.torubanikuKept.lib;\n"
-            for name, names in modules.items()}
+    shims = {name: f"import {{ lib }} from \"./handed_over.js\";\nexport const {{ {', '.join(names)} }} = lib;\n"
+             for name, names in modules.items()}
+    shims["handed_over.js"] = HANDED_OVER_CHECK
+    return shims
+
+
+# Where the page's script finds no handed-over modules, the page around it
+# is of an older build (kept by a cache while the script is new): it says
+# so where the page says it is getting ready, and stops.
+HANDED_OVER_CHECK = """import { kWebPageMixed } from "./texts.js";
+const handed = window.torubanikuKept;
+if (!handed || !handed.lib) {
+  const status = document.getElementById("page-status");
+  if (status) status.textContent = kWebPageMixed;
+  throw new Error("the page is of another build than its script");
+}
+export const { lib } = handed;
+"""
 
 
 def bundle(tool, source_dir, texts_js, stage, out):
