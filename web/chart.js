@@ -100,18 +100,14 @@ const AFTER_WORD = "、。／：";
 // Letters, digits and what joins them into one run: "19-22", "19～22".
 const HALF = /[0-9A-Za-z.,\-+%～〜]/;
 // `text` cut where `breakAfter(ch, next)` allows.
+// (An empty piece may end the list: it adds nothing to a row.)
 function cut(text, breakAfter) {
-  const out = [];
-  let piece = "";
+  const out = [""];
   const chars = [...text];
   chars.forEach((ch, i) => {
-    piece += ch;
-    if (i + 1 < chars.length && breakAfter(ch, chars[i + 1])) {
-      out.push(piece);
-      piece = "";
-    }
+    out[out.length - 1] += ch;
+    if (breakAfter(ch, chars[i + 1])) out.push("");
   });
-  if (piece !== "") out.push(piece);
   return out;
 }
 const words = (text) => cut(text, (ch, next) => ch === " " || AFTER_WORD.includes(ch) || OPENING.includes(next));
@@ -123,7 +119,6 @@ export function wrap(text, room) {
   const fits = (t) => textWidth(t.trimEnd()) <= room;
   const flush = () => {
     if (row.trim() !== "") rows.push(row.trimEnd());
-    row = "";
   };
   const add = (piece) => {
     if (fits(row + piece)) {
@@ -141,7 +136,7 @@ export function wrap(text, room) {
     for (const piece of syllables(word)) {
       add(piece);
       // A piece wider than the whole room: cut at the room.
-      while (!fits(row) && [...row].length > 1) {
+      while (!fits(row)) {
         let head = "";
         for (const ch of row) {
           // A closing bracket or comma stays on the row it closes.
@@ -219,17 +214,22 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
   // The main line's amount is always level with it. The plot gives up
   // height first, down to 8 em (6 em at the last). No height to fit: the
   // first way, at the height wanted.
-  const fit = Number.isFinite(maxHeight);
+  // The last way is taken whatever its height.
   const ways = [{ groupLines: false, labelAll: true }, { groupLines: true, labelAll: true }, { groupLines: true, labelAll: false }];
   let g = null;
-  for (const [i, way] of ways.entries()) {
+  // Stryker disable next-line EqualityOperator: equivalent, a picture exactly 0.05 px over the height (the drawing's rounding) fits either way
+  const fits = () => g.height <= maxHeight + 0.05;
+  for (const way of ways) {
     let plotHeight = wanted;
     g = layoutWith(year, lines, { width, em, plotHeight, ...way });
-    for (let tries = 0; fit && tries < 8 && g.height > maxHeight + 0.05 && plotHeight > least; ++tries) {
+    for (let tries = 0; tries < 8 && !fits(); ++tries) {
+      // At the least height another try would lay the same picture out again.
+      if (plotHeight === least) break;
       plotHeight = Math.max(least, plotHeight - (g.height - maxHeight));
       g = layoutWith(year, lines, { width, em, plotHeight, ...way });
     }
-    if (!fit || (g.height <= maxHeight + 0.05 && (plotHeight >= 8 * em || i === ways.length - 1))) break;
+    // Stryker disable next-line EqualityOperator: equivalent, a plot of exactly 8 em is one of 8 em either way
+    if (fits() && plotHeight >= 8 * em) break;
   }
   return g;
 }
@@ -237,6 +237,7 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
 // Whether the names of every `n`th month, `slot` px apart each month, stand
 // 0.3 em clear of each other.
 export function monthsFit(n, slot, em) {
+  // Stryker disable next-line EqualityOperator: equivalent, only every month's last pair ends on 12, and 11 and 12 are as wide as 10 and 11
   for (let m = 1; m + n <= MONTHS; m += n) {
     const room = (textWidth(String(m)) + textWidth(String(m + n))) / 2 + 0.3;
     // Stryker disable next-line EqualityOperator: at exact equality the names are 0.3 em apart either way
@@ -283,21 +284,21 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, labelAll }
   // Above the plot, the unit, clear of the top mark's label (whose box
   // reaches about 0.85 em above its mark); above that, room for amounts
   // pushed up.
-  let top = 2.6 * em;
-  let y = null;
-  let bottoms = [];
-  const highestTop = () => Math.min(Infinity, ...bottoms.map((b) => b - labelHeight));
-  for (let tries = 0; tries < 2; ++tries) {
-    const bottom = top + plotHeight;
-    y = (v) => bottom - ((v - min) / (max - min)) * plotHeight;
+  let y;
+  let bottoms;
+  // Places the amounts with the plot `top` px down; returns how far the
+  // highest of them would reach above the picture (less than 0: not at all).
+  const place = (top) => {
+    y = (v) => top + plotHeight - ((v - min) / (max - min)) * plotHeight;
     // The main line's amount level with it, the others parting around it
     // (above the plot where they must).
     bottoms = spread(labelled.map((l) => ({ want: y(l.amount) + labelHeight / 2, height: labelHeight, fixed: l.main })),
                      -Infinity, Infinity, gap);
-    const over = gap - highestTop();
-    if (over <= 1e-9) break;
-    top += over;
-  }
+    return gap - Math.min(Infinity, ...bottoms.map((b) => b - labelHeight));
+  };
+  let top = 2.6 * em;
+  top += Math.max(0, place(top));
+  place(top);
   const bottom = top + plotHeight;
   const ticks = tickTexts.map((v) => ({ value: v, y: y(v), text: onScale(v) }));
   const unit = { text: UNIT, x: 0, y: top - 1.35 * em };
@@ -323,10 +324,10 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, labelAll }
     ...totals.map((t, k) => ({ x: left + slot * (k + 1), y: y(t), total: t }))];
 
   // A line whose amount is not beside it (named in the key only) has no
-  // text.
+  // text, and no leader (its mid is NaN).
   const lineMarks = lines.map((l) => {
     const i = labelled.indexOf(l);
-    const mid = i < 0 ? y(l.amount) : bottoms[i] - labelHeight / 2;
+    const mid = bottoms[i] - labelHeight / 2;
     return {
       amount: l.amount,
       label: l.label,
@@ -355,13 +356,14 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, labelAll }
   const digit = (textWidth("0") + 0.2) * em;
   // Stryker disable next-line EqualityOperator: at exact equality the 0 has 0.1 em either side either way
   const eachFits = slot >= digit;
-  const empty = (k) => k >= 0 && k < MONTHS && Boolean(year.takenAsZero[k]);
+  const empty = (k) => year.takenAsZero[k];
   const zeroMarks = bars.filter((b) => b.takenAsZero).map((b) => {
     const k = b.month - 1;
     let end = k;
     while (empty(end + 1)) ++end;
     const first = eachFits || !empty(k - 1);
     const across = eachFits ? 1 : end - k + 1;
+    // Stryker disable next-line EqualityOperator: equivalent, at exact equality the 0 has 0.1 em either side either way
     const inside = slot * across >= digit;
     return {
       month: b.month,
@@ -386,14 +388,13 @@ function layoutWith(year, lines, { width, em, plotHeight, groupLines, labelAll }
   // Named together, the main line keeps only its own words (a line of past
   // years is one of the others then: its words would not fit a phone's
   // screen at large text).
-  const ownWords = [...new Set(year.lines.filter((l) => l.main).map((l) => l.label))].join("／");
   for (const l of keyed) {
     if (!groupLines || l.main) {
-      items.push({ kind: lineKind(l), amount: l.amount, text: `${man(l.amount)}円 ${groupLines ? ownWords : l.label}` });
+      const own = groupLines ? year.lines.find((m) => m.main).label : l.label;
+      items.push({ kind: lineKind(l), amount: l.amount, text: `${man(l.amount)}円 ${own}` });
     }
   }
-  const others = lines.filter((l) => !l.main);
-  if (groupLines && others.length > 0) {
+  if (groupLines && lines.some((l) => !l.main)) {
     items.push({ kind: "line", amount: null, text: labelAll ? KEY_OTHER_LINES : KEY_OTHER_AMOUNTS });
   }
   let keyX = 0;
@@ -497,7 +498,7 @@ export function drawYear(year, { width = 320, em = 16, maxHeight = Infinity, id 
     // end to it, apart from the line, which stays level.
     if (l.leader) {
       put("path", "leader", { ...amount,
-                            d: `M${f(g.right + 0.05 * em)} ${f(l.y)}L${f(l.text.x - 0.05 * em)} ${f(mid)}`, fill: "none",
+                            d: `M${f(g.right + 0.05 * em)} ${f(l.y)}L${f(l.text.x - 0.05 * em)} ${f(mid)}`,
                             stroke: CURRENT, "stroke-width": 1, "stroke-opacity": "0.45" });
     }
     put("text", "limit-label", { ...amount, x: l.text.x, y: mid + 0.4 * em }, escape(l.text.text));

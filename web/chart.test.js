@@ -124,7 +124,27 @@ describe("scale", () => {
       const main = g.lines.find((l) => l.main);
       near(main.text.mid, main.y, "the main line's amount");
       assert.ok(!main.leader && g.lines.some((l) => l.leader));
+      // Above and below the main one, each amount a little apart from the next.
+      assert.ok(rows.some((r) => r.top > main.text.bottom) && rows.some((r) => r.bottom < main.text.top));
+      rows.slice(1).forEach((r, i) => assert.ok(r.top - rows[i].bottom >= 0.05 * em - 1e-9, `${em}: row ${i + 1}`));
       assertDrawnTextsApart(readMarkup(svg), 320, em);
+    }
+  });
+
+  test("an amount moved less than a quarter em off its line has no stroke to it; moved further, it has one", () => {
+    const lines = [LINES[0], { amount: 1300000, label: "x" }, LINES[5]];
+    const g0 = layoutYear({ ...YEAR, lines }, { width: 320, em: 16 });
+    const perYen = (g0.bottom - g0.top) / (g0.max - g0.min);
+    // A second line 1.4 em and 1 em above the main one: its amount, 1.5 em
+    // high, is moved up 0.15 em and 0.55 em.
+    for (const [apart, moved, leader] of [[1.4, 0.15, false], [1, 0.55, true]]) {
+      lines[1] = { amount: 1030000 + Math.round((apart * 16) / perYen), label: "x" };
+      const g = layoutYear({ ...YEAR, lines }, { width: 320, em: 16 });
+      const l = g.lines[1];
+      assert.ok(Math.abs(l.y - l.text.mid - moved * 16) < 0.1, `${apart}: moved ${(l.y - l.text.mid) / 16} em`);
+      assert.equal(l.leader, leader, `${apart} em apart`);
+      const drawn = readMarkup(drawYear({ ...YEAR, lines }, { width: 320, em: 16 }).svg);
+      assert.equal(ofClass(drawn, "leader").length, leader ? 1 : 0);
     }
   });
 
@@ -197,12 +217,33 @@ describe("labels at a phone's width", () => {
 
   // The picture's width on each phone (the page's width less its padding)
   // with the screen's height, at the largest text asked for too.
-  const PHONES = [[284, 16, 568], [284, 24, 568], [324, 20, 640], [324, 24, 640], [354, 24, 844]];
-  for (const [width, em, maxHeight] of PHONES) {
-    test(`${width} px wide, text ${em} px, a screen ${maxHeight} px high: the whole picture on it, true and readable`, () => {
-      const { svg, layout: g } = drawYear(YEAR, { width, em, maxHeight });
+  // How the lines are told: "each" in the key and each amount beside its
+  // line; "together": the other lines named together in the key, every
+  // amount beside its line; "main": the main line's amount only; null:
+  // either.
+  const TWO = [LINES[0], LINES[4]];
+  const WITH_OLD = [{ amount: 1070250, label: "2024年分まで", old: true }, ...LINES];
+  const PHONES = [[284, 16, 568, LINES, "each"], [284, 24, 568, LINES, "main"], [324, 20, 640, LINES, null],
+                  [324, 24, 640, LINES, "together"], [354, 24, 844, LINES, "each"], [284, 24, 640, LINES, "together"],
+                  [284, 24, 568, TWO, "together"], [324, 24, 640, WITH_OLD, "together"]];
+  for (const [width, em, maxHeight, lines, told] of PHONES) {
+    test(`${width} px wide, text ${em} px, a screen ${maxHeight} px high, ${lines.length} lines: the whole picture on it, true and readable`, () => {
+      const year = { ...YEAR, lines };
+      const { svg, layout: g } = drawYear(year, { width, em, maxHeight });
       assert.ok(g.height <= maxHeight + 0.05, `${g.height} px high`);
-      assert.ok(g.bottom - g.top >= 6 * em, "the plot keeps a height to read");
+      const plot = g.bottom - g.top;
+      assert.ok(plot >= 6 * em, "the plot keeps a height to read");
+      // It gives up only the height it must, and keeps 8 em but where the
+      // shortest key leaves less.
+      if (plot < 12 * em - 1e-6) assert.ok(g.height >= maxHeight - 0.05, `${g.height} px high, on ${maxHeight}`);
+      if (told !== null) {
+        assert.equal(g.lines.every((l) => l.text !== null), told !== "main", "every amount beside its line");
+        const together = g.key.find((k) => k.amount === null);
+        assert.equal(together && together.rows.join(""), { each: undefined, together: "ほかの線(上の一覧)",
+                                                            main: "ほかの線(金額は上の一覧)" }[told]);
+        assert.equal(g.key.filter((k) => k.kind === "line").length, told === "each" ? lines.length - 1 : 1);
+        assert.ok(told === "main" || plot >= 8 * em, `a plot of ${plot / em} em`);
+      }
       // Every month named, or every second or third.
       assert.ok(g.monthLabels[1].month - g.monthLabels[0].month <= 3, `every ${g.monthLabels[1].month - 1}th month`);
       // Every empty month is marked, and each run of them carries its 0.
@@ -212,8 +253,10 @@ describe("labels at a phone's width", () => {
       // bracket, every line named or the others pointed at the 内訳's list.
       for (const k of g.key) assert.ok(k.rows.every((r) => !/^[)）、。]/.test(r)), JSON.stringify(k.rows));
       const named = g.key.filter((k) => k.kind === "line" || k.kind === "main");
-      assert.ok(named.some((k) => k.kind === "main" && k.rows.join("").includes("この計算の線")));
-      assert.ok(named.length === LINES.length || named.some((k) => k.amount === null && k.rows.join("").includes("一覧")));
+      // The main line named with its own words, even where a line of past
+      // years comes first.
+      assert.ok(named.some((k) => k.kind === "main" && k.rows.join("").replace(/ /g, "") === "103万円この計算の線"));
+      assert.ok(named.length === lines.length || named.some((k) => k.amount === null && k.rows.join("").includes("一覧")));
       // The main line's amount level with it; another line's beside it (or
       // led to it), or, where they cannot all be, only in the 内訳's list,
       // which the key points at. Every line straight.
@@ -228,6 +271,18 @@ describe("labels at a phone's width", () => {
     });
   }
 
+  test("on a screen too short for it, the plot keeps 6 em, the main line's amount only beside it", () => {
+    for (const lines of [LINES, [LINES[0]]]) {
+      const g = layoutYear({ ...YEAR, lines }, { width: 284, em: 24, maxHeight: 400 });
+      near(g.bottom - g.top, 6 * 24, `${lines.length} lines`);
+      assert.ok(g.height > 400);
+      assert.deepEqual(g.lines.map((l) => l.text !== null), lines.map((l) => l.main === true));
+      // The key points at other lines only where there are some.
+      assert.deepEqual(g.key.filter((k) => k.amount === null).map((k) => k.rows.join("")),
+                       lines.length > 1 ? ["ほかの線(金額は上の一覧)"] : []);
+    }
+  });
+
   test("with room, the height asked for changes nothing", () => {
     assert.deepEqual(layoutYear(YEAR, { width: 354, em: 16, maxHeight: 2000 }), layoutYear(YEAR, { width: 354, em: 16 }));
   });
@@ -237,6 +292,18 @@ describe("labels at a phone's width", () => {
     const large = layoutYear(YEAR, { width: 320, em: 24 });
     assert.ok(large.height > small.height * 1.3);
     assert.match(drawYear(YEAR, { width: 320, em: 24 }).svg, /font-size="24"/);
+  });
+
+  test("a narrow picture names every fourth month, 1, 5 and 9", () => {
+    const g = layoutYear({ ...YEAR, lines: [] }, { width: 90, em: 16 });
+    assert.deepEqual(g.monthLabels.map((m) => m.text), ["1", "5", "9"]);
+  });
+
+  test("where the key's first words are wider than the picture, they still start on its first row", () => {
+    for (const width of [30, 320]) {
+      const g = layoutYear({ ...YEAR, lines: [] }, { width, em: 16 });
+      near(g.key[0].y, g.bottom + 1.8 * 16, `${width} px`);
+    }
   });
 
   test("a lone line's amount sits level with it", () => {
@@ -348,6 +415,7 @@ describe("words and numbers", () => {
 
   test("a label wraps into rows that fit and lose no character", () => {
     assert.deepEqual(wrap("", 5), []);
+    assert.deepEqual(wrap(" ", 5), [], "no row of spaces only");
     assert.deepEqual(wrap("万円", 0.5), ["万", "円"], "a character wider than the room has a row of its own");
     assert.deepEqual(wrap("1212", 1.3), ["12", "12"], "a row exactly as wide as the room");
     const text = "197万円 19〜22歳の特定親族特別控除";
@@ -368,6 +436,19 @@ describe("words and numbers", () => {
     assert.deepEqual(wrap("197万円 19〜22歳の特定親族", 7.5), ["197万円", "19〜22歳の特", "定親族"]);
     assert.deepEqual(wrap("103万円 本人の所得税", 6), ["103万円", "本人の所得税"]);
     assert.deepEqual(wrap("19-22歳の社会保険", 3.3), ["19-22", "歳の社", "会保険"]);
+    assert.deepEqual(wrap("特定親族19〜22歳", 4), ["特定親族", "19〜22", "歳"], "a number kept whole");
+    assert.deepEqual(wrap("歳の19〜22", 3.6), ["歳の", "19〜22"], "a number kept whole");
+    assert.deepEqual(wrap("本人の所得税／扶養", 8), ["本人の所得税／", "扶養"], "after ／");
+    assert.deepEqual(wrap("本人の所得税、扶養", 8), ["本人の所得税、", "扶養"], "after 、");
+    // A space at a row's end takes no room, and the words after a break keep
+    // theirs.
+    assert.deepEqual(wrap("103万円 130万円 本人", textWidth("103万円 130万円")), ["103万円 130万円", "本人"]);
+    assert.deepEqual(wrap("本人の所得税 103万円 本人", 7), ["本人の所得税", "103万円 本人"]);
+    // A number wider than the room alone is cut where it must be.
+    assert.deepEqual(wrap("19", 0.5), ["1", "9"]);
+    assert.deepEqual(wrap("19〜22", 2), ["19", "〜2", "2"]);
+    assert.deepEqual(wrap("万万 1", 1.3), ["万", "万", "1"]);
+    assert.deepEqual(wrap("歳」 本人", 1.95), ["歳」", "本", "人"], "no row begins with a space");
     for (const room of [2, 3, 4.5, 6]) {
       const rows = wrap("空欄の月(0として計算)、ほか。", room);
       assert.ok(rows.every((r) => !/^[)、。]/.test(r)), `${room}: ${rows}`);
@@ -378,6 +459,18 @@ describe("words and numbers", () => {
   test("spread keeps free blocks where they want to be, and parts crowded ones within bounds", () => {
     assert.deepEqual(spread([{ want: 50, height: 10 }, { want: 100, height: 10 }], 0, 200, 2), [50, 100]);
     const crowded = [{ want: 100, height: 20 }, { want: 102, height: 20 }, { want: 104, height: 20 }, { want: 5, height: 20 }];
+    // Crowded at the top, they are pushed down, each apart from the next.
+    assert.deepEqual(spread([{ want: 5, height: 10 }, { want: 6, height: 10 }], 0, 100, 2), [10, 22]);
+    // Fixed blocks stay, in any order; the others part around them, a gap
+    // apart, moved only as far as they must.
+    for (const [blocks, want] of [
+      [[{ want: 100, height: 10, fixed: true }, { want: 101, height: 10 }], [100, 112]],
+      [[{ want: 80, height: 10 }, { want: 100, height: 10, fixed: true }, { want: 120, height: 10 }], [80, 100, 120]],
+      [[{ want: 100, height: 10, fixed: true }, { want: 50, height: 10, fixed: true }, { want: 95, height: 10 }], [100, 50, 88]],
+      [[{ want: 50, height: 10, fixed: true }, { want: 100, height: 10, fixed: true }, { want: 95, height: 10 }], [50, 100, 88]],
+    ]) {
+      assert.deepEqual(spread(blocks, -Infinity, Infinity, 2), want, JSON.stringify(blocks));
+    }
     const bottoms = spread(crowded, 0, 110, 2);
     const boxes = bottoms.map((b, i) => [b - crowded[i].height, b]).sort((a, b) => a[0] - b[0]);
     boxes.forEach(([top, bottom], i) => {
@@ -609,9 +702,11 @@ describe("the drawn picture", () => {
         const labelMid = num(label, "y") - 0.4 * em;
         if (leader) {
           const [, lx0, ly0, lx1, ly1] = leader.attrs.d.match(/^M([\d.]+) ([\d.]+)L([\d.]+) ([\d.]+)$/).map(Number);
-          assert.ok(Math.abs(ly0 - y0) <= ROUNDING && lx0 >= x1 && lx1 <= num(label, "x"));
+          // A hair apart from the line's end and from the amount.
+          assert.ok(Math.abs(ly0 - y0) <= ROUNDING && lx0 > x1 && lx1 < num(label, "x"));
           assert.ok(Math.abs(ly1 - labelMid) <= 2 * ROUNDING);
-          assert.ok(leader.attrs["stroke-opacity"] < 1 && !("stroke-dasharray" in leader.attrs));
+          assert.ok(Number(leader.attrs["stroke-opacity"]) > 0 && leader.attrs["stroke-opacity"] < 1);
+          assert.ok(!("stroke-dasharray" in leader.attrs) && !main);
         } else {
           assert.ok(Math.abs(labelMid - y0) <= 0.25 * em + 2 * ROUNDING, `the amount ${amount} is level with its line`);
         }
@@ -714,10 +809,11 @@ describe("the drawn picture", () => {
   });
 
   test("its colours follow the page's settings and the device's dark mode", () => {
-    const elements = readMarkup(drawYear(YEAR).svg);
+    const old = { amount: 1070250, label: "2024年分まで", old: true };
+    const elements = readMarkup(drawYear({ ...YEAR, lines: [old, ...LINES] }).svg);
     const style = elements.find((e) => e.tag === "style").text;
     const used = new Set([...elements.flatMap((e) => Object.values(e.attrs))].flatMap((v) => [...v.matchAll(/var\((--[\w-]+)\)/g)].map((m) => m[1])));
-    assert.deepEqual([...used].sort(), ["--tbk-bar", "--tbk-limit", "--tbk-total"]);
+    assert.deepEqual([...used].sort(), ["--tbk-bar", "--tbk-limit", "--tbk-old", "--tbk-total"]);
     const [light, dark] = style.split("@supports (color:light-dark(#000,#fff))");
     assert.ok(dark, "a rule for a dark scheme, where the engine can tell it");
     for (const v of used) {
@@ -827,4 +923,12 @@ test("the line that binds is red, a line of past years only grey and dashed, in 
                    [{ amount: 1030000, label: "a／b", main: true }]);
   assert.deepEqual(mergeLines([{ amount: 1030000, label: "a", old: true }]),
                    [{ amount: 1030000, label: "a", main: false, old: true }]);
+  // Two lines of past years at one amount stay grey; one that is also a
+  // line of this year is not.
+  assert.deepEqual(mergeLines([{ amount: 1030000, label: "a", old: true }, { amount: 1030000, label: "b", old: true }]),
+                   [{ amount: 1030000, label: "a／b", main: false, old: true }]);
+  for (const pair of [[{ old: true }, {}], [{}, { old: true }]]) {
+    assert.deepEqual(mergeLines(pair.map((l, i) => ({ amount: 1030000, label: "ab"[i], ...l }))),
+                     [{ amount: 1030000, label: "a／b", main: false }]);
+  }
 });
