@@ -349,39 +349,27 @@ TEST(Options, UsageErrorsGiveAJapaneseThenAnEnglishLine) {
 // are UTF-8, the system's text of an open failure made UTF-8 too.
 TEST(Options, UsageErrorsShowTheArgumentAsTheOutputCan) {
   const std::string path_utf8 = reinterpret_cast<const char*>(u8"C:\\日本語\\答え\x1B.txt");
+  // The same lines in each case (in UTF-8; converted to code page 932 unless
+  // the case writes UTF-8): only their bytes differ.
+  const std::string lines = reinterpret_cast<const char*>(
+      u8"torubaniku: 「C:\\日本語\\答え\\x1b.txt」という答えのファイルを開けませんでした"
+      u8"(装置が使用中)。使い方は「torubaniku --help」で表示されます。\n"
+      u8"torubaniku: cannot open the answers file 'C:\\日本語\\答え\\x1b.txt': "
+      u8"装置が使用中\n");
   const struct {
     const char* name;
     Encoding encoding;
     bool err_shows_characters;
     std::string shown;  // what platform::argument_text gave
     std::string failure_text;
-    std::string lines;  // in UTF-8; converted to code page 932 unless `utf8`
-    bool utf8;
+    bool utf8;  // the lines written in UTF-8
   } cases[] = {
       {"Shift_JIS to a file", Encoding::kShiftJis, false, testkit::utf8_to_cp932(path_utf8),
-       testkit::utf8_to_cp932(reinterpret_cast<const char*>(u8"装置が使用中")),
-       reinterpret_cast<const char*>(
-           u8"torubaniku: 「C:\\日本語\\答え\\x1b.txt」という答えのファイルを開けませんでした"
-           u8"(装置が使用中)。使い方は「torubaniku --help」で表示されます。\n"
-           u8"torubaniku: cannot open the answers file 'C:\\日本語\\答え\\x1b.txt': "
-           u8"装置が使用中\n"),
-       false},
+       testkit::utf8_to_cp932(reinterpret_cast<const char*>(u8"装置が使用中")), false},
       {"UTF-8 to a file", Encoding::kUtf8, false, path_utf8,
-       reinterpret_cast<const char*>(u8"装置が使用中"),
-       reinterpret_cast<const char*>(
-           u8"torubaniku: 「C:\\日本語\\答え\\x1b.txt」という答えのファイルを開けませんでした"
-           u8"(装置が使用中)。使い方は「torubaniku --help」で表示されます。\n"
-           u8"torubaniku: cannot open the answers file 'C:\\日本語\\答え\\x1b.txt': "
-           u8"装置が使用中\n"),
-       true},
+       reinterpret_cast<const char*>(u8"装置が使用中"), true},
       {"Shift_JIS to a console that shows characters", Encoding::kShiftJis, true, path_utf8,
-       testkit::utf8_to_cp932(reinterpret_cast<const char*>(u8"装置が使用中")),
-       reinterpret_cast<const char*>(
-           u8"torubaniku: 「C:\\日本語\\答え\\x1b.txt」という答えのファイルを開けませんでした"
-           u8"(装置が使用中)。使い方は「torubaniku --help」で表示されます。\n"
-           u8"torubaniku: cannot open the answers file 'C:\\日本語\\答え\\x1b.txt': "
-           u8"装置が使用中\n"),
-       true},
+       testkit::utf8_to_cp932(reinterpret_cast<const char*>(u8"装置が使用中")), true},
   };
   for (const auto& c : cases) {
     std::vector<const char*> arguments = {path_utf8.c_str()};
@@ -397,7 +385,7 @@ TEST(Options, UsageErrorsShowTheArgumentAsTheOutputCan) {
     state.err_shows_characters = c.err_shows_characters;
     EXPECT_EQ(state.lines_encoding(options), c.utf8 ? Encoding::kUtf8 : Encoding::kShiftJis)
         << c.name;
-    EXPECT_EQ(usage_error_lines(options, state), c.utf8 ? c.lines : testkit::utf8_to_cp932(c.lines))
+    EXPECT_EQ(usage_error_lines(options, state), c.utf8 ? lines : testkit::utf8_to_cp932(lines))
         << c.name;
     // The lines go to standard error in UTF-8 only where it shows characters.
     testkit::MemoryConsole mc("");

@@ -60,6 +60,10 @@ function consoleDetailOnce(answers, year) {
            sources: rest.find((l) => l.includes("現在。")) || "" };
 }
 
+// The fifteen answers as the page hands them to the module.
+const readOf = (answers) => ({ wage: Number(answers[0]), hours: Number(answers[1]), fare: Number(answers[2]),
+                               transfers: answers.slice(3).map(Number) });
+
 const ANSWERS = [
   SAMPLE,
   // Months under and over the fare adjustment, a month of nothing, and a
@@ -80,8 +84,7 @@ const ANSWERS = [
 
 test("every number of the 内訳 the page lays out is the console program's", () => {
   for (const answers of ANSWERS) {
-    const read = { wage: Number(answers[0]), hours: Number(answers[1]), fare: Number(answers[2]),
-                   transfers: answers.slice(3).map(Number) };
+    const read = readOf(answers);
     for (let year = program.lawYears.first - 1; year <= program.lawYears.latest + 1; ++year) {
       const want = consoleDetail(answers, year);
       const d = program.detail(read, year);
@@ -127,8 +130,7 @@ test("every number of the 内訳 the page lays out is the console program's", ()
 // the gross estimate, found here from the console's own lines and tags.
 test("the nearest line of each situation is the console's nearest", () => {
   for (const answers of ANSWERS) {
-    const read = { wage: Number(answers[0]), hours: Number(answers[1]), fare: Number(answers[2]),
-                   transfers: answers.slice(3).map(Number) };
+    const read = readOf(answers);
     for (let year = program.lawYears.first; year <= program.lawYears.latest; ++year) {
       const want = consoleDetail(answers, year);
       const d = program.detail(read, year);
@@ -228,8 +230,7 @@ test("the headline's line, yen and days are the console's, for each situation", 
   const grouped = (n) => n.toLocaleString("en-US");
   let checked = 0;
   for (const answers of ANSWERS) {
-    const read = { wage: Number(answers[0]), hours: Number(answers[1]), fare: Number(answers[2]),
-                   transfers: answers.slice(3).map(Number) };
+    const read = readOf(answers);
     for (let year = program.lawYears.first; year <= program.lawYears.latest; ++year) {
       const want = consoleDetail(answers, year);
       const d = program.detail(read, year);

@@ -6,7 +6,9 @@
 // args/NAME.LINE.* when it is given the arguments of that line of NAME.args.
 // Answers or arguments that are not there are a fault of the test: they are
 // named, and the run exits 125, unless TBK_RECORD_INPUTS names a folder
-// (tests/inputs): the answers are then written there (web_HASH.in), and the
+// (tests/inputs; a relative path is taken from the top of the repository,
+// since ctest runs the test in the build's folder): the answers are then
+// written there (web_HASH.in), and the
 // arguments added to their NAME.args, for the Linux build's expected_outputs
 // target to write their outputs; the run is answered by the program that
 // TBK_RECORD_PROGRAM names (a Linux build), else by the web build under node
@@ -46,7 +48,8 @@ if (base && fs.existsSync(`${base}.status`)) {
   answer(fs.readFileSync(`${base}.out`), fs.readFileSync(`${base}.err`),
          Number(fs.readFileSync(`${base}.status`, "latin1")));
 } else if (process.env.TBK_RECORD_INPUTS) {
-  const into = process.env.TBK_RECORD_INPUTS;
+  const into = path.resolve(root, process.env.TBK_RECORD_INPUTS);
+  const program = process.env.TBK_RECORD_PROGRAM && path.resolve(root, process.env.TBK_RECORD_PROGRAM);
   const recorded = name || `web_${wanted.slice(0, 12)}`;
   if (!name) {
     // Whole or not at all: the engines' runs look at the folder meanwhile.
@@ -58,8 +61,8 @@ if (base && fs.existsSync(`${base}.status`)) {
   if (args.length > 0 && !listed.includes(args.join(" "))) {
     fs.appendFileSync(path.join(into, `${recorded}.args`), `${args.join(" ")}\n`);
   }
-  const run = process.env.TBK_RECORD_PROGRAM
-    ? spawnSync(process.env.TBK_RECORD_PROGRAM, args, { input, maxBuffer: 1 << 26 })
+  const run = program
+    ? spawnSync(program, args, { input, maxBuffer: 1 << 26 })
     : spawnSync(process.execPath, [path.join(__dirname, "node_check.js"), "--program", siteDir],
                 { input, maxBuffer: 1 << 26 });
   answer(run.stdout, run.stderr, run.status);
