@@ -15,7 +15,7 @@ const { clipped, setRoot } = require("./thumb.js");
 const ROOT = { 320: 24, 390: 16 };
 
 // How the page is coloured now: the dark query, the body's colours and
-// their relative luminance (WCAG), and every shown element whose own
+// their relative luminance (WCAG), and every shown element whose computed
 // background is light (a colour left light on a dark page; the pressed view
 // button is light blue on purpose, with dark text).
 function colours() {
