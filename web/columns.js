@@ -6,14 +6,8 @@
 //
 //   alignColumns([[cell, ...], ...]) -> [line, ...]
 //   columnsOf(text) -> the columns a text takes
-export function columnsOf(text) {
-  let n = 0;
-  for (const ch of text) {
-    const c = ch.codePointAt(0);
-    n += c < 0x80 || (c >= 0xff61 && c <= 0xff9f) ? 1 : 2;
-  }
-  return n;
-}
+// Every character but ASCII and the half-width katakana (｡ to ﾟ) takes two.
+export const columnsOf = (text) => text.replace(/[^\0-\x7f\uff61-\uff9f]/gu, "..").length;
 
 export function alignColumns(rows) {
   const widths = [];
@@ -21,5 +15,5 @@ export function alignColumns(rows) {
   return rows.map((row) => row.map((cell, i) => {
     const pad = " ".repeat(widths[i] - columnsOf(cell));
     return i === 0 ? cell + pad : pad + cell;
-  }).join("  ").trimEnd());
+  }).join("  "));
 }

@@ -8,6 +8,9 @@ test("full-width characters take two columns, half-width ones one", () => {
   assert.equal(columnsOf("12月"), 4);
   assert.equal(columnsOf("推定額面"), 8);
   assert.equal(columnsOf("ｱｲ"), 2);
+  // The half-width katakana from ｡ to ﾟ; the full-width signs past them.
+  assert.equal(columnsOf("｡ﾟ"), 2);
+  assert.equal(columnsOf("～￥"), 4);
   assert.equal(columnsOf(""), 0);
 });
 
@@ -29,6 +32,7 @@ test("each column ends at one place: the first on the left, the figures on the r
     return out;
   });
   assert.deepEqual(ends.slice(1).map((e) => e.slice(1)), new Array(3).fill(ends[0].slice(1)));
+  assert.equal(lines[1], "1月       22日    93500円      8800円   84700円");
   assert.equal(lines[2], "12月       0日        0円         0円       0円");
   assert.ok(lines.every((l) => !l.endsWith(" ")));
 });

@@ -9,19 +9,19 @@
 //     changed here; begin(lines, field) starts the view again on lines
 import { fieldName } from "./checks.js";
 import { isMonth } from "./fields.js";
-import { SHIFT_JIS_TEXT } from "./dom.js";
+import { putText, on, SHIFT_JIS_TEXT } from "./dom.js";
 
 export function setUpButtons(session, el, { begin, download, running }) {
   function stopAtNextAnswer() {
     if (!running()) return;
     session.interruptAt = session.sent.length;
-    el.status.textContent = "中断を受け付けました。次の答えを送信すると、そこで止まります。";
+    putText(el.status, "中断を受け付けました。次の答えを送信すると、そこで止まります。");
   }
-  el.interrupt.addEventListener("click", () => {
+  on(el.interrupt, "click", () => {
     stopAtNextAnswer();
     el.answer.focus();
   });
-  el.answer.addEventListener("keydown", (event) => {
+  on(el.answer, "keydown", (event) => {
     const selected = el.answer.selectionStart !== el.answer.selectionEnd;
     if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === "c" && !selected) {
       event.preventDefault();
@@ -29,7 +29,7 @@ export function setUpButtons(session, el, { begin, download, running }) {
     }
   });
 
-  el.restart.addEventListener("click", () => {
+  on(el.restart, "click", () => {
     if (session.sent.length === 0) {
       begin();
       el.answer.focus();
@@ -38,24 +38,24 @@ export function setUpButtons(session, el, { begin, download, running }) {
     el.restartQuestion.hidden = false;
     el.restartNo.focus();
   });
-  el.restartNo.addEventListener("click", () => {
+  on(el.restartNo, "click", () => {
     el.restartQuestion.hidden = true;
     el.restart.focus();
   });
-  el.restartYes.addEventListener("click", () => {
+  on(el.restartYes, "click", () => {
     el.restartQuestion.hidden = true;
     session.pendingAfter = null;
     begin();
     el.answer.focus();
   });
 
-  el.replay.addEventListener("click", () => {
+  on(el.replay, "click", () => {
     if (session.offer === null) return;
     const plan = session.offer;
     const monthStop = plan.field !== null && isMonth(plan.field) && session.last.stop.name === "unset-element";
     if (plan.correct === null) {
       begin(plan.before);
-      el.notice.textContent = "これまでの答えをすべて入れ直しました。続きを記入して下さい。";
+      putText(el.notice, "これまでの答えをすべて入れ直しました。続きを記入して下さい。");
     } else {
       begin(plan.before, plan.correct);
       session.pendingAfter = plan.after;
@@ -63,16 +63,16 @@ export function setUpButtons(session, el, { begin, download, running }) {
       const month = monthStop
         ? "この額からは、この月の純所得を推定できませんでした。時給や1日の勤務時間の記入まちがいでも、こうなることがあります(そのときは「はじめから」で記入し直して下さい)。"
         : "";
-      el.notice.textContent = `${fieldName(plan.field)}の答えを記入欄に入れてあります。${month}${rest}`;
+      putText(el.notice, `${fieldName(plan.field)}の答えを記入欄に入れてあります。${month}${rest}`);
     }
     el.answer.focus();
     el.answer.select();
   });
 
-  el.save.addEventListener("click", () => {
+  on(el.save, "click", () => {
     const last = session.last;
     if (session.sent.length === 0) {
-      el.notice.textContent = "まだ答えを送信していないので、保存するものがありません。";
+      putText(el.notice, "まだ答えを送信していないので、保存するものがありません。");
       return;
     }
     const bytes = last.waitingAt >= 0 ? last.bytes.subarray(0, last.waitingAt) : last.bytes;
@@ -82,10 +82,10 @@ export function setUpButtons(session, el, { begin, download, running }) {
   // Turning the phone lays the log out anew; one that was at its end stays
   // there.
   let atEnd = true;
-  el.screen.addEventListener("scroll", () => {
+  on(el.screen, "scroll", () => {
     atEnd = el.screen.scrollTop + el.screen.clientHeight >= el.screen.scrollHeight - 2;
   });
-  window.addEventListener("resize", () => {
+  on(window, "resize", () => {
     if (atEnd) el.screen.scrollTop = el.screen.scrollHeight;
   });
 }

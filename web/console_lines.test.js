@@ -16,6 +16,11 @@ test("the screen: each answer after its question, cut at the next question while
   assert.deepEqual(lines.slice(2, 7), [
     { text: want[2], answer: false }, { text: "850", answer: true }, { text: want[3], answer: false },
     { text: "  ", answer: true }, { text: "5", answer: true }]);
+  // A run that has ended: every line of it, to the closing note.
+  const ended = screenLines(program.run(SAMPLE), SAMPLE);
+  assert.deepEqual(ended.filter((l) => !l.answer).map((l) => l.text),
+                   decodeShiftJis(linux(inputBytes(SAMPLE)).bytes).split("\r\n").slice(0, -1));
+  assert.deepEqual(ended.filter((l) => l.answer).map((l) => l.text), SAMPLE);
 });
 
 test("the replay plan: the answers before the one to correct, it, and those after", () => {

@@ -16,7 +16,7 @@ import { replayPlan, screenLines } from "./console_lines.js";
 import { setUpButtons } from "./console_buttons.js";
 import { FIELDS } from "./fields.js";
 import { kWebBlankAnswer } from "./texts.js";
-import { element } from "./dom.js";
+import { putText, on, element } from "./dom.js";
 
 const MEANING = { 0: "正常に終了しました", 1: "途中で止まりました。*ERR* の行をご覧下さい", 130: "中断 (Ctrl-C) で止まりました" };
 
@@ -28,7 +28,7 @@ export function setUpConsole(program, el, hooks) {
   const session = { sent: [], interruptAt: -1, last: null, offer: null, pendingAfter: null };
 
   function show(lines, ended) {
-    el.screen.textContent = "";
+    putText(el.screen, "");
     let question = null;
     // The report's rows, after the last answer of a run that has ended, keep
     // their columns.
@@ -69,14 +69,14 @@ export function setUpConsole(program, el, hooks) {
     state.exitStatus = last.status;
     setRunning(false);
     el.answer.removeAttribute("aria-describedby");
-    el.status.textContent = `終了ステータス ${last.status} (${MEANING[last.status] ?? "終了しました"})`;
+    putText(el.status, `終了ステータス ${last.status} (${MEANING[last.status] ?? "終了しました"})`);
     const offer = replayPlan(last, session.sent);
     session.offer = offer;
     el.replay.hidden = offer === null;
     if (offer !== null) {
-      el.notice.textContent = offer.correct === null
+      putText(el.notice, offer.correct === null
         ? "「前の答えを入れ直す」を押すと、これまでの答えをすべて入れ直して、続きから記入できます。"
-        : `「前の答えを入れ直す」を押すと、これまでの答えを入れ直して、${fieldName(offer.field)}の答えを記入欄に入れます。`;
+        : `「前の答えを入れ直す」を押すと、これまでの答えを入れ直して、${fieldName(offer.field)}の答えを記入欄に入れます。`);
       el.replay.focus();
     } else {
       el.screen.focus();
@@ -88,22 +88,22 @@ export function setUpConsole(program, el, hooks) {
     session.interruptAt = -1;
     session.offer = null;
     el.replay.hidden = true;
-    for (const name of ["status", "notice", "hint"]) el[name].textContent = "";
+    for (const name of ["status", "notice", "hint"]) putText(el[name], "");
     el.answer.value = field;
     refresh();
   }
 
   function send(text) {
-    el.hint.textContent = "";
+    putText(el.hint, "");
     if (text.trim() === "" && text !== "") {
-      el.hint.textContent = kWebBlankAnswer;
+      putText(el.hint, kWebBlankAnswer);
     } else if (text === "") {
-      el.hint.textContent = "答えが空です。空のまま送信すると読み飛ばされ、同じ質問がもう一度答えを待ちます。";
+      putText(el.hint, "答えが空です。空のまま送信すると読み飛ばされ、同じ質問がもう一度答えを待ちます。");
     }
     session.sent = [...session.sent, text];
     if (session.pendingAfter !== null && text.trim() !== "") {
       session.sent = [...session.sent, ...session.pendingAfter];
-      el.notice.textContent = session.pendingAfter.length > 0 ? "残りの答えも入れ直しました。" : "";
+      putText(el.notice, session.pendingAfter.length > 0 ? "残りの答えも入れ直しました。" : "");
       session.pendingAfter = null;
     }
     el.answer.value = "";
@@ -112,7 +112,7 @@ export function setUpConsole(program, el, hooks) {
   }
 
   let hinted = null;  // the answer whose words are shown: a second 送信 sends it
-  el.form.addEventListener("submit", (event) => {
+  on(el.form, "submit", (event) => {
     event.preventDefault();
     if (!state.running) return;
     const text = el.answer.value;
@@ -121,7 +121,7 @@ export function setUpConsole(program, el, hooks) {
       const check = checkAnswer(program, Math.max(field, 0), text);
       if (check.state === "stop" || check.state === "differs") {
         hinted = text;
-        el.hint.textContent = check.message + "このまま送るときは、もう一度「送信」を押して下さい。";
+        putText(el.hint, check.message + "このまま送るときは、もう一度「送信」を押して下さい。");
         el.hint.scrollIntoView({ block: "nearest" });
         el.answer.focus();
         return;
@@ -135,12 +135,12 @@ export function setUpConsole(program, el, hooks) {
       // The program's memory is fixed: an answer of megabytes does not fit.
       Object.assign(session, kept);
       el.answer.value = text;
-      el.hint.textContent = "答えが長すぎて送れません。短くして下さい。";
+      putText(el.hint, "答えが長すぎて送れません。短くして下さい。");
     }
   });
-  el.answer.addEventListener("input", () => {
+  on(el.answer, "input", () => {
     hinted = null;
-    el.hint.textContent = "";
+    putText(el.hint, "");
   });
 
   setUpButtons(session, el, { begin, download: hooks.download, running: () => state.running });

@@ -18,7 +18,7 @@ import {
   kDetailTwentyHoursWho, kDetailTwentyHoursWhat, kDetailResidentTax, kDetailResidentTaxNoLine,
 } from "./texts.js";
 import { alignColumns } from "./columns.js";
-import { element } from "./dom.js";
+import { putText, element } from "./dom.js";
 
 // A whole number as the 内訳 writes it, a comma every three digits.
 const grouped = (n) => n.toLocaleString("en-US");
@@ -73,7 +73,7 @@ function detailTitle(numbers) {
 }
 
 export function layOutDetail(box, numbers) {
-  box.textContent = "";
+  putText(box, "");
   const title = box.appendChild(lined("p", detailTitle(numbers), "detail-title"));
   const note = (text) => box.appendChild(lined("p", text, "note"));
   if (numbers.cutShortButComplete) [kDetailCutShort1, kDetailCutShort2].forEach(note);

@@ -1,6 +1,15 @@
-// The page's small helpers on the DOM: an element by its id, a new element
-// (its text and class, if given), and a file handed to the browser to save.
+// The page's small helpers on the DOM: an element by its id, its text put
+// (the element, or its id), a listener (on an element, or a click on the
+// element of that id), a new element (its text and class, if given), and a
+// file handed to the browser to save.
 export const $ = (id) => document.getElementById(id);
+
+export const putText = (el, text) => {
+  el.textContent = text;
+};
+export const setText = (id, text) => putText($(id), text);
+export const on = (target, type, fn) => target.addEventListener(type, fn);
+export const onClick = (id, fn) => on($(id), "click", fn);
 
 export function element(tag, text, className) {
   const e = document.createElement(tag);

@@ -17,7 +17,7 @@ import { decodeShiftJis } from "./sjis.js";
 import { kWebWageLabel, kWebHoursLabel, kWebFareLabel, kWebMonthLabel, kWebMonthBounds } from "./texts.js";
 import { BASICS, isBlank, isMonth, monthOf } from "./fields.js";
 import { labels } from "./form_markup.js";
-import { $ } from "./dom.js";
+import { $, putText, setText, on, onClick } from "./dom.js";
 import { setUpResult } from "./result_view.js";
 import { setUpYears } from "./years.js";
 import { setUpSaves } from "./save_buttons.js";
@@ -72,11 +72,11 @@ export function setUpForm(program, state) {
     // the last result stays, marked as not yet including the change.
     held = run !== null && waitsForWhole(run.stop, fieldOfStop(run.stop), typing.typing());
     $("result").classList.toggle("waiting", held);
-    $("result-waiting").textContent = held ? kWebResultWaiting : "";
+    setText("result-waiting", held ? kWebResultWaiting : "");
     if (held) return;
     checks.forEach((c, i) => {
       const note = $(`a${i + 1}-check`);
-      note.textContent = c.message + (c.question ?? "");
+      putText(note, c.message + (c.question ?? ""));
       note.className = `check ${c.state === "none" ? "differs" : c.question && c.state === "ok" ? "question" : c.state}`;
       if (c.state === "stop") inputs[i].setAttribute("aria-invalid", "true");
       else inputs[i].removeAttribute("aria-invalid");
@@ -87,12 +87,12 @@ export function setUpForm(program, state) {
     last = null;
     state.formBytes = null;
     if (checks.some((c) => c.state === "stop")) {
-      note.textContent = "印のついた答えを直すと、結果が出ます。";
+      putText(note, "印のついた答えを直すと、結果が出ます。");
       result.showReport([]);
       return;
     }
     if (checks.slice(0, BASICS).some((c) => c.state === "empty")) {
-      note.textContent = "時給、1日の勤務時間、交通費(片道)を記入すると、ここに結果が出ます。";
+      putText(note, "時給、1日の勤務時間、交通費(片道)を記入すると、ここに結果が出ます。");
       result.showReport([]);
       return;
     }
@@ -112,10 +112,10 @@ export function setUpForm(program, state) {
                       years.year())
         : null;
       if (bounds) message += fill(kWebMonthBounds, { month: monthOf(field), low: yen(bounds.low), high: yen(bounds.high) });
-      note.textContent = message;
+      putText(note, message);
       if (field >= 0) {
         const check = $(`a${field + 1}-check`);
-        check.textContent = message;
+        putText(check, message);
         check.className = "check stop";
         inputs[field].setAttribute("aria-invalid", "true");
       }
@@ -126,20 +126,20 @@ export function setUpForm(program, state) {
     // a full report: what it means, as the 内訳 says.
     const asked = restingOn(checks);
     const numbers = result.showDetail(checks.map((c) => c.value ?? 0), typed.slice(BASICS).map(isBlank));
-    note.textContent = (asked.length === 0 ? "" : `確かめてほしい答え(${asked.join("、")})のままで計算しています。`) +
-      (numbers.cutShortButComplete ? `${kDetailCutShort1}${kDetailCutShort2}。` : "");
+    putText(note, (asked.length === 0 ? "" : `確かめてほしい答え(${asked.join("、")})のままで計算しています。`) +
+      (numbers.cutShortButComplete ? `${kDetailCutShort1}${kDetailCutShort2}。` : ""));
     note.className = asked.length === 0 ? "" : "resting";
   }
 
   const years = setUpYears({ inputs, setAnswers, answers, update, setSituation: yourLine.setSituation });
   inputs.forEach((input, i) => {
-    input.addEventListener("input", () => {
+    on(input, "input", () => {
       update();
       years.save(i);
       const check = $(`a${i + 1}-check`);
       if (check.textContent !== "") check.scrollIntoView({ block: "nearest" });
     });
-    input.addEventListener("keydown", (event) => {
+    on(input, "keydown", (event) => {
       if (event.key === "Enter") {
         event.preventDefault();
         if (i + 1 < inputs.length) inputs[i + 1].focus();
@@ -147,7 +147,7 @@ export function setUpForm(program, state) {
       }
     });
   });
-  $("answers").addEventListener("submit", (event) => event.preventDefault());
+  on($("answers"), "submit", (event) => event.preventDefault());
 
   setUpSaves({
     answers: () => asRead(answers()), typed: answers, year: years.year,
@@ -164,7 +164,7 @@ export function setUpForm(program, state) {
       years.saveAll();
     },
   });
-  $("open-answers").addEventListener("click", () => $("open-picker").click());
+  onClick("open-answers", () => $("open-picker").click());
 
   years.showYear();
   update();

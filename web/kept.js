@@ -32,8 +32,9 @@ export function putBack(fields, storage, thisYear, situation = null) {
     fields.forEach((f, i) => {
       f.value = answers[i] ?? "";
     });
+    // None kept (null) is no choice of the select's.
     const key = situationOf(loaded.data, year);
-    if (situation && key !== null && Array.from(situation.options, (o) => o.value).includes(key)) situation.value = key;
+    if (situation && Array.from(situation.options, (o) => o.value).includes(key)) situation.value = key;
   }
   return { year, ask, loaded };
 }
@@ -41,7 +42,8 @@ export function putBack(fields, storage, thisYear, situation = null) {
 export function keepTyping(form, fields, storage, year, situation = null) {
   const store = openStore(storage);
   // One answer at a time: another tab's are never written over.
-  const save = (event) => (situation !== null && event.target === situation
+  // (An input's target is never null: without a select, always a field.)
+  const save = (event) => (event.target === situation
     ? store.saveSituation(year, situation.value) : store.put(year, fields.indexOf(event.target), event.target.value));
   form.addEventListener("input", save);
   return () => form.removeEventListener("input", save);

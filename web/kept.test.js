@@ -83,6 +83,10 @@ test("the situation kept for the year shown is chosen with its answers, never ov
     putBack(fields(typed), storageWith(JSON.stringify(data)), 2027, s);
     assert.equal(s.value, after, `${JSON.stringify(data)} ${typed}`);
   }
+  // No question on the page: the answers alone, the situation kept left be.
+  const f = fields();
+  assert.equal(putBack(f, storageWith(JSON.stringify(older)), 2027).year, 2026);
+  assert.deepEqual(f.map((x) => x.value), ANSWERS);
 });
 
 test("a situation chosen before the page is ready is kept for the year, beside the answers", () => {
@@ -90,10 +94,14 @@ test("a situation chosen before the page is ready is kept for the year, beside t
   const form = { addEventListener: (k, fn) => listeners.add(fn), removeEventListener: (k, fn) => listeners.delete(fn) };
   const storage = storageWith(JSON.stringify({ years: { 2027: ANSWERS }, declined: [] }));
   const s = select();
-  const stop = keepTyping(form, fields(ANSWERS), storage, 2027, s);
+  const f = fields(ANSWERS);
+  const stop = keepTyping(form, f, storage, 2027, s);
   s.value = "spouse";
   listeners.forEach((fn) => fn({ target: s }));
+  // A field typed in beside the question is that field's answer, not the situation.
+  f[1].value = "6";
+  listeners.forEach((fn) => fn({ target: f[1] }));
   assert.deepEqual(JSON.parse(storage.items.get(STORAGE_KEY)),
-                   { years: { 2027: ANSWERS }, declined: [], situations: { 2027: "spouse" } });
+                   { years: { 2027: ["850", "6", ...ANSWERS.slice(2)] }, declined: [], situations: { 2027: "spouse" } });
   stop();
 });

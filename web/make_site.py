@@ -11,8 +11,9 @@
   make_site.py bundle ESBUILD SOURCE_DIR TEXTS_JS STAGE_DIR OUT_JS
       Bundles the page's script: the modules of SOURCE_DIR (*.js) and
       TEXTS_JS are put together in STAGE_DIR, and ESBUILD (the pinned esbuild
-      of web/package.json) bundles and minifies STAGE_DIR/page.js into OUT_JS,
-      one classic script.
+      of web/package.json) bundles and minifies page.js into OUT_JS, one
+      classic script, but for store.js and kept.js: the script inside the
+      page has them already and hands them over (HANDED_OVER).
 
   make_site.py page ESBUILD NODE SOURCE_DIR TEXTS_JS STAGE_DIR TEMPLATE CSS OUT_HTML
       Writes the page, OUT_HTML, from TEMPLATE (web/index.html): the form's
@@ -171,9 +172,62 @@ def stage_modules(source_dir, texts_js, stage):
 BUNDLE = ["--bundle", "--minify", "--format=iife", "--target=es2020", "--charset=utf8", "--legal-comments=none"]
 
 
+# The modules that the script inside the page (kept_inline.js) brings
+# already and hands over as window.torubanikuKept.lib, which it sets before
+# anything else: the page's script, run after it, takes them from there
+# rather than carrying them a second time.
+HANDED_OVER = ("store.js", "kept.js")
+
+
+def exports_of(path):
+    text = read(path)
+    names = re.findall(r"^export (?:const|function) (\w+)", text, flags=re.M)
+    if not names or re.search(r"^export (?!const |function )", text, flags=re.M):
+        sys.exit(f"make_site.py: {path}: exports other than `export const` and `export function`")
+    return names
+
+
+def handed_over(source_dir):
+    """{name: a module in place of the one of that name}: its exports, taken from the script inside the page.
+
+    The script inside the page must hand over every one of them, in its
+    `lib: { ... }`."""
+    inline = os.path.join(source_dir, "kept_inline.js")
+    lib = re.findall(r"\blib: \{([^}]*)\}", read(inline))
+    given = set(re.findall(r"\w+", lib[0])) if len(lib) == 1 else set()
+    modules = {name: exports_of(os.path.join(source_dir, name)) for name in HANDED_OVER}
+    wanted = {n for names in modules.values() for n in names}
+    if given != wanted:
+        sys.exit(f"make_site.py: {inline}: lib: {{ ... }} hands over {sorted(given)}, not {sorted(wanted)}")
+    shims = {name: f"import {{ lib }} from \"./handed_over.js\";\nexport const {{ {', '.join(names)} }} = lib;\n"
+             for name, names in modules.items()}
+    shims["handed_over.js"] = HANDED_OVER_CHECK
+    return shims
+
+
+# Where the page's script finds no handed-over modules, the page around it
+# is of an older build (kept by a cache while the script is new): it says
+# so where the page says it is getting ready, and stops.
+HANDED_OVER_CHECK = """import { kWebPageMixed } from "./texts.js";
+const handed = window.torubanikuKept;
+if (!handed || !handed.lib) {
+  const status = document.getElementById("page-status");
+  if (status) status.textContent = kWebPageMixed;
+  throw new Error("the page is of another build than its script");
+}
+export const { lib } = handed;
+"""
+
+
 def bundle(tool, source_dir, texts_js, stage, out):
+    # The modules as they are, for the tests that import them (staged.mjs);
+    # the script is bundled from a copy with the modules handed over.
     stage_modules(source_dir, texts_js, stage)
-    esbuild(tool, os.path.join(stage, "page.js"), *BUNDLE, f"--outfile={out}")
+    script = os.path.join(stage, "script")
+    stage_modules(source_dir, texts_js, script)
+    for name, text in handed_over(source_dir).items():
+        write(os.path.join(script, name), text)
+    esbuild(tool, os.path.join(script, "page.js"), *BUNDLE, f"--outfile={out}")
 
 
 def page(tool, node, source_dir, texts_js, stage, template, css, out):
@@ -215,7 +269,34 @@ def page(tool, node, source_dir, texts_js, stage, template, css, out):
                         "the situation", 1)
     text = replace_each(r"<!-- kept answers -->", text, lambda m: inline_script(read(kept_js).strip()),
                         "the kept answers", 1)
-    write(out, text)
+    write(out, compact_body(text))
+
+
+# A value that needs no quotes: never one that could end the tag or be read
+# as part of "/>".
+BARE_VALUE = r'="([A-Za-z0-9_.:-]+)"'
+
+
+def compact_body(text):
+    """The page's body as the browser reads it, in fewer bytes.
+
+    Outside its scripts and styles: no line ends between two tags (the body
+    has no preformatted text, and every place where two tags meet is a flex
+    or grid container, or between blocks), and attribute values that need
+    none without quotes, but in a, link and script, whose markup the
+    one-file step finds by its quotes."""
+    head, sep, body = text.partition("<body>")
+    if not sep:
+        sys.exit("make_site.py: the page has no <body>")
+    parts = re.split(r"(?s)(<script\b.*?</script>|<style\b.*?</style>|<pre\b.*?</pre>|<textarea\b.*?</textarea>)", body)
+
+    def tag(match):
+        t = match.group(0)
+        return t if re.match(r"<(?:a|link|script)\b", t) else re.sub(BARE_VALUE, r"=\1", t)
+
+    for i in range(0, len(parts), 2):
+        parts[i] = re.sub(r"<[A-Za-z][^<>]*>", tag, parts[i].replace(">\n<", "><"))
+    return head + sep + "".join(parts)
 
 
 def inline_script(code):

@@ -11,6 +11,7 @@
 import { openAnswersFile } from "./answers_open.js";
 import { fieldName } from "./checks.js";
 import { isBlank } from "./fields.js";
+import { putText, on } from "./dom.js";
 
 function filledWords(read) {
   const noted = read.map((r) => `${fieldName(r.field)}の「${r.text}」`).join("、");
@@ -22,7 +23,7 @@ export function setUpOpenFile(el, { program, answers, fill }) {
 
   function put(list, read) {
     fill(list);
-    el.note.textContent = filledWords(read);
+    putText(el.note, filledWords(read));
   }
 
   function open(bytes) {
@@ -30,7 +31,7 @@ export function setUpOpenFile(el, { program, answers, fill }) {
     waiting = null;
     const opened = openAnswersFile(program, bytes);
     if (!opened.ok) {
-      el.note.textContent = opened.message;
+      putText(el.note, opened.message);
       return;
     }
     if (answers().every(isBlank)) {
@@ -38,8 +39,8 @@ export function setUpOpenFile(el, { program, answers, fill }) {
       return;
     }
     waiting = opened;
-    el.note.textContent = "";
-    el.questionText.textContent = "記入欄には、もう答えがあります。ファイルの答えに置きかえますか？";
+    putText(el.note, "");
+    putText(el.questionText, "記入欄には、もう答えがあります。ファイルの答えに置きかえますか？");
     el.question.hidden = false;
     el.no.focus();
   }
@@ -49,35 +50,35 @@ export function setUpOpenFile(el, { program, answers, fill }) {
     try {
       open(new Uint8Array(await file.arrayBuffer()));
     } catch {
-      el.note.textContent = "このファイルを読み込めませんでした。";
+      putText(el.note, "このファイルを読み込めませんでした。");
     }
   }
 
-  el.picker.addEventListener("change", () => {
+  on(el.picker, "change", () => {
     const file = el.picker.files && el.picker.files[0];
     // The same file chosen again is a change again.
     openFile(file).then(() => {
       el.picker.value = "";
     });
   });
-  el.drop.addEventListener("dragover", (event) => {
+  on(el.drop, "dragover", (event) => {
     if (event.dataTransfer?.types?.includes("Files")) event.preventDefault();
   });
-  el.drop.addEventListener("drop", (event) => {
+  on(el.drop, "drop", (event) => {
     const file = event.dataTransfer?.files?.[0];
     if (!file) return;
     event.preventDefault();
     openFile(file);
   });
-  el.yes.addEventListener("click", () => {
+  on(el.yes, "click", () => {
     el.question.hidden = true;
     if (waiting !== null) put(waiting.answers, waiting.read);
     waiting = null;
   });
-  el.no.addEventListener("click", () => {
+  on(el.no, "click", () => {
     el.question.hidden = true;
     waiting = null;
-    el.note.textContent = "ファイルは開きませんでした。記入欄の答えはそのままです。";
+    putText(el.note, "ファイルは開きませんでした。記入欄の答えはそのままです。");
   });
   return { open };
 }

@@ -7,7 +7,7 @@ import { loadProgram, fetchedWasm } from "./program.js";
 import { setUpConsole } from "./console_view.js";
 import { setUpForm } from "./form.js";
 import { encodeShiftJis } from "./sjis.js";
-import { $, download } from "./dom.js";
+import { $, setText, on, onClick, download } from "./dom.js";
 
 // What the browser test reads.
 // formBytes: the standard output of the form's last run, as bytes.
@@ -36,8 +36,8 @@ function setUpViews(form, consoleView) {
     if (!isConsole && shown !== "form") window.scrollTo(0, formScroll);
     shown = which;
   };
-  $("show-form").addEventListener("click", () => show("form"));
-  $("show-console").addEventListener("click", () => show("console"));
+  onClick("show-form", () => show("form"));
+  onClick("show-console", () => show("console"));
   if (location.hash === "#console") show("console");
 }
 
@@ -45,8 +45,8 @@ async function main() {
   // Without WebAssembly (turned off, as in an iPhone's Lockdown Mode) the
   // program cannot run at all.
   if (typeof WebAssembly !== "object") {
-    $("page-status").textContent = "このブラウザーでは、このプログラムを動かせません。WebAssembly が使えないためです" +
-      "(iPhone のロックダウンモードなど)。";
+    setText("page-status", "このブラウザーでは、このプログラムを動かせません。WebAssembly が使えないためです" +
+      "(iPhone のロックダウンモードなど)。");
     return;
   }
   let program;
@@ -58,9 +58,9 @@ async function main() {
     program = await loadProgram(window.createTorubaniku, early ? early.options : {}, early ? early.failed : null);
   } catch (error) {
     // Browsers load no program file into a page opened from the disk.
-    $("page-status").textContent = location.protocol === "file:"
+    setText("page-status", location.protocol === "file:"
       ? "このページは、ファイルとして直接開くと動きません。1ファイル版の torubaniku.html を開くか、Web サーバーから開いて下さい。"
-      : `ページの不具合で止まりました：${error}`;
+      : `ページの不具合で止まりました：${error}`);
     return;
   }
   const form = setUpForm(program, state);
@@ -74,7 +74,7 @@ async function main() {
   const consoleView = setUpConsole(program, el, { state, download });
   setUpViews(form, consoleView);
   // The calculation is ready: the words that said it was getting ready go.
-  $("page-status").textContent = "";
+  setText("page-status", "");
   state.ready = true;
   requestAnimationFrame(() => {
     state.firstPromptMs = performance.now();
@@ -88,7 +88,7 @@ main();
 // nothing to keep. Each visit asks for the worker again, so that a new
 // build is found (and takes over once the pages of the old one are closed).
 if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  window.addEventListener("load", () => {
+  on(window, "load", () => {
     navigator.serviceWorker.register("sw.js").then((registration) => registration.update()).catch(() => {});
   });
 }

@@ -11,7 +11,7 @@
 import { isStopLine } from "./program.js";
 
 // A label, two blanks or more, then a number and its unit (円, 円です).
-const LABEL_AND_FIGURE = /^\s*(\S(?:.*\S)?)\s{2,}(-?\d+)(\D*)$/;
+const LABEL_AND_FIGURE = /(\S(?:.*\S)?)\s{2,}(-?\d+)(\D*)$/;
 
 export function withSeparators(figure) {
   return figure.replace(/\d{4,}(?=円)/g, (digits) => digits.replace(/\B(?=(\d{3})+(?!\d))/g, ","));
@@ -21,7 +21,7 @@ export function reportRows(lines) {
   return lines.map((line) => {
     const stop = isStopLine(line);
     const m = stop ? null : LABEL_AND_FIGURE.exec(line);
-    if (m === null) return { line, text: line.trim(), stop };
+    if (m === null) return { line, text: line, stop };
     return { line, label: m[1], figure: withSeparators(m[2] + m[3]) };
   });
 }

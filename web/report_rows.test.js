@@ -42,6 +42,10 @@ test("over the line, a stop, and the months that cannot be computed keep their w
   // A figure never loses its sign; a number inside words is not a figure.
   assert.deepEqual(reportRows(["合計    -1234567円"])[0], { line: "合計    -1234567円", label: "合計", figure: "-1,234,567円" });
   assert.equal(reportRows(["103万円まで"])[0].text, "103万円まで");
+  // A label of one character is a label; a line going on past its figure
+  // is words, none of them lost.
+  assert.deepEqual(reportRows(["計  100円"])[0], { line: "計  100円", label: "計", figure: "100円" });
+  assert.equal(reportRows(["合計は  958650円です(2027年)"])[0].text, "合計は  958650円です(2027年)");
 });
 
 test("separators go into every amount in yen of four digits or more, and nowhere else", () => {

@@ -21,19 +21,19 @@ import { kWebReportNote, kWebOldLine } from "./texts.js";
 import { layOutDetail } from "./detail_view.js";
 import { drawYear } from "./chart.js";
 import { BASICS, monthOf } from "./fields.js";
-import { $, element } from "./dom.js";
+import { $, putText, setText, element } from "./dom.js";
 import { comparedYear } from "./your_line.js";
 
 function showReport(lines) {
   const box = $("report");
-  box.textContent = "";
+  putText(box, "");
   box.appendChild(element("p", kWebReportNote, "report-caption")).id = "report-caption";
   for (const row of reportRows(lines)) {
     const div = element("div");
     div.dataset.line = row.line;
     if (row.text !== undefined) {
       div.className = row.stop ? "line stop" : "line words";
-      div.textContent = row.text;
+      putText(div, row.text);
     } else {
       div.className = "line figure-row";
       div.append(element("span", row.label, "label"), element("span", row.figure, "figure"));
@@ -103,7 +103,7 @@ export function setUpResult(program, state, { year, yourLine }) {
     yourLine.clear();
     $("detail").hidden = true;
     state.detail = null;
-    $("zero-months").textContent = "";
+    setText("zero-months", "");
   }
 
   function showDetail(read, empty) {
@@ -120,7 +120,7 @@ export function setUpResult(program, state, { year, yourLine }) {
       showChart();
     }
     const zero = empty.flatMap((isEmpty, k) => (isEmpty ? [`${k + 1}月`] : []));
-    if (zero.length > 0) $("zero-months").textContent = `空欄の月(${zero.join("、")})は0として計算しました。`;
+    if (zero.length > 0) setText("zero-months", `空欄の月(${zero.join("、")})は0として計算しました。`);
     return numbers;
   }
 

@@ -9,13 +9,13 @@
 //     form.result()  { answers: [{ label, text }], report: [lines] } of the
 //                    last result shown, or null
 import { answersFile, resultFile, nothingToSave, saveNames } from "./saves.js";
-import { $, download, SHIFT_JIS_TEXT } from "./dom.js";
+import { $, setText, onClick, download, SHIFT_JIS_TEXT } from "./dom.js";
 
 export function setUpSaves(form) {
   const say = (text) => {
-    $("save-note").textContent = text;
+    setText("save-note", text);
   };
-  $("save-answers").addEventListener("click", () => {
+  onClick("save-answers", () => {
     if (nothingToSave(form.typed())) {
       say("まだ何も記入されていないので、保存するものがありません。");
       return;
@@ -23,7 +23,7 @@ export function setUpSaves(form) {
     say("");
     download(answersFile(form.answers()), SHIFT_JIS_TEXT, saveNames(form.year()).answers);
   });
-  $("save-result").addEventListener("click", () => {
+  onClick("save-result", () => {
     const last = form.result();
     if (last === null) {
       say("まだ結果がないので、保存するものがありません。時給、1日の勤務時間、交通費(片道)を記入すると結果が出ます。");

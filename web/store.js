@@ -34,6 +34,8 @@
 // and situations: { "2026": "spouse" } once one is kept
 // reason: "unavailable" (no storage), "full" (the browser refused to write),
 // or "unreadable" (an entry this page cannot read, left as it is).
+import { FIELDS } from "./fields.js";
+
 export const STORAGE_KEY = "torubaniku-answers";
 
 const empty = () => ({ years: {}, declined: [] });
@@ -65,8 +67,6 @@ function valid(data) {
                                   Object.values(situations).every((s) => typeof s === "string")));
 }
 
-const FIELDS = 15;
-
 // The year's answers in data, made (all empty) where it holds none.
 function yearAnswers(data, year) {
   const key = String(year);
@@ -89,7 +89,7 @@ export function openStore(storage) {
     if (text === null) return empty();
     const data = parsed(text);
     // An entry this page cannot read is left as it is, never overwritten.
-    if (!valid(data)) throw Object.assign(new Error("unreadable"), { name: "Unreadable" });
+    if (!valid(data)) throw Object.assign(new Error(), { name: "Unreadable" });
     return { years: data.years, declined: Array.isArray(data.declined) ? data.declined : [],
              ...(Number.isInteger(data.shown) ? { shown: data.shown } : {}),
              ...(data.situations === undefined ? {} : { situations: data.situations }) };

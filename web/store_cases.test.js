@@ -73,7 +73,9 @@ test("whom the lines bind is kept per year beside the answers, and read back", (
   assert.equal(situationOf(data, 2027), "parentYoung");
   assert.equal(situationOf(data, 2025), null);
   // An entry whose situations this page cannot read is left as it is.
-  for (const text of ['{"years":{},"situations":null}', '{"years":{},"situations":{"2026":3}}']) {
+  for (const text of ['{"years":{},"situations":null}', '{"years":{},"situations":{"2026":3}}',
+                      '{"years":{},"situations":"spouse"}', '{"years":{},"situations":5}',
+                      '{"years":{},"situations":{"2026":"spouse","2027":3}}']) {
     const odd = memory(text);
     assert.deepEqual(openStore(odd).saveSituation(2026, "spouse"), { ok: false, reason: "unreadable" }, text);
     assert.equal(odd.items.get(STORAGE_KEY), text, text);

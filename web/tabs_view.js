@@ -12,6 +12,7 @@
 //               a later write (this tab's own), and its value is then old
 //   -> { offers(): [{ field, text }] the answers offered now }
 import { fromOtherTab } from "./store.js";
+import { putText, on } from "./dom.js";
 
 const ERASED = "別のタブで、保存した答えが消されました。この画面の答えは、そのまま残っています。";
 
@@ -33,8 +34,8 @@ export function followOtherTabs(target, { inputs, year, changed, said, latest })
     box.className = "other-tab";
     const button = document.createElement("button");
     button.type = "button";
-    button.textContent = text === "" ? "別のタブでは空欄です。空欄にする" : `別のタブの答え「${text}」にする`;
-    button.addEventListener("click", () => {
+    putText(button, text === "" ? "別のタブでは空欄です。空欄にする" : `別のタブの答え「${text}」にする`);
+    on(button, "click", () => {
       input.value = text;
       withdraw(field);
       changed();
@@ -47,7 +48,7 @@ export function followOtherTabs(target, { inputs, year, changed, said, latest })
     offered.set(field, { text, box });
   }
 
-  target.addEventListener("storage", (event) => {
+  on(target, "storage", (event) => {
     const typing = inputs.indexOf(document.activeElement);
     const change = fromOtherTab({ key: event.key, newValue: latest() }, { year: year(), answers: inputs.map((i) => i.value), typing });
     if (change === null) return;
@@ -71,7 +72,7 @@ export function followOtherTabs(target, { inputs, year, changed, said, latest })
     if (any) changed();
   });
   // Once the field says what the other tab says, there is nothing to offer.
-  inputs.forEach((input, field) => input.addEventListener("input", () => {
+  inputs.forEach((input, field) => on(input, "input", () => {
     if (offered.get(field)?.text === input.value) withdraw(field);
   }));
   return { offers: () => [...offered].map(([field, o]) => ({ field, text: o.text })) };

@@ -7,21 +7,22 @@
 // including the change.
 //
 //   waitsForWhole(stop, field, typing) -> true when `stop`, of the run on
-//     the answers, is one to hold back while `typing` (the field being
-//     typed in, or null) is `field`'s
+//     the answers (or null), is one to hold back while `typing` (the field
+//     being typed in, or null) is `field` (its field, -1 for none)
 //   setUpTyping(inputs, settle) -> { typing() }: which field is being typed
 //     in (null when none: a change to a field without the focus, as a
-//     paste by a script, is no typing); settle(field) is called when it
-//     stops being
+//     paste by a script, is no typing), already up to date in the page's
+//     own listeners of the fields' input and keydown, whenever added;
+//     settle(field) is called when it stops being
 import { isMonth } from "./fields.js";
 
 export const PAUSE_MS = 800;
 
 export function waitsForWhole(stop, field, typing) {
-  return stop !== null && stop.name === "unset-element" && typing !== null && field === typing && isMonth(field);
+  return stop?.name === "unset-element" && field === typing && isMonth(field);
 }
 
-const hasFocus = (input) => typeof document !== "undefined" && document.activeElement === input;
+const hasFocus = (input) => document.activeElement === input;
 
 export function setUpTyping(inputs, settle, { setTimer = setTimeout, clearTimer = clearTimeout, focused = hasFocus } = {}) {
   let typing = null;

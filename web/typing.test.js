@@ -13,14 +13,19 @@ test("only a month's band stop waits, and only while that month is being typed",
   // A stop of the wage (no number in it) is told at once.
   assert.equal(waitsForWhole({ name: "unset-variable", read: 1 }, 0, 0), false);
   assert.equal(waitsForWhole({ name: "unset-element", read: 1 }, 0, 0), false);
+  // A month's own fault (8.5 yen) is told at once too.
+  assert.equal(waitsForWhole({ name: "not-whole-number", read: 15 }, 14, 14), false);
 });
 
-// A field as the DOM gives it: listeners by event name.
+// A field as the DOM gives it: an event on the field itself goes to the
+// listeners added to capture it first, then to the others, each in the
+// order added.
 function field() {
-  const listeners = {};
+  const listeners = [];
   return {
-    addEventListener: (name, fn) => (listeners[name] ||= []).push(fn),
-    fire: (name, event = {}) => (listeners[name] || []).forEach((fn) => fn(event)),
+    addEventListener: (name, fn, options) => listeners.push({ name, fn, capture: options?.capture === true }),
+    fire: (name, event = {}) => [true, false].forEach((capture) => listeners
+      .filter((l) => l.name === name && l.capture === capture).forEach((l) => l.fn(event))),
   };
 }
 
@@ -61,4 +66,28 @@ test("the wait ends on leaving the field, on Enter, and after a pause, and each 
   inputs[0].fire("blur");
   assert.equal(settled, 3);
   assert.equal(PAUSE_MS, 800);
+});
+
+test("the page's own listeners, even added first, see the typing as it is", () => {
+  const inputs = [field()];
+  const seen = [];
+  let settled = 0;
+  let typing = null;
+  // The page's own: on each key, the field being typed in and whether
+  // Enter has already ended it.
+  inputs[0].addEventListener("input", () => seen.push(["input", typing.typing(), settled]));
+  inputs[0].addEventListener("keydown", () => seen.push(["Enter", typing.typing(), settled]));
+  // By default the field being typed in is the one with the document's
+  // focus.
+  globalThis.document = { activeElement: null };
+  try {
+    typing = setUpTyping(inputs, () => ++settled, { setTimer: () => 0, clearTimer: () => {} });
+    inputs[0].fire("input");
+    globalThis.document.activeElement = inputs[0];
+    inputs[0].fire("input");
+    inputs[0].fire("keydown", { key: "Enter" });
+  } finally {
+    delete globalThis.document;
+  }
+  assert.deepEqual(seen, [["input", null, 0], ["input", 0, 0], ["Enter", null, 1]]);
 });

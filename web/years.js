@@ -21,7 +21,7 @@ import { followOtherTabs } from "./tabs_view.js";
 import { putBack, yearLine } from "./kept.js";
 import { DEFAULT_SITUATION } from "./your_line.js";
 import { kWebStorageNote } from "./texts.js";
-import { $ } from "./dom.js";
+import { $, setText, onClick } from "./dom.js";
 
 const STORAGE_WORDS = {
   unavailable: "このブラウザーでは答えを保存できません(プライベートウィンドウなど)。画面の答えは、このページを閉じるまで残ります。残すには「答えのファイルを保存」を使って下さい。",
@@ -44,23 +44,25 @@ export function setUpYears(form) {
   const thisYear = new Date().getFullYear();
   // What the script inside the page found and put back before the program
   // arrived; the fields hold that and whatever was typed since.
-  const kept = window.torubanikuKept || putBack(form.inputs, storage, thisYear, $("situation"));
+  // (Its library alone where it stopped before that: put back here then.)
+  const handed = window.torubanikuKept;
+  const kept = handed.stop ? handed : putBack(form.inputs, storage, thisYear, $("situation"));
   if (kept.stop) kept.stop();
   let started = false;
 
-  $("storage-note").textContent = kWebStorageNote;
+  setText("storage-note", kWebStorageNote);
 
   // A storage that refuses is said at the top of the form, where it is
   // seen before anything is typed, and the sentence that says the answers
   // are kept is not shown beside it.
   function storageSaid(result) {
-    $("storage-problem").textContent = result.ok ? "" : STORAGE_WORDS[result.reason];
+    setText("storage-problem", result.ok ? "" : STORAGE_WORDS[result.reason]);
     $("storage-note").hidden = !result.ok;
   }
   let current = thisYear;  // the year shown, as the list last opened it
   const year = () => current;
   const showYear = () => {
-    $("year-line").textContent = yearLine(year());
+    setText("year-line", yearLine(year()));
   };
   const loaded = store.load();
   if (!loaded.ok) storageSaid(loaded);
@@ -88,26 +90,26 @@ export function setUpYears(form) {
     },
   });
   // After either answer to the question, the first field.
-  $("start-year").addEventListener("click", () => form.inputs[0].focus());
-  $("keep-year").addEventListener("click", () => form.inputs[0].focus());
+  onClick("start-year", () => form.inputs[0].focus());
+  onClick("keep-year", () => form.inputs[0].focus());
 
   const save = (field) => storageSaid(store.put(year(), field, form.answers()[field]));
   const saveAll = () => storageSaid(store.save(year(), form.answers()));
   const saveSituation = (key) => storageSaid(store.saveSituation(year(), key));
   // A storage event comes only where storage works.
   followOtherTabs(window, { inputs: form.inputs, year, changed: form.update,
-                            said: (words) => { $("storage-status").textContent = words; },
+                            said: (words) => setText("storage-status", words),
                             latest: () => storage.getItem(STORAGE_KEY) });
 
-  $("erase").addEventListener("click", () => {
+  onClick("erase", () => {
     $("erase-question").hidden = false;
     $("erase-no").focus();
   });
-  $("erase-no").addEventListener("click", () => {
+  onClick("erase-no", () => {
     $("erase-question").hidden = true;
     $("erase").focus();
   });
-  $("erase-yes").addEventListener("click", () => {
+  onClick("erase-yes", () => {
     const result = store.erase();
     $("erase-question").hidden = true;
     if (!result.ok) {
@@ -120,7 +122,7 @@ export function setUpYears(form) {
     form.setSituation(DEFAULT_SITUATION);
     showYear();
     form.update();
-    $("storage-status").textContent = "保存した答えを消しました。";
+    setText("storage-status", "保存した答えを消しました。");
     form.inputs[0].focus();
   });
 

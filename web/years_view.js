@@ -15,8 +15,9 @@
 // Storage that fails is told by the caller: open() is still called, with
 // the answers on the screen kept as they are (answers null).
 import { yearToShow, yearList } from "./store.js";
+import { FIELDS } from "./fields.js";
+import { putText, on } from "./dom.js";
 
-const FIELDS = 15;
 // A year's answers as fifteen (an older page kept fewer).
 const fifteen = (kept) => Array.from({ length: FIELDS }, (_, i) => kept[i] ?? "");
 const yearWords = ({ year, kept }) => (kept ? `${year}年の答え` : `${year}年をはじめる`);
@@ -29,11 +30,11 @@ export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
   function fill() {
     const years = yearList(data, thisYear);
     if (!years.some((y) => y.year === shown)) years.push({ year: shown, kept: true });
-    el.list.textContent = "";
+    putText(el.list, "");
     for (const y of years) {
       const option = document.createElement("option");
       option.value = String(y.year);
-      option.textContent = yearWords(y);
+      putText(option, yearWords(y));
       el.list.appendChild(option);
     }
     el.list.value = String(shown);
@@ -59,25 +60,25 @@ export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
   const what = yearToShow(data, thisYear);
   shown = what.year;
   if (what.ask) {
-    el.questionText.textContent = `${thisYear}年になりました。${thisYear}年の記入をはじめますか？` +
-      `${shown}年の答えも残り、「答えの年」からいつでも開けます。`;
-    el.start.textContent = `${thisYear}年をはじめる`;
-    el.keep.textContent = `${shown}年の答えを見る`;
+    putText(el.questionText, `${thisYear}年になりました。${thisYear}年の記入をはじめますか？` +
+      `${shown}年の答えも残り、「答えの年」からいつでも開けます。`);
+    putText(el.start, `${thisYear}年をはじめる`);
+    putText(el.keep, `${shown}年の答えを見る`);
     el.question.hidden = false;
   }
   fill();
   const kept = data.years[String(shown)];
   open(shown, fifteen(kept || []));
 
-  el.list.addEventListener("change", () => {
+  on(el.list, "change", () => {
     el.question.hidden = true;
     choose(Number(el.list.value));
   });
-  el.start.addEventListener("click", () => {
+  on(el.start, "click", () => {
     el.question.hidden = true;
     choose(thisYear);
   });
-  el.keep.addEventListener("click", () => {
+  on(el.keep, "click", () => {
     el.question.hidden = true;
     said(store.decline(thisYear));
     refresh();

@@ -14,16 +14,16 @@
 //     clear()               hides it all (no result)
 import { SITUATION_KEYS, DEFAULT_SITUATION, yourLine, fill } from "./your_line.js";
 import { kWebOtherLines, kWebEveryLine } from "./texts.js";
-import { $, element } from "./dom.js";
+import { $, putText, setText, on, element } from "./dom.js";
 
 function fillList(list, texts) {
-  list.textContent = "";
+  putText(list, "");
   for (const text of texts) list.appendChild(element("li", text));
 }
 
 export function setUpYourLine(onChange) {
   const select = $("situation");
-  select.addEventListener("change", () => onChange(select.value));
+  on(select, "change", () => onChange(select.value));
   const setSituation = (key) => {
     select.value = SITUATION_KEYS.includes(key) ? key : DEFAULT_SITUATION;
   };
@@ -34,17 +34,17 @@ export function setUpYourLine(onChange) {
 
   function show(room, compared) {
     $("your-line").hidden = false;
-    $("compared-year").textContent = compared.heading;
+    setText("compared-year", compared.heading);
     const got = compared.held && room !== null ? yourLine(room, select.value) : null;
-    $("headline").textContent = got ? got.headline : "";
+    setText("headline", got ? got.headline : "");
     $("headline").classList.toggle("over", Boolean(got && got.over));
-    $("headline-note").textContent = got ? got.note : "";
-    $("blank-months").textContent = got ? got.blank : "";
-    $("other-lines-title").textContent = kWebOtherLines;
+    setText("headline-note", got ? got.note : "");
+    setText("blank-months", got ? got.blank : "");
+    setText("other-lines-title", kWebOtherLines);
     $("other-lines-title").hidden = !got || got.others.length === 0;
     fillList($("other-lines"), got ? got.others : []);
     $("every-line").hidden = !got || got.every.length === 0;
-    $("every-line-title").textContent = fill(kWebEveryLine, { year: compared.year });
+    setText("every-line-title", fill(kWebEveryLine, { year: compared.year }));
     fillList($("every-line-list"), got ? got.every : []);
     return got;
   }

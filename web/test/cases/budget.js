@@ -37,17 +37,15 @@ async function reportFirstPrompts(key, count, ctx, prepare) {
 module.exports = [
   {
     // Everything the page loads, uncompressed: a phone on a slow line fetches
-    // it all before the first prompt. 150 KB until the year list, the second
-    // tab's answers, the slips at their field and the answers file came in
-    // (152,228 bytes with them); 153 KB until they are brought back under it.
-    name: "the whole site is at most 153 KB",
+    // it all before the first prompt.
+    name: "the whole site is at most 150 KB",
     engines: ["chromium"],
     sizes: [[390, 844]],
     async run(page, ctx) {
       const size = siteBytes(ctx.siteDir);
       ctx.report("siteBytes", size);
       console.log(`     site: ${size} bytes`);
-      ctx.expect(size <= 153 * 1000, `the site holds ${size} bytes`);
+      ctx.expect(size <= 150 * 1000, `the site holds ${size} bytes`);
     },
   },
   {

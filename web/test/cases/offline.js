@@ -219,14 +219,14 @@ module.exports = [
     },
   },
   {
-    name: "torubaniku.html is at most 171 KB",
+    name: "torubaniku.html is at most 170 KB",
     engines: ["chromium"],
     sizes: [[390, 844]],
     async run(page, ctx) {
       const size = fs.statSync(oneFile(ctx)).size;
       ctx.report("oneFileBytes", size);
       console.log(`     torubaniku.html: ${size} bytes`);
-      ctx.expect(size <= 171 * 1000, `torubaniku.html holds ${size} bytes`);
+      ctx.expect(size <= 170 * 1000, `torubaniku.html holds ${size} bytes`);
     },
   },
 ];
