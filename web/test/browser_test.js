@@ -17,6 +17,8 @@
 //     engines: ["chromium", ...]   (optional: default all three)
 //     sizes: [[w, h], ...]         (optional: default [[390, 844], [320, 568]])
 //     fresh: true                  (optional: in WebKit, a session of its own)
+//     dark: true                   (optional: the device set to dark, see
+//                                   engines.js)
 //     alone: true                  (optional: runs after the others, while no
 //                                   other case runs: for timings, and for a
 //                                   case that stops the server) }
@@ -436,7 +438,7 @@ async function runCase(started, c, width, height) {
   let page = null;
   try {
     await server.start();
-    page = await engine.newPage({ width, height, fresh: c.fresh });
+    page = await engine.newPage({ width, height, fresh: c.fresh, dark: c.dark });
     await c.run(page, ctx);
   } catch (e) {
     failures.push(`${engineName} ${width}x${height} ${c.name}\n    ${String(e && e.stack || e).split("\n").slice(0, 4).join("\n    ")}`);

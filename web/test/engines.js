@@ -12,7 +12,7 @@
 //
 //   const engine = await launch(name, { ports, display });
 //   engine.name                      "chromium", "firefox" or "webkit"
-//   await engine.newPage({ width, height, fresh })  -> Page
+//   await engine.newPage({ width, height, fresh, dark })  -> Page
 //   await engine.close()
 //
 // A Page lays the app out in a same-origin iframe of exactly width x height
@@ -27,6 +27,13 @@
 // WebKit a page is a new window of one MiniBrowser session, so pages share
 // storage and cache; `fresh: true` gives it a session of its own (about a
 // second more).
+//
+// `dark: true` opens the page on a device set to dark, so that the page's
+// `prefers-color-scheme: dark` applies: in Chromium by media emulation on
+// that page; in Firefox in a second browser, started at the first dark page,
+// whose preference ui.systemUsesDarkTheme says that the system is dark (a
+// preference is the whole browser's); in WebKit in a session of its own whose
+// MiniBrowser runs with --dark-mode (the GTK setting to prefer a dark theme).
 //
 // Page:
 //   goto(url)                 loads url in the frame and waits for its load
@@ -221,7 +228,7 @@ class BasePage {
 const puppeteerKeys = (key) => key.split("+");
 
 class PuppeteerPage extends BasePage {
-  static async open(engine, browser, origin, { width, height }) {
+  static async open(engine, browser, origin, { width, height, dark }) {
     const self = new PuppeteerPage();
     self.engine = engine;
     self.origin = origin;
@@ -245,6 +252,7 @@ class PuppeteerPage extends BasePage {
     });
     self.size = { width, height };
     await self.page.setViewport({ width, height });
+    if (dark && engine === "chromium") await self.page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
     await self.frameDocument();
     return self;
   }
@@ -329,14 +337,27 @@ class PuppeteerPage extends BasePage {
 
 async function launchPuppeteer(engine, options) {
   const puppeteer = require("puppeteer-core");
-  const browser = await puppeteer.launch(engine === "chromium"
+  const firefox = async (prefs) => puppeteer.launch({
+    browser: "firefox", executablePath: findOnPath("firefox-esr"), headless: true,
+    debuggingPort: await freePort(options.ports), extraPrefsFirefox: prefs,
+  });
+  const browser = await (engine === "chromium"
     // As root (a container), Chromium starts only without its sandbox.
-    ? { browser: "chrome", executablePath: findOnPath("chromium"), headless: true, args: ["--no-sandbox"] }
-    : { browser: "firefox", executablePath: findOnPath("firefox-esr"), headless: true,
-        debuggingPort: await freePort(options.ports) });
+    ? puppeteer.launch({ browser: "chrome", executablePath: findOnPath("chromium"), headless: true, args: ["--no-sandbox"] })
+    : firefox({}));
+  // Firefox's dark browser, started once, at the first dark page.
+  let darkBrowser = null;
+  const browserFor = (dark) => {
+    if (!dark || engine === "chromium") return browser;
+    if (darkBrowser === null) darkBrowser = firefox({ "ui.systemUsesDarkTheme": 1 });
+    return darkBrowser;
+  };
   return {
-    newPage: (origin, size) => PuppeteerPage.open(engine, browser, origin, size),
-    close: () => browser.close(),
+    newPage: async (origin, size) => PuppeteerPage.open(engine, await browserFor(size.dark), origin, size),
+    close: async () => {
+      if (darkBrowser !== null) await (await darkBrowser).close();
+      await browser.close();
+    },
   };
 }
 
@@ -415,12 +436,12 @@ const seleniumKey = (Key, key) => {
 };
 
 class WebKitPage extends BasePage {
-  static async open(webkit, origin, { width, height, fresh }) {
+  static async open(webkit, origin, { width, height, fresh, dark }) {
     const self = new WebKitPage();
     self.engine = "webkit";
     self.origin = origin;
     self.webkit = webkit;
-    self.own = fresh ? await webkit.session() : null;
+    self.own = fresh || dark ? await webkit.session({ dark }) : null;
     self.driver = self.own || (await webkit.shared());
     if (!self.own) {
       try {
@@ -549,8 +570,9 @@ class WebKitPage extends BasePage {
 const webkitSelenium = () => require("selenium-webdriver");
 
 // One WebKitWebDriver, which holds one session at a time, and its session:
-// a MiniBrowser of its own with its own ephemeral storage.
-async function webkitSession(display, ports) {
+// a MiniBrowser of its own with its own ephemeral storage (dark: one that
+// prefers a dark theme, which its pages see as a dark device).
+async function webkitSession(display, ports, { dark } = {}) {
   const { Builder } = webkitSelenium();
   const port = await freePort(ports);
   const driverProcess = started(spawn(findOnPath("WebKitWebDriver"), [`--port=${port}`, "--host=local"],
@@ -559,7 +581,7 @@ async function webkitSession(display, ports) {
     await waitForPort(port);
     const capabilities = {
       browserName: "MiniBrowser",
-      "webkitgtk:browserOptions": { binary: miniBrowser(), args: ["--automation"] },
+      "webkitgtk:browserOptions": { binary: miniBrowser(), args: ["--automation", ...(dark ? ["--dark-mode"] : [])] },
     };
     const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities)
       .build();
@@ -579,7 +601,7 @@ async function launchWebKit(options) {
   const [xvfb, display] = await startXvfb();
   let shared = null;
   const webkit = {
-    session: () => webkitSession(display, options.ports),
+    session: (o) => webkitSession(display, options.ports, o),
     // One session for the ordinary pages, each page a window of it; its first
     // window stays open so that the session lives on between pages. (A
     // background tab would take no screenshot.)
@@ -616,8 +638,8 @@ async function launch(engine, options) {
   const launched = await ENGINES[engine](options);
   return {
     name: engine,
-    newPage: ({ width, height, fresh } = {}) => launched.newPage(options.origin,
-                                                                 { width: width || 390, height: height || 844, fresh }),
+    newPage: ({ width, height, fresh, dark } = {}) => launched.newPage(options.origin,
+      { width: width || 390, height: height || 844, fresh, dark }),
     close: launched.close,
   };
 }

@@ -195,3 +195,6 @@ module.exports = [
     },
   },
 ];
+// For the cases that check the same on a dark device (dark.js).
+module.exports.clipped = clipped;
+module.exports.setRoot = setRoot;
