@@ -59,8 +59,12 @@ export function setUpForm(program, state) {
   const typing = setUpTyping(inputs, (field) => {
     if (!held) return;
     update();
+    // Its note brought into view after a pause or Enter, but not when the
+    // field is left by a tap elsewhere: the page scrolled then between the
+    // press and the release, and the tap missed what it was aimed at (the
+    // other tab's answer offered under the field).
     const check = $(`a${field + 1}-check`);
-    if (check.textContent !== "") check.scrollIntoView({ block: "nearest" });
+    if (check.textContent !== "" && document.activeElement === inputs[field]) check.scrollIntoView({ block: "nearest" });
   });
 
   function update() {
