@@ -91,6 +91,7 @@ export function setUpYears(el, { store, thisYear, open, said = () => {} }) {
   // The list read again only for a year it has as not kept: not at every
   // key press.
   function wasKept(year) {
+    // Stryker disable next-line ConditionalExpression: equivalent, the list read again each time is the same list: the test only spares storage a read at every key press
     if (!data.years[String(year)]) refresh();
   }
   return { year: () => shown, refresh, choose, reset, kept: wasKept };
