@@ -212,9 +212,8 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
   // key; else the other lines named together in the key; else the other
   // lines' amounts only there, none beside a line it is not level with.
   // The main line's amount is always level with it. The plot gives up
-  // height first, down to 8 em (6 em at the last). Where the last does not
-  // fit even so, the first that fits at 6 em or more; where none fits, the
-  // one that comes nearest.
+  // height first, down to 8 em; where no way keeps 8 em, the first that
+  // fits with 6 em or more; where none fits, the one that comes nearest.
   const ways = [{ groupLines: false, labelAll: true }, { groupLines: true, labelAll: true }, { groupLines: true, labelAll: false }];
   // Stryker disable next-line EqualityOperator: equivalent, a picture exactly 0.05 px over the height (the drawing's rounding) fits either way
   const fits = (g) => g.height <= maxHeight + 0.05;
@@ -231,7 +230,7 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
   const nearest = Math.min(...laid.map((g) => g.height));
   // Stryker disable next-line EqualityOperator: equivalent, a plot of exactly 8 em is one of 8 em either way
   const roomy = (g) => g.bottom - g.top >= 8 * em;
-  return laid.find((g) => fits(g) && (roomy(g) || g === laid[2])) || laid.find(fits) || laid.find((g) => g.height === nearest);
+  return laid.find((g) => fits(g) && roomy(g)) || laid.find(fits) || laid.find((g) => g.height === nearest);
 }
 
 // Whether the names of every `n`th month, `slot` px apart each month, stand

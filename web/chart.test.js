@@ -228,7 +228,8 @@ describe("labels at a phone's width", () => {
   // number: the least plot, in em).
   const PHONES = [[284, 16, 568, LINES, "each"], [284, 24, 568, LINES, "main"], [324, 20, 640, LINES, "each"],
                   [324, 24, 640, LINES, "together"], [354, 24, 844, LINES, "each"], [284, 24, 640, LINES, "together"],
-                  [284, 24, 568, TWO, "together"], [324, 24, 640, WITH_OLD, "together"], [280, 22, 400, TWO, "each", 6]];
+                  [284, 24, 568, TWO, "together"], [324, 24, 640, WITH_OLD, "together"], [280, 22, 400, TWO, "each", 6],
+                  [284, 20, 360, TWO, "each", 6]];
   for (const [width, em, maxHeight, lines, told, leastPlot = 8] of PHONES) {
     test(`${width} px wide, text ${em} px, a screen ${maxHeight} px high, ${lines.length} lines: the whole picture on it, true and readable`, () => {
       const year = { ...YEAR, lines };
@@ -273,6 +274,16 @@ describe("labels at a phone's width", () => {
       for (const d of [...svg.matchAll(/<path class="limit"[^>]* d="([^"]+)"/g)].map((m) => m[1])) assert.match(d, /^M[\d.]+ [\d.]+H[\d.]+$/);
     });
   }
+
+  test("with no line binding, where the lines' own words do not fit, the key points at the 内訳's list", () => {
+    const lines = LINES.map((l) => ({ amount: l.amount, label: l.label }));
+    for (const [width, em, maxHeight] of [[324, 24, 640], [284, 24, 568]]) {
+      const g = layoutYear({ ...YEAR, lines }, { width, em, maxHeight });
+      assert.ok(g.height <= maxHeight + 0.05, `${width}/${em}: ${g.height} px high`);
+      assert.ok(lines.every((line) => g.key.some((k) => k.amount === line.amount)) ||
+                g.key.some((k) => k.amount === null && k.rows.join("").includes("一覧")), `${width}/${em}: every line told`);
+    }
+  });
 
   // On a screen too short for any way of telling the lines, the one that
   // comes nearest: with many lines, the main line's amount only beside it;
