@@ -40,6 +40,36 @@ const asRead = (list) => list.map((t) => (isBlank(t) ? "0" : t));
 // before the program arrived is in them, and stays as it is.
 const fieldsOfPage = () => LABELS.map((_, i) => $(`a${i + 1}`));
 
+// `untilReleased(fn)`: fn now, or, while a press (a tap, a click) is under
+// way, once it has made its click or come to nothing. A field left by a
+// press blurs at its start, and a page that scrolls then moves what was
+// pressed from under the pointer before the release: the click misses (the
+// other tab's answer offered under the field, tapped within the pause).
+function afterPress() {
+  let pressing = false;
+  let waiting = [];
+  let timer = null;
+  const release = () => {
+    clearTimeout(timer);
+    pressing = false;
+    const now = waiting;
+    waiting = [];
+    now.forEach((fn) => fn());
+  };
+  document.addEventListener("pointerdown", () => {
+    pressing = true;
+  }, true);
+  // After the click's own listeners; a press that makes no click ends with
+  // its pointer's release (or a cancel, when it turns into a scroll).
+  document.addEventListener("click", () => setTimeout(release), true);
+  document.addEventListener("pointercancel", release, true);
+  document.addEventListener("pointerup", () => {
+    clearTimeout(timer);
+    timer = setTimeout(release, 1000);
+  }, true);
+  return (fn) => (pressing ? waiting.push(fn) : fn());
+}
+
 export function setUpForm(program, state) {
   const inputs = fieldsOfPage();
   let last = null;  // { answers, lines } of the last result shown
@@ -56,15 +86,14 @@ export function setUpForm(program, state) {
   const result = setUpResult(program, state, { year: () => years.year(), yourLine });
   // A result held back while a month's amount is being typed (typing.js).
   let held = false;
+  const untilReleased = afterPress();
   const typing = setUpTyping(inputs, (field) => {
     if (!held) return;
     update();
-    // Its note brought into view after a pause or Enter, but not when the
-    // field is left by a tap elsewhere: the page scrolled then between the
-    // press and the release, and the tap missed what it was aimed at (the
-    // other tab's answer offered under the field).
+    // Its note brought into view; when the field was left by a press
+    // elsewhere, once that press has made its click, not under it.
     const check = $(`a${field + 1}-check`);
-    if (check.textContent !== "" && document.activeElement === inputs[field]) check.scrollIntoView({ block: "nearest" });
+    if (check.textContent !== "") untilReleased(() => check.scrollIntoView({ block: "nearest" }));
   });
 
   function update() {

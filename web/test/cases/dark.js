@@ -49,6 +49,8 @@ function colours() {
       const c = style[paint];
       if (!el.matches(painted[paint]) || !/^rgb/.test(c) || rgba(c)[3] === 0) continue;
       if (paint === "stroke" && parseFloat(style.strokeWidth) === 0) continue;
+      // A path of one straight segment (a leader) encloses nothing to fill.
+      if (paint === "fill" && el.tagName === "path" && (el.getAttribute("d").match(/[a-z]/gi) || []).length <= 2) continue;
       const ratio = contrast(c, body.backgroundColor);
       if (ratio < 3) faint.push(`${el.tagName}.${el.getAttribute("class")} ${paint} ${c}: ${ratio.toFixed(2)}`);
     }
