@@ -201,8 +201,9 @@ const onScale = (n) => (n === 0 ? "0" : man(n).slice(0, -1));
 
 // The picture's geometry. width is the picture's width, em its text size,
 // both in CSS px; maxHeight (optional) the height it must not pass, as that
-// of the screen: the plot gives up height first (down to 6 em), then the
-// key names the other lines together, pointing at the 内訳's list of them.
+// of the screen: the plot gives up height first (down to 8 em; to 6 em only
+// where nothing keeps 8 em), then the key names the other lines together,
+// pointing at the 内訳's list of them.
 export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } = {}) {
   check(year);
   const lines = mergeLines(year.lines);
