@@ -201,8 +201,9 @@ const onScale = (n) => (n === 0 ? "0" : man(n).slice(0, -1));
 
 // The picture's geometry. width is the picture's width, em its text size,
 // both in CSS px; maxHeight (optional) the height it must not pass, as that
-// of the screen: the plot gives up height first (down to 6 em), then the
-// key names the other lines together, pointing at the 内訳's list of them.
+// of the screen: the plot gives up height first (down to 8 em; to 6 em only
+// where nothing keeps 8 em), then the key names the other lines together,
+// pointing at the 内訳's list of them.
 export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } = {}) {
   check(year);
   const lines = mergeLines(year.lines);
@@ -212,26 +213,25 @@ export function layoutYear(year, { width = 320, em = 16, maxHeight = Infinity } 
   // key; else the other lines named together in the key; else the other
   // lines' amounts only there, none beside a line it is not level with.
   // The main line's amount is always level with it. The plot gives up
-  // height first, down to 8 em (6 em at the last). No height to fit: the
-  // first way, at the height wanted.
-  // The last way is taken whatever its height.
+  // height first, down to 8 em; where no way keeps 8 em, the first that
+  // fits with 6 em or more; where none fits, the one that comes nearest.
   const ways = [{ groupLines: false, labelAll: true }, { groupLines: true, labelAll: true }, { groupLines: true, labelAll: false }];
-  let g = null;
   // Stryker disable next-line EqualityOperator: equivalent, a picture exactly 0.05 px over the height (the drawing's rounding) fits either way
-  const fits = () => g.height <= maxHeight + 0.05;
-  for (const way of ways) {
+  const fits = (g) => g.height <= maxHeight + 0.05;
+  const laid = ways.map((way) => {
     let plotHeight = wanted;
-    g = layoutWith(year, lines, { width, em, plotHeight, ...way });
-    for (let tries = 0; tries < 8 && !fits(); ++tries) {
-      // At the least height another try would lay the same picture out again.
-      if (plotHeight === least) break;
+    let g = layoutWith(year, lines, { width, em, plotHeight, ...way });
+    // Each try takes more than 0.05 px off the plot, so the search ends.
+    while (!fits(g) && plotHeight > least) {
       plotHeight = Math.max(least, plotHeight - (g.height - maxHeight));
       g = layoutWith(year, lines, { width, em, plotHeight, ...way });
     }
-    // Stryker disable next-line EqualityOperator: equivalent, a plot of exactly 8 em is one of 8 em either way
-    if (fits() && plotHeight >= 8 * em) break;
-  }
-  return g;
+    return g;
+  });
+  const nearest = Math.min(...laid.map((g) => g.height));
+  // Stryker disable next-line EqualityOperator: equivalent, a plot of exactly 8 em is one of 8 em either way
+  const roomy = (g) => g.bottom - g.top >= 8 * em;
+  return laid.find((g) => fits(g) && roomy(g)) || laid.find(fits) || laid.find((g) => g.height === nearest);
 }
 
 // Whether the names of every `n`th month, `slot` px apart each month, stand

@@ -223,10 +223,14 @@ describe("labels at a phone's width", () => {
   // either.
   const TWO = [LINES[0], LINES[4]];
   const WITH_OLD = [{ amount: 1070250, label: "2024年分まで", old: true }, ...LINES];
-  const PHONES = [[284, 16, 568, LINES, "each"], [284, 24, 568, LINES, "main"], [324, 20, 640, LINES, null],
+  // The plot keeps 8 em where the lines are told each or together, but
+  // where the screen leaves no way of telling them that room (the last
+  // number: the least plot, in em).
+  const PHONES = [[284, 16, 568, LINES, "each"], [284, 24, 568, LINES, "main"], [324, 20, 640, LINES, "each"],
                   [324, 24, 640, LINES, "together"], [354, 24, 844, LINES, "each"], [284, 24, 640, LINES, "together"],
-                  [284, 24, 568, TWO, "together"], [324, 24, 640, WITH_OLD, "together"]];
-  for (const [width, em, maxHeight, lines, told] of PHONES) {
+                  [284, 24, 568, TWO, "together"], [324, 24, 640, WITH_OLD, "together"], [280, 22, 400, TWO, "each", 6],
+                  [284, 20, 360, TWO, "each", 6]];
+  for (const [width, em, maxHeight, lines, told, leastPlot = 8] of PHONES) {
     test(`${width} px wide, text ${em} px, a screen ${maxHeight} px high, ${lines.length} lines: the whole picture on it, true and readable`, () => {
       const year = { ...YEAR, lines };
       const { svg, layout: g } = drawYear(year, { width, em, maxHeight });
@@ -242,7 +246,7 @@ describe("labels at a phone's width", () => {
         assert.equal(together && together.rows.join(""), { each: undefined, together: "ほかの線(上の一覧)",
                                                             main: "ほかの線(金額は上の一覧)" }[told]);
         assert.equal(g.key.filter((k) => k.kind === "line").length, told === "each" ? lines.length - 1 : 1);
-        assert.ok(told === "main" || plot >= 8 * em, `a plot of ${plot / em} em`);
+        assert.ok(told === "main" || plot >= leastPlot * em, `a plot of ${plot / em} em`);
       }
       // Every month named, or every second or third.
       assert.ok(g.monthLabels[1].month - g.monthLabels[0].month <= 3, `every ${g.monthLabels[1].month - 1}th month`);
@@ -271,15 +275,33 @@ describe("labels at a phone's width", () => {
     });
   }
 
-  test("on a screen too short for it, the plot keeps 6 em, the main line's amount only beside it", () => {
-    for (const lines of [LINES, [LINES[0]]]) {
-      const g = layoutYear({ ...YEAR, lines }, { width: 284, em: 24, maxHeight: 400 });
-      near(g.bottom - g.top, 6 * 24, `${lines.length} lines`);
-      assert.ok(g.height > 400);
-      assert.deepEqual(g.lines.map((l) => l.text !== null), lines.map((l) => l.main === true));
-      // The key points at other lines only where there are some.
+  test("with no line binding, where the lines' own words do not fit, the key points at the 内訳's list", () => {
+    const lines = LINES.map((l) => ({ amount: l.amount, label: l.label }));
+    for (const [width, em, maxHeight] of [[324, 24, 640], [284, 24, 568]]) {
+      const g = layoutYear({ ...YEAR, lines }, { width, em, maxHeight });
+      assert.ok(g.height <= maxHeight + 0.05, `${width}/${em}: ${g.height} px high`);
+      assert.ok(lines.every((line) => g.key.some((k) => k.amount === line.amount)) ||
+                g.key.some((k) => k.amount === null && k.rows.join("").includes("一覧")), `${width}/${em}: every line told`);
+    }
+  });
+
+  // On a screen too short for any way of telling the lines, the one that
+  // comes nearest: with many lines, the main line's amount only beside it;
+  // with two, each line's own words make the shorter key.
+  test("on a screen too short for it, the plot keeps 6 em, the lines told as makes the shortest picture", () => {
+    for (const [width, em, maxHeight, lines, told] of [[284, 24, 400, LINES, "main"], [284, 24, 400, [LINES[0]], "main"],
+                                                       [280, 22, 360, TWO, "each"]]) {
+      const what = `${width}/${em}/${maxHeight}, ${lines.length} lines`;
+      const g = layoutYear({ ...YEAR, lines }, { width, em, maxHeight });
+      near(g.bottom - g.top, 6 * em, what);
+      assert.ok(g.height > maxHeight, what);
+      assert.deepEqual(g.lines.map((l) => l.text !== null), lines.map((l) => told === "each" || l.main === true), what);
+      // The key points at other lines only where there are some not named.
       assert.deepEqual(g.key.filter((k) => k.amount === null).map((k) => k.rows.join("")),
-                       lines.length > 1 ? ["ほかの線(金額は上の一覧)"] : []);
+                       told === "main" && lines.length > 1 ? ["ほかの線(金額は上の一覧)"] : [], what);
+      for (const line of told === "each" ? lines : []) {
+        assert.ok(g.key.some((k) => k.amount === line.amount && k.rows.join("").includes(line.label)), `${what}: ${line.label}`);
+      }
     }
   });
 
