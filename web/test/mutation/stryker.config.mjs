@@ -45,5 +45,5 @@ export default {
   // The break threshold is the score reached (docs/web.md): a change that
   // lets more mutants survive fails the test until a test kills them or
   // they are named as equivalent where they stand.
-  thresholds: { high: 100, low: 94, break: 94.7 },
+  thresholds: { high: 100, low: 99, break: 100 },
 };
