@@ -45,7 +45,8 @@
 //                             async fn is awaited
 //   waitFor(fn, ...args)      repeats evaluate until fn returns a truthy value
 //                             (10 s, then throws); returns that value
-//   click(selector)           a real mouse click on the element
+//   click(selector)           a real mouse click on the element, once its box
+//                             has stood still for a frame
 //   type(selector, text)      real key presses, one character after another
 //   fill(selector, text)      sets the field's value at once, as a paste
 //                             (for very long lines, where typing would be slow)
@@ -182,6 +183,29 @@ function watchErrors() {
 }
 
 // What every Page has on top of its driver's few primitives.
+// Resolves once the element's box is the same in two frames running (2 s at
+// most): a click is aimed at where it stands, and a page still laying
+// itself out (a note appearing, the picture drawn again) would move it away
+// between the aim and the press, as no thumb waits for.
+function stableBox(selector) {
+  const el = document.querySelector(selector);
+  if (el === null) return true;
+  const box = () => JSON.stringify(el.getBoundingClientRect());
+  const until = performance.now() + 2000;
+  return new Promise((resolve) => {
+    let last = box();
+    const next = () => requestAnimationFrame(() => {
+      const now = box();
+      if (now === last || performance.now() > until) resolve(true);
+      else {
+        last = now;
+        next();
+      }
+    });
+    next();
+  });
+}
+
 class BasePage {
   async waitFor(fn, ...args) {
     const until = Date.now() + TIMEOUT_MS;
@@ -286,7 +310,8 @@ class PuppeteerPage extends BasePage {
     return this.frame.evaluate(callSource(fn, args));
   }
 
-  click(selector) {
+  async click(selector) {
+    await this.evaluate(stableBox, selector);
     return this.frame.click(selector);
   }
 
@@ -522,6 +547,7 @@ class WebKitPage extends BasePage {
   }
 
   async click(selector) {
+    await this.evaluate(stableBox, selector);
     await (await this.element(selector)).click();
   }
 
