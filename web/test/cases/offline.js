@@ -69,16 +69,18 @@ async function offlineReload(page, ctx) {
 }
 
 module.exports = [
-  // It stops the engine's server: in Chromium and Firefox, which run two
-  // cases at a time, it runs while no other case does. In WebKit, whose
-  // cases run one after another anyway, it runs among them, in the
-  // runner's shared session: an earlier case may have left the worker
-  // there already; the reload without the server is what is tested.
-  ...[{ engines: ["chromium", "firefox"], alone: true }, { engines: ["webkit"] }].map((how) => ({
+  // It stops the engine's server, so it runs while no other case does
+  // (alone: after the cases of every engine, one engine at a time), and in
+  // WebKit in a session of its own (fresh): after the shared session's
+  // cases, run beside the other engines on two cores, WebKitGTK sent the
+  // reload past the page's worker to the stopped server each time, and the
+  // old page stayed.
+  {
     name: "after one load, with the network cut (Chromium) or the server stopped, a reload runs the sample exactly",
-    ...how,
+    alone: true,
+    fresh: true,
     run: offlineReload,
-  })),
+  },
   {
     name: "installable: the manifest's name, language and display, and every icon loads",
     async run(page, { helpers, expect, expectEqual }) {
