@@ -245,6 +245,17 @@ const helpers = {
     return page;
   },
 
+  // The page loaded again with `kept` ({ years, declined }) as the answers
+  // kept on the device, and ready.
+  async reopenWithKept(page, kept) {
+    await page.evaluate((k) => {
+      localStorage.setItem("torubaniku-answers", JSON.stringify(k));
+      return true;
+    }, kept);
+    await page.reload();
+    await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+  },
+
   // Loads the site (or url) in its form, with nothing kept from an earlier
   // case (WebKit's pages share their storage), and waits until it is ready.
   async openForm(page, url) {

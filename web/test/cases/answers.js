@@ -43,12 +43,7 @@ module.exports = [
       const last = thisYear - 1;
       await helpers.openForm(page);
       const december = [...SAMPLE.slice(0, 14), ""];
-      await page.evaluate((y, answers) => {
-        localStorage.setItem("torubaniku-answers", JSON.stringify({ years: { [y]: answers }, declined: [] }));
-        return true;
-      }, last, december);
-      await page.reload();
-      await ready(page);
+      await helpers.reopenWithKept(page, { years: { [last]: december }, declined: [] });
       expect(await page.evaluate(() => !document.getElementById("year-question").hidden), "no new year's question");
       expectEqual(await listed(page), [`${thisYear}:${thisYear}年をはじめる`, `${last}:${last}年の答え`], "the year list");
       // 「去年の答えを見る」, December's transfer typed, reloaded: no question,

@@ -249,12 +249,7 @@ module.exports = [
       expectEqual(await page.evaluate(() => localStorage.getItem("torubaniku-answers")), null, "storage after erasing");
 
       // Answers of an earlier year only: the page asks, and keeps them.
-      await page.evaluate((answers) => {
-        localStorage.setItem("torubaniku-answers", JSON.stringify({ years: { 2020: answers }, declined: [] }));
-        return true;
-      }, SAMPLE);
-      await page.reload();
-      await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+      await helpers.reopenWithKept(page, { years: { 2020: SAMPLE }, declined: [] });
       const asked = await page.evaluate(() => ({ shown: !document.getElementById("year-question").hidden,
                                                  text: document.getElementById("year-question-text").textContent,
                                                  year: document.getElementById("year-line").textContent }));
@@ -328,12 +323,7 @@ module.exports.push({
     await helpers.typeAnswers(page, SAMPLE);
     await expectDetailOf(page, ctx, SAMPLE, 2027);
     // Answers kept for 2020, shown: against 2020's lines.
-    await page.evaluate((answers) => {
-      localStorage.setItem("torubaniku-answers", JSON.stringify({ years: { 2020: answers }, declined: [2027] }));
-      return true;
-    }, SAMPLE);
-    await page.reload();
-    await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+    await helpers.reopenWithKept(page, { years: { 2020: SAMPLE }, declined: [2027] });
     await expectDetailOf(page, ctx, SAMPLE, 2020);
     const result = await page.download("#save-result");
     const text = new TextDecoder("utf-8").decode(result.bytes);

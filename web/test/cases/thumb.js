@@ -61,6 +61,15 @@ function picture() {
   };
 }
 
+// A screenshot with the element of id at the top of the screen.
+async function shoot(page, id, file) {
+  await page.evaluate((i) => {
+    document.getElementById(i).scrollIntoView({ block: "start" });
+    return true;
+  }, id);
+  await page.screenshot(file);
+}
+
 module.exports = [
   {
     name: "thumb: at 16, 20 and 24 px no figure of the report or the 内訳 is cut, nothing scrolls sideways; axe-core",
@@ -82,13 +91,7 @@ module.exports = [
       expect(await page.evaluate(() => document.getElementById("report-caption").textContent.includes("コンソール版")),
              "the report is not named the console program's");
       expectEqual(await violations(page), [], "axe-core at 24 px");
-      if (width === 320) {
-        await page.evaluate(() => {
-          document.getElementById("result").scrollIntoView({ block: "start" });
-          return true;
-        });
-        await page.screenshot(path.join(outDir, `${engine}-thumb-report-320x568-24px.png`));
-      }
+      if (width === 320) await shoot(page, "result", path.join(outDir, `${engine}-thumb-report-320x568-24px.png`));
     },
   },
   {
@@ -112,13 +115,7 @@ module.exports = [
         expect(p.key.every((k) => !/^[)）、。]/.test(k)), `${what}: key ${p.key}`);
         expectEqual(p.overlaps, [], `${what}: texts that overlap`);
       }
-      if (width === 320) {
-        await page.evaluate(() => {
-          document.getElementById("chart").scrollIntoView({ block: "start" });
-          return true;
-        });
-        await page.screenshot(path.join(outDir, `${engine}-thumb-chart-320x568-24px.png`));
-      }
+      if (width === 320) await shoot(page, "chart", path.join(outDir, `${engine}-thumb-chart-320x568-24px.png`));
     },
   },
   {

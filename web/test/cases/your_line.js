@@ -120,12 +120,7 @@ module.exports = [
     sizes: [[390, 844]],
     async run(page, { helpers, url, SAMPLE, expect, expectEqual }) {
       await helpers.openForm(page, `${url}?clock-2027`);
-      await page.evaluate((answers) => {
-        localStorage.setItem("torubaniku-answers", JSON.stringify({ years: { 2025: answers }, declined: [] }));
-        return true;
-      }, SAMPLE);
-      await page.reload();
-      await page.waitFor(() => window.torubaniku && window.torubaniku.ready);
+      await helpers.reopenWithKept(page, { years: { 2025: SAMPLE }, declined: [] });
       await page.click("#keep-year");
       const got = await page.waitFor(() => {
         const title = document.querySelector("#detail-body .detail-title");
@@ -146,12 +141,8 @@ module.exports = [
     sizes: [[390, 844]],
     async run(page, { helpers, url, SAMPLE, expect }) {
       await helpers.openForm(page, `${url}?clock-2027`);
-      await page.evaluate((answers) => {
-        localStorage.setItem("torubaniku-answers", JSON.stringify({ years: { 2019: answers }, declined: [2027] }));
-        return true;
-      }, SAMPLE);
-      await page.reload();
-      await page.waitFor(() => window.torubaniku && window.torubaniku.ready && window.torubaniku.formBytes);
+      await helpers.reopenWithKept(page, { years: { 2019: SAMPLE }, declined: [2027] });
+      await page.waitFor(() => window.torubaniku.formBytes);
       const got = await page.evaluate(() => ({
         compared: document.getElementById("compared-year").textContent,
         head: document.getElementById("headline").textContent,
